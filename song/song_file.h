@@ -1,0 +1,36 @@
+// Operations on the song: new-song defaults, checking, loading, saving, resizing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/message_box.h"
+#include "song/song.h"
+
+inline constexpr const char* kInvalidSongText = "これは有効なZQKファイルではありません";
+inline constexpr const char* kInvalidSongCaption = "File error!";
+
+// One sine period of amplitude just under 50, truncated toward zero.
+const std::array<std::int8_t, 256>& DefaultWaveform();
+// 24, 48, 72, 96, 117 x 56, 96, 72, 48, 24.
+const std::array<std::int8_t, 64>& DefaultEnvelope();
+
+// Fills the header with the defaults and allocates four zeroed tracks of 256 steps.
+void InitNewSong(Song& song);
+
+// 1 when the file opens and starts with "ZQK"; 0 otherwise. Shows the invalid-file
+// message through `messages` when the file opens but is not a song.
+int CheckSongFile(const std::string& path, MessageBox& messages);
+
+// 1 when read; 0 when the file cannot be opened or its header asks for more than
+// kMaxLoadableMusicSize steps (the song is then left as it was; `error`, when given,
+// says why). Missing track words read as empty steps.
+int LoadSong(Song& song, const std::string& path, std::string* error = nullptr);
+
+// 1 when the whole file was written. Writes a temporary file beside the target and
+// renames it over the target, so a failure leaves the old file as it was.
+int SaveSong(const Song& song, const std::string& path);
+
+// Brings all four tracks to header.musicSize words, keeping contents, zero-filling growth.
+void ResizeTracks(Song& song);
