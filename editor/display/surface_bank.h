@@ -10,13 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/display/cell.h"
 #include "platform/display_out.h"
 #include "platform/message_box.h"
-
-// A rectangle of a surface: right and bottom exclusive.
-struct Cell {
-    std::int32_t left, top, right, bottom;
-};
 
 constexpr int kSurfaceCount = 512;
 
