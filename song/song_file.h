@@ -28,8 +28,10 @@ int CheckSongFile(const std::string& path, MessageBox& messages);
 // says why). Missing track words read as empty steps.
 int LoadSong(Song& song, const std::string& path, std::string* error = nullptr);
 
-// 1 when the whole file was written. Writes a temporary file beside the target and
-// renames it over the target, so a failure leaves the old file as it was.
+// 1 when the whole file was written. Writes a temporary file beside the target, syncs it
+// and renames it over the target, so a failure (0) leaves the old file as it was. The
+// track arrays are kept, so a failed save loses nothing and the song can be saved again.
+// Every track is written at musicSize words (a shorter array is padded with empty steps).
 int SaveSong(const Song& song, const std::string& path);
 
 // Brings all four tracks to header.musicSize words, keeping contents, zero-filling growth.

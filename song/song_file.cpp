@@ -1,0 +1,230 @@
+// New-song defaults, and reading, checking, writing and resizing song files.
+#include "song/song_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <random>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+FilePtr OpenForReading(const std::string& path) {
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) return file;
+    // A folder opens on Linux but reads nothing; treat it as not openable.
+    struct stat info {};
+    if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
+        file.reset();
+        errno = EISDIR;
+    }
+    return file;
+}
+
+// Reads up to `bytes` bytes; whatever the file lacks stays as it was in `into`.
+void ReadUpTo(std::FILE* file, void* into, std::size_t bytes) {
+    auto* at = static_cast<unsigned char*>(into);
+    while (bytes > 0) {
+        std::size_t got = std::fread(at, 1, bytes, file);
+        if (got == 0) return;
+        at += got;
+        bytes -= got;
+    }
+}
+
+std::string FolderOf(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Saving over a symbolic link writes to the file it points to, not over the link.
+std::string ResolveTarget(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : path;
+}
+
+// Creates a new file beside `target` with a name nobody else uses.
+int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
+    std::random_device entropy;
+    std::mt19937_64 pick((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^
+                         static_cast<std::uint64_t>(getpid()));
+    auto slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
+                      static_cast<unsigned long long>(pick()));
+        tempPath = folder + "." + name + suffix;
+        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+bool WriteAll(std::FILE* file, const void* data, std::size_t bytes) {
+    return bytes == 0 || std::fwrite(data, 1, bytes, file) == bytes;
+}
+
+bool WriteSong(std::FILE* file, const Song& song) {
+    if (!WriteAll(file, &song.header, sizeof song.header)) return false;
+    const std::uint32_t size = song.header.musicSize;
+    for (const auto& track : song.tracks) {
+        // Every track is written at musicSize words; a short array pads with empty steps.
+        std::size_t kept = std::min<std::size_t>(track.size(), size);
+        if (!WriteAll(file, track.data(), kept * sizeof(StepWord))) return false;
+        static constexpr StepWord kEmpty[256] = {};
+        for (std::size_t left = size - kept; left > 0;) {
+            std::size_t n = std::min<std::size_t>(left, 256);
+            if (!WriteAll(file, kEmpty, n * sizeof(StepWord))) return false;
+            left -= n;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::array<std::int8_t, 256>& DefaultWaveform() {
+    static const std::array<std::int8_t, 256> wave = [] {
+        std::array<std::int8_t, 256> w{};
+        for (int i = 0; i < 256; ++i) {
+            w[i] = static_cast<std::int8_t>(std::trunc(49.99 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
+        }
+        return w;
+    }();
+    return wave;
+}
+
+const std::array<std::int8_t, 64>& DefaultEnvelope() {
+    static const std::array<std::int8_t, 64> envelope = [] {
+        std::array<std::int8_t, 64> e{};
+        e.fill(117);
+        const std::int8_t rise[4] = {24, 48, 72, 96};
+        for (int i = 0; i < 4; ++i) {
+            e[i] = rise[i];
+            e[63 - i] = rise[i];
+        }
+        return e;
+    }();
+    return envelope;
+}
+
+void InitNewSong(Song& song) {
+    SongHeader& h = song.header;
+    std::memcpy(h.magic, "ZQK", 3);
+    h.flags = kEditableFlag;
+    h.headerSize = kHeaderBytes;
+    h.musicWait = 150;
+    h.loopStart = 0;
+    h.loopEnd = 256;
+    h.musicSize = 256;
+    for (int t = 0; t < kMelodicTrackCount; ++t) {
+        TrackInstrument& inst = h.instruments[t];
+        inst.icon = static_cast<std::uint8_t>(t);
+        inst.octave = static_cast<std::uint8_t>(3 - t);
+        inst.reservedByte1 = 0;
+        inst.reservedByte2 = 0;
+        inst.volume = 250;
+        inst.length = 11000;
+        inst.reservedWord1 = 0;
+        inst.reservedWord2 = 0;
+        std::memcpy(inst.waveform, DefaultWaveform().data(), sizeof inst.waveform);
+        std::memcpy(inst.envelope, DefaultEnvelope().data(), sizeof inst.envelope);
+    }
+    h.drumVolume = 250;
+    for (auto& track : song.tracks) track.assign(h.musicSize, 0);
+}
+
+int CheckSongFile(const std::string& path, MessageBox& messages) {
+    FilePtr file = OpenForReading(path);
+    if (!file) return 0;
+    unsigned char head[4] = {};
+    std::size_t got = std::fread(head, 1, sizeof head, file.get());
+    bool readFailed = std::ferror(file.get()) != 0;
+    file.reset();
+    if (readFailed) return 0;
+    if (got >= 3 && head[0] == 'Z' && head[1] == 'Q' && head[2] == 'K') return 1;
+    messages.Show(kInvalidSongText, kInvalidSongCaption);
+    return 0;
+}
+
+int LoadSong(Song& song, const std::string& path, std::string* error) {
+    FilePtr file = OpenForReading(path);
+    if (!file) {
+        if (error) *error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
+        return 0;
+    }
+    // The unread rest of a short header keeps what the block held before.
+    SongHeader header = song.header;
+    ReadUpTo(file.get(), &header, sizeof header);
+    if (header.musicSize > kMaxLoadableMusicSize) {
+        if (error) {
+            *error = "the header asks for " + std::to_string(header.musicSize) +
+                     " steps per track; at most " + std::to_string(kMaxLoadableMusicSize) +
+                     " are supported";
+        }
+        return 0;
+    }
+    std::array<std::vector<StepWord>, kTrackCount> tracks;
+    for (auto& track : tracks) {
+        track.assign(header.musicSize, 0);
+        ReadUpTo(file.get(), track.data(), track.size() * sizeof(StepWord));
+    }
+    song.header = header;
+    song.tracks = std::move(tracks);
+    return 1;
+}
+
+int SaveSong(const Song& song, const std::string& path) {
+    const std::string target = ResolveTarget(path);
+    std::string tempPath;
+    int fd = CreateTemporaryBeside(target, tempPath);
+    if (fd < 0) return 0;
+    // Keep the permissions of the file being replaced.
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
+
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(tempPath.c_str());
+        return 0;
+    }
+    bool ok = WriteSong(file, song);
+    ok = (std::fflush(file) == 0) && ok;
+    ok = ok && fsync(fileno(file)) == 0;
+    ok = (std::fclose(file) == 0) && ok;
+    ok = ok && std::rename(tempPath.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        unlink(tempPath.c_str());
+        return 0;
+    }
+    // Make the rename itself durable; the file is already complete either way.
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        fsync(folder);
+        close(folder);
+    }
+    return 1;
+}
+
+void ResizeTracks(Song& song) {
+    for (auto& track : song.tracks) track.resize(song.header.musicSize, 0);
+}

@@ -1,0 +1,511 @@
+// Song file layout, round trips, short and damaged files, checking, saving failures, resizing.
+#include "song/song_file.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class RecordingMessageBox : public MessageBox {
+public:
+    void Show(std::string_view text, std::string_view caption) override {
+        shown.push_back({std::string(text), std::string(caption)});
+    }
+    std::vector<std::pair<std::string, std::string>> shown;
+};
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t U32At(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+// A song file of random bytes with the given header words, 1048 + 16 x musicSize long.
+Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed, std::uint32_t headerSize = 1048) {
+    std::mt19937 random(seed);
+    Bytes b(kHeaderBytes + 16ull * musicSize);
+    for (auto& byte : b) byte = static_cast<std::uint8_t>(random());
+    b[0] = 'Z';
+    b[1] = 'Q';
+    b[2] = 'K';
+    PutU32(b, 4, headerSize);
+    PutU32(b, 20, musicSize);
+    return b;
+}
+
+class SongFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("song_file_test_" + std::to_string(getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(folder_, fs::perms::owner_all, ignored);
+        fs::remove_all(folder_, ignored);
+    }
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(SongFileTest, NewSongFileHasTheLiteralLayout) {
+    Song song;
+    InitNewSong(song);
+    ASSERT_EQ(SaveSong(song, PathOf("new.zqk")), 1);
+    Bytes b = ReadFile(PathOf("new.zqk"));
+    ASSERT_EQ(b.size(), 5144u);
+    EXPECT_EQ(b[0], 0x5A);
+    EXPECT_EQ(b[1], 0x51);
+    EXPECT_EQ(b[2], 0x4B);
+    EXPECT_EQ(b[3], 0x80);
+    EXPECT_EQ(b[4], 0x18);  // 1048 = 0x418, little-endian
+    EXPECT_EQ(b[5], 0x04);
+    EXPECT_EQ(b[6], 0x00);
+    EXPECT_EQ(b[7], 0x00);
+    EXPECT_EQ(U32At(b, 8), 150u);   // musicWait
+    EXPECT_EQ(U32At(b, 12), 0u);    // loopStart
+    EXPECT_EQ(U32At(b, 16), 256u);  // loopEnd
+    EXPECT_EQ(U32At(b, 20), 256u);  // musicSize
+    for (int t = 0; t < 3; ++t) {
+        std::size_t at = 24 + 340 * t;
+        SCOPED_TRACE(t);
+        EXPECT_EQ(b[at + 0], 3 - t);  // octave
+        EXPECT_EQ(b[at + 1], t);      // icon
+        EXPECT_EQ(b[at + 2], 0);
+        EXPECT_EQ(b[at + 3], 0);
+        EXPECT_EQ(U32At(b, at + 4), 11000u);
+        EXPECT_EQ(U32At(b, at + 8), 250u);
+        EXPECT_EQ(U32At(b, at + 12), 0u);
+        EXPECT_EQ(U32At(b, at + 16), 0u);
+        EXPECT_EQ(b[at + 20 + 64], 49);                          // waveform peak
+        EXPECT_EQ(static_cast<std::int8_t>(b[at + 20 + 192]), -49);
+        EXPECT_EQ(b[at + 276], 24);                              // envelope start
+        EXPECT_EQ(b[at + 276 + 30], 117);
+    }
+    EXPECT_EQ(U32At(b, 1044), 250u);  // drumVolume
+    for (std::size_t i = kHeaderBytes; i < b.size(); ++i) ASSERT_EQ(b[i], 0) << "track byte " << i;
+}
+
+TEST_F(SongFileTest, NewSongHasFourEmptyTracksOfTheDefaultSize) {
+    Song song;
+    song.tracks[2] = {1, 2, 3};
+    InitNewSong(song);
+    for (const auto& track : song.tracks) {
+        ASSERT_EQ(track.size(), 256u);
+        for (StepWord w : track) EXPECT_EQ(w, 0u);
+    }
+    EXPECT_TRUE(song.Editable());
+}
+
+struct RoundTripCase {
+    std::uint32_t musicSize;
+    std::uint32_t headerSize;
+    std::size_t fileSize;
+};
+
+class RoundTripTest : public SongFileTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+// Reserved fields, reserved flag bits and any headerSize come back byte for byte.
+TEST_P(RoundTripTest, LoadThenSaveReproducesTheFile) {
+    const RoundTripCase c = GetParam();
+    Bytes original = RandomSongBytes(c.musicSize, c.musicSize * 7 + c.headerSize, c.headerSize);
+    ASSERT_EQ(original.size(), c.fileSize);
+    WriteFile(PathOf("in.zqk"), original);
+
+    Song song;
+    std::string error;
+    ASSERT_EQ(LoadSong(song, PathOf("in.zqk"), &error), 1) << error;
+    EXPECT_EQ(song.header.musicSize, c.musicSize);
+    EXPECT_EQ(song.header.headerSize, c.headerSize);
+    for (const auto& track : song.tracks) EXPECT_EQ(track.size(), c.musicSize);
+    ASSERT_EQ(SaveSong(song, PathOf("out.zqk")), 1);
+    EXPECT_EQ(ReadFile(PathOf("out.zqk")), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripTest,
+                         ::testing::Values(RoundTripCase{256, 1048, 5144},
+                                           RoundTripCase{16, 1048, 1304},
+                                           RoundTripCase{4096, 1048, 66584},
+                                           RoundTripCase{37, 12, 1640},
+                                           RoundTripCase{100, 0xFFFFFFFF, 2648},
+                                           RoundTripCase{0, 1048, 1048}));
+
+TEST_F(SongFileTest, TracksAreReadInOrderAfterTheHeader) {
+    Bytes b = RandomSongBytes(16, 3);
+    for (int t = 0; t < 4; ++t) {
+        for (int s = 0; s < 16; ++s) PutU32(b, kHeaderBytes + 64 * t + 4 * s, 0x01000000u * t + s);
+    }
+    WriteFile(PathOf("in.zqk"), b);
+    Song song;
+    ASSERT_EQ(LoadSong(song, PathOf("in.zqk")), 1);
+    EXPECT_EQ(song.tracks[0][5], 5u);
+    EXPECT_EQ(song.tracks[2][15], 0x0200000Fu);
+    EXPECT_EQ(song.tracks[3][0], 0x03000000u);
+}
+
+TEST_F(SongFileTest, ShortTrackAreaReadsAsEmptySteps) {
+    Bytes b = RandomSongBytes(16, 9);
+    // Keep track 0 and the first two and a half words of track 1.
+    b.resize(kHeaderBytes + 64 + 10);
+    WriteFile(PathOf("short.zqk"), b);
+    Song song;
+    ASSERT_EQ(LoadSong(song, PathOf("short.zqk")), 1);
+    for (const auto& track : song.tracks) ASSERT_EQ(track.size(), 16u);
+    EXPECT_EQ(song.tracks[0][15], U32At(b, kHeaderBytes + 60));
+    EXPECT_EQ(song.tracks[1][1], U32At(b, kHeaderBytes + 68));
+    // The half word keeps its two read bytes, the rest is zero.
+    EXPECT_EQ(song.tracks[1][2], static_cast<StepWord>(b[kHeaderBytes + 72] | (b[kHeaderBytes + 73] << 8)));
+    EXPECT_EQ(song.tracks[1][3], 0u);
+    for (StepWord w : song.tracks[3]) EXPECT_EQ(w, 0u);
+}
+
+TEST_F(SongFileTest, ShortHeaderKeepsTheRestOfThePreviousHeader) {
+    Song song;
+    InitNewSong(song);
+    song.header.drumVolume = 123;
+    song.header.instruments[2].volume = 77;
+    // "ZQK", flags, headerSize, musicWait 60, loopStart 1, loopEnd 8, musicSize 16, then the file ends.
+    Bytes b(24, 0);
+    b[0] = 'Z';
+    b[1] = 'Q';
+    b[2] = 'K';
+    b[3] = 0x00;
+    PutU32(b, 4, 1048);
+    PutU32(b, 8, 60);
+    PutU32(b, 12, 1);
+    PutU32(b, 16, 8);
+    PutU32(b, 20, 16);
+    WriteFile(PathOf("header.zqk"), b);
+    ASSERT_EQ(LoadSong(song, PathOf("header.zqk")), 1);
+    EXPECT_EQ(song.header.musicWait, 60u);
+    EXPECT_EQ(song.header.musicSize, 16u);
+    EXPECT_FALSE(song.Editable());
+    EXPECT_EQ(song.header.drumVolume, 123);
+    EXPECT_EQ(song.header.instruments[2].volume, 77);
+    for (const auto& track : song.tracks) EXPECT_EQ(track, std::vector<StepWord>(16, 0));
+}
+
+TEST_F(SongFileTest, EmptyFileLoadsWithThePreviousHeaderAndEmptyTracks) {
+    Song song;
+    InitNewSong(song);
+    song.tracks[0][3] = 42;
+    WriteFile(PathOf("empty.zqk"), {});
+    ASSERT_EQ(LoadSong(song, PathOf("empty.zqk")), 1);
+    EXPECT_EQ(song.header.musicSize, 256u);
+    EXPECT_EQ(song.tracks[0][3], 0u);
+}
+
+TEST_F(SongFileTest, HugeMusicSizeIsRefusedAndChangesNothing) {
+    Song song;
+    InitNewSong(song);
+    song.tracks[1][7] = 0x04000005u;
+    Bytes b = RandomSongBytes(16, 5);
+    PutU32(b, 20, kMaxLoadableMusicSize + 1);
+    WriteFile(PathOf("huge.zqk"), b);
+    std::string error;
+    EXPECT_EQ(LoadSong(song, PathOf("huge.zqk"), &error), 0);
+    EXPECT_NE(error.find("1048577"), std::string::npos) << error;
+    EXPECT_EQ(song.header.musicSize, 256u);
+    EXPECT_EQ(song.header.musicWait, 150u);
+    EXPECT_EQ(song.tracks[1][7], 0x04000005u);
+
+    PutU32(b, 20, 0xFFFFFFFFu);
+    WriteFile(PathOf("huge.zqk"), b);
+    EXPECT_EQ(LoadSong(song, PathOf("huge.zqk")), 0);  // no error text asked for
+    EXPECT_EQ(song.header.musicSize, 256u);
+}
+
+TEST_F(SongFileTest, LargestLoadableMusicSizeIsAccepted) {
+    Bytes b = RandomSongBytes(16, 6);
+    PutU32(b, 20, kMaxLoadableMusicSize);
+    WriteFile(PathOf("big.zqk"), b);
+    Song song;
+    ASSERT_EQ(LoadSong(song, PathOf("big.zqk")), 1);
+    EXPECT_EQ(song.tracks[3].size(), kMaxLoadableMusicSize);
+    EXPECT_EQ(song.tracks[0][0], U32At(b, kHeaderBytes));
+    EXPECT_EQ(song.tracks[3].back(), 0u);
+}
+
+TEST_F(SongFileTest, LoadOfAMissingFileOrFolderChangesNothing) {
+    Song song;
+    InitNewSong(song);
+    song.header.musicWait = 99;
+    std::string error;
+    EXPECT_EQ(LoadSong(song, PathOf("missing.zqk"), &error), 0);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(LoadSong(song, folder_.string(), &error), 0);
+    EXPECT_EQ(song.header.musicWait, 99u);
+    EXPECT_EQ(song.tracks[0].size(), 256u);
+}
+
+struct CheckCase {
+    const char* name;
+    std::optional<Bytes> content;  // nullopt: no such file
+    int result;
+    int messages;
+};
+
+class CheckSongFileTest : public SongFileTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckSongFileTest, ResultAndMessage) {
+    const CheckCase c = GetParam();
+    std::string path = PathOf("check.zqk");
+    if (c.content) WriteFile(path, *c.content);
+    RecordingMessageBox box;
+    EXPECT_EQ(CheckSongFile(path, box), c.result);
+    ASSERT_EQ(box.shown.size(), static_cast<std::size_t>(c.messages));
+    if (c.messages == 1) {
+        EXPECT_EQ(box.shown[0].first, "これは有効なZQKファイルではありません");
+        EXPECT_EQ(box.shown[0].second, "File error!");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckSongFileTest,
+    ::testing::Values(CheckCase{"Missing", std::nullopt, 0, 0},
+                      CheckCase{"ExactlyMagic", Bytes{'Z', 'Q', 'K'}, 1, 0},
+                      CheckCase{"MagicAndLockedFlags", Bytes{'Z', 'Q', 'K', 0x00, 1}, 1, 0},
+                      CheckCase{"MagicAnyFlags", Bytes{'Z', 'Q', 'K', 0x7F}, 1, 0},
+                      CheckCase{"TwoBytes", Bytes{'Z', 'Q'}, 0, 1},
+                      CheckCase{"Empty", Bytes{}, 0, 1},
+                      CheckCase{"LowerCase", Bytes{'z', 'q', 'k', 0x80}, 0, 1},
+                      CheckCase{"WaveFile", Bytes{'R', 'I', 'F', 'F', 0, 0}, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SongFileTest, CheckOfAFolderIsSilent) {
+    RecordingMessageBox box;
+    EXPECT_EQ(CheckSongFile(folder_.string(), box), 0);
+    EXPECT_TRUE(box.shown.empty());
+}
+
+TEST_F(SongFileTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
+    WriteFile(PathOf("song.zqk"), Bytes(9000, 0xEE));
+    Song song;
+    InitNewSong(song);
+    song.tracks[3][255] = 0x07000001u;
+    ASSERT_EQ(SaveSong(song, PathOf("song.zqk")), 1);
+    Bytes b = ReadFile(PathOf("song.zqk"));
+    ASSERT_EQ(b.size(), 5144u);
+    EXPECT_EQ(U32At(b, 5140), 0x07000001u);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.zqk"});
+    // Saving keeps the arrays, so the song can be saved again.
+    EXPECT_EQ(song.tracks[3].size(), 256u);
+}
+
+TEST_F(SongFileTest, SaveKeepsThePermissionsOfTheReplacedFile) {
+    WriteFile(PathOf("song.zqk"), Bytes(10, 1));
+    fs::permissions(PathOf("song.zqk"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Song song;
+    InitNewSong(song);
+    ASSERT_EQ(SaveSong(song, PathOf("song.zqk")), 1);
+    EXPECT_EQ(fs::status(PathOf("song.zqk")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(SongFileTest, SaveThroughASymbolicLinkWritesTheLinkedFile) {
+    WriteFile(PathOf("real.zqk"), Bytes(10, 1));
+    fs::create_symlink(PathOf("real.zqk"), PathOf("link.zqk"));
+    Song song;
+    InitNewSong(song);
+    ASSERT_EQ(SaveSong(song, PathOf("link.zqk")), 1);
+    EXPECT_TRUE(fs::is_symlink(PathOf("link.zqk")));
+    EXPECT_EQ(ReadFile(PathOf("real.zqk")).size(), 5144u);
+}
+
+TEST_F(SongFileTest, SaveWritesTracksAtMusicSizeEvenWhenArraysDiffer) {
+    Song song;
+    InitNewSong(song);
+    song.header.musicSize = 20;  // as left by the settings panel before a resize
+    song.tracks[0][19] = 5;
+    song.tracks[1].resize(3);
+    ASSERT_EQ(SaveSong(song, PathOf("song.zqk")), 1);
+    Bytes b = ReadFile(PathOf("song.zqk"));
+    ASSERT_EQ(b.size(), 1048u + 16 * 20);
+    EXPECT_EQ(U32At(b, kHeaderBytes + 76), 5u);
+    for (std::size_t i = kHeaderBytes + 80; i < b.size(); ++i) ASSERT_EQ(b[i], 0);
+}
+
+TEST_F(SongFileTest, SaveIntoAMissingFolderFails) {
+    Song song;
+    InitNewSong(song);
+    EXPECT_EQ(SaveSong(song, PathOf("no/such/folder.zqk")), 0);
+    EXPECT_TRUE(FolderEntries().empty());
+}
+
+TEST_F(SongFileTest, SaveOverAFolderFailsAndCleansUp) {
+    fs::create_directory(PathOf("taken.zqk"));
+    Song song;
+    InitNewSong(song);
+    EXPECT_EQ(SaveSong(song, PathOf("taken.zqk")), 0);
+    EXPECT_TRUE(fs::is_directory(PathOf("taken.zqk")));
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"taken.zqk"});
+}
+
+// Makes a folder refuse new files, for root as well where the file system allows it.
+bool LockFolder(const fs::path& folder, bool lock) {
+    std::error_code ignored;
+    auto setImmutable = [&](bool on) {
+        int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return;
+        int flags = 0;
+        if (ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        close(fd);
+    };
+    if (lock) {
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec, ignored);
+        setImmutable(true);
+    } else {
+        setImmutable(false);
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+    }
+    int probe = open((folder / "probe").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (probe < 0) return true;
+    close(probe);
+    unlink((folder / "probe").c_str());
+    return !lock;
+}
+
+TEST_F(SongFileTest, SaveIntoAnUnwritableFolderFailsAndKeepsTheOldFile) {
+    fs::path locked = folder_ / "locked";
+    fs::create_directory(locked);
+    Bytes old(300, 0xAB);
+    WriteFile(locked / "song.zqk", old);
+    if (!LockFolder(locked, true)) {
+        LockFolder(locked, false);
+        GTEST_SKIP() << "cannot make a folder unwritable here";
+    }
+    Song song;
+    InitNewSong(song);
+    int result = SaveSong(song, (locked / "song.zqk").string());
+    LockFolder(locked, false);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(locked / "song.zqk"), old);
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(locked)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"song.zqk"});
+}
+
+// A write that fails part-way (here: the file size limit) keeps the old file whole.
+TEST_F(SongFileTest, SaveThatFailsWhileWritingKeepsTheOldFile) {
+    Bytes old = RandomSongBytes(16, 11);
+    WriteFile(PathOf("song.zqk"), old);
+    Song song;
+    InitNewSong(song);
+    song.header.musicSize = 4096;
+    ResizeTracks(song);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 20000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = SaveSong(song, PathOf("song.zqk"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadFile(PathOf("song.zqk")), old);
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.zqk"});
+}
+
+TEST(ResizeTracksTest, GrowKeepsStepsAndAddsEmptyOnes) {
+    Song song;
+    InitNewSong(song);
+    for (int t = 0; t < 4; ++t) {
+        for (int s = 0; s < 256; ++s) song.tracks[t][s] = static_cast<StepWord>(t * 1000 + s + 1);
+    }
+    song.header.musicSize = 300;
+    ResizeTracks(song);
+    for (int t = 0; t < 4; ++t) {
+        ASSERT_EQ(song.tracks[t].size(), 300u);
+        for (int s = 0; s < 256; ++s) ASSERT_EQ(song.tracks[t][s], static_cast<StepWord>(t * 1000 + s + 1));
+        for (int s = 256; s < 300; ++s) ASSERT_EQ(song.tracks[t][s], 0u);
+    }
+    song.header.musicSize = 200;
+    ResizeTracks(song);
+    for (int t = 0; t < 4; ++t) {
+        ASSERT_EQ(song.tracks[t].size(), 200u);
+        EXPECT_EQ(song.tracks[t][199], static_cast<StepWord>(t * 1000 + 200));
+    }
+    // Growing again after a shrink brings back empty steps, not the dropped ones.
+    song.header.musicSize = 256;
+    ResizeTracks(song);
+    EXPECT_EQ(song.tracks[0][200], 0u);
+}
+
+TEST(DefaultsTest, WaveformFirstQuarterIsAsListed) {
+    const int firstQuarter[65] = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 19,
+                                  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
+                                  37, 37, 38, 39, 40, 40, 41, 42, 42, 43, 44, 44, 45, 45, 46, 46, 47,
+                                  47, 47, 48, 48, 48, 49, 49, 49, 49, 49, 49, 49, 49, 49};
+    const auto& wave = DefaultWaveform();
+    for (int i = 0; i <= 64; ++i) EXPECT_EQ(wave[i], firstQuarter[i]) << "sample " << i;
+}
+
+TEST(DefaultsTest, WaveformIsSymmetric) {
+    const auto& wave = DefaultWaveform();
+    for (int i = 1; i <= 64; ++i) EXPECT_EQ(wave[128 - i], wave[i]) << i;
+    for (int i = 0; i < 128; ++i) EXPECT_EQ(wave[128 + i], -wave[i]) << i;
+    EXPECT_EQ(wave[64], 49);
+    EXPECT_EQ(wave[192], -49);
+    EXPECT_EQ(*std::max_element(wave.begin(), wave.end()), 49);
+    EXPECT_EQ(*std::min_element(wave.begin(), wave.end()), -49);
+}
+
+TEST(DefaultsTest, EnvelopeRisesHoldsAndFalls) {
+    const auto& e = DefaultEnvelope();
+    const int edges[4] = {24, 48, 72, 96};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(e[i], edges[i]);
+        EXPECT_EQ(e[63 - i], edges[i]);
+    }
+    for (int i = 4; i <= 59; ++i) EXPECT_EQ(e[i], 117) << i;
+}
+
+}  // namespace
