@@ -1,0 +1,135 @@
+// GTK 3 file choosers for song files, run modally from an SDL program.
+#include "platform/gtk_file_dialogs.h"
+
+#include <SDL_syswm.h>
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+
+#include <string>
+
+#include "platform/dialog_paths.h"
+
+namespace {
+
+constexpr const char* kSongFilterName = "ZibbetMusicData[*.zqk]";
+constexpr const char* kAllFilterName = "全ての形式 [*.*]";
+
+bool EnsureGtk() {
+    static const bool ready = gtk_init_check(nullptr, nullptr);  // once, on first use
+    return ready;
+}
+
+void DrainGtk() {
+    while (gtk_events_pending()) gtk_main_iteration();
+}
+
+// Makes the dialog stay above the SDL window, as a modal child of it.
+void MakeTransientFor(GtkWidget* dialog, SDL_Window* owner) {
+#ifdef GDK_WINDOWING_X11
+    if (owner == nullptr) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(owner, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    GdkDisplay* display = gtk_widget_get_display(dialog);
+    if (!GDK_IS_X11_DISPLAY(display)) return;
+    GdkWindow* parent = gdk_x11_window_foreign_new_for_display(display, info.info.x11.window);
+    if (parent == nullptr) return;
+    gtk_widget_realize(dialog);
+    gdk_window_set_transient_for(gtk_widget_get_window(dialog), parent);
+    g_object_unref(parent);
+#else
+    (void)dialog;
+    (void)owner;
+#endif
+}
+
+bool ConfirmCreate(GtkWidget* chooser, const std::string& path) {
+    gchar* base = g_path_get_basename(path.c_str());
+    GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL,
+                                            GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
+                                            "%s\nこのファイルは存在しません。\nファイルを作成しますか?",
+                                            base);
+    g_free(base);
+    gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(GTK_WINDOW(chooser)));
+    const gint answer = gtk_dialog_run(GTK_DIALOG(ask));
+    gtk_widget_destroy(ask);
+    return answer == GTK_RESPONSE_YES;
+}
+
+}  // namespace
+
+int GtkFileDialogs::OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) {
+    return Run(path, title, createPrompt ? Kind::OpenOrCreate : Kind::Open);
+}
+
+int GtkFileDialogs::SaveSongDialog(std::string& path, std::string_view title) {
+    return Run(path, title, Kind::Save);
+}
+
+int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
+    if (!EnsureGtk()) return kDialogCancelled;
+    const std::string titleText(title);
+    const bool saveAction = kind != Kind::Open;
+    GtkWidget* dialog = gtk_file_chooser_dialog_new(
+        titleText.c_str(), nullptr,
+        saveAction ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
+        "_Cancel", GTK_RESPONSE_CANCEL,
+        kind == Kind::Save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+    GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+    gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);
+    gtk_file_chooser_set_local_only(chooser, TRUE);
+
+    GtkFileFilter* songs = gtk_file_filter_new();
+    gtk_file_filter_set_name(songs, kSongFilterName);
+    gtk_file_filter_add_pattern(songs, "*.zqk");
+    gtk_file_chooser_add_filter(chooser, songs);  // the chooser takes the reference
+    GtkFileFilter* all = gtk_file_filter_new();
+    gtk_file_filter_set_name(all, kAllFilterName);
+    gtk_file_filter_add_pattern(all, "*");
+    gtk_file_chooser_add_filter(chooser, all);
+    gtk_file_chooser_set_filter(chooser, songs);
+
+    if (kind == Kind::Save) {
+        std::string folder, name;
+        SplitProposedPath(path, folder, name);
+        if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
+        gtk_file_chooser_set_current_name(chooser, name.c_str());
+    } else {
+        // Start in the working folder rather than GTK's recent-files view.
+        gchar* cwd = g_get_current_dir();
+        gtk_file_chooser_set_current_folder(chooser, cwd);
+        g_free(cwd);
+    }
+
+    MakeTransientFor(dialog, owner_);
+    gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+
+    int result = kDialogCancelled;
+    for (;;) {
+        if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_ACCEPT) break;
+        gchar* chosen = gtk_file_chooser_get_filename(chooser);
+        if (chosen == nullptr) break;
+        std::string picked(chosen);
+        g_free(chosen);
+        if (saveAction) {
+            picked = WithDefaultExtension(picked, gtk_file_chooser_get_filter(chooser) == songs);
+        }
+        const int readable = ClassifyChosenPath(picked);
+        if (kind == Kind::OpenOrCreate && readable == kDialogNewFile &&
+            !ConfirmCreate(dialog, picked)) {
+            continue;  // back to the chooser, as after declining the creation
+        }
+        path = picked;
+        result = readable;
+        break;
+    }
+    gtk_widget_destroy(dialog);
+    DrainGtk();
+    // Keys and clicks that reached the SDL window meanwhile were meant for the dialog.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    return result;
+}

@@ -1,0 +1,29 @@
+// The song file choosers over GTK 3, modal to an SDL window.
+//
+// The open dialog without a create prompt is GTK's open chooser. With a create prompt
+// it is GTK's save chooser titled as the open dialog, because an open chooser cannot
+// return a file that does not exist yet; choosing a missing file there asks first
+// whether to create it. The save dialog proposes the given path and never asks before
+// replacing a file. GtkFileChooserDialog is used rather than GtkFileChooserNative: it is
+// the same chooser outside a sandbox, and only a real dialog window can be made
+// transient for the (non-GTK) SDL window.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/file_dialogs.h"
+
+class GtkFileDialogs : public FileDialogs {
+public:
+    explicit GtkFileDialogs(SDL_Window* owner = nullptr) : owner_(owner) {}
+    void SetOwner(SDL_Window* owner) { owner_ = owner; }
+
+    int OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) override;
+    int SaveSongDialog(std::string& path, std::string_view title) override;
+
+private:
+    enum class Kind { Open, OpenOrCreate, Save };
+    int Run(std::string& path, std::string_view title, Kind kind);
+
+    SDL_Window* owner_;
+};

@@ -1,0 +1,53 @@
+// SDL audio device over an AudioSource.
+#include "platform/sdl_audio_out.h"
+
+#include <cstdint>
+
+SdlAudioOut::~SdlAudioOut() { Close(); }
+
+bool SdlAudioOut::Open(AudioSource& source) {
+    Close();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    subsystemUp_ = true;
+    source_ = &source;
+    SDL_AudioSpec want{};
+    want.freq = kOutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kBufferFrames;
+    want.callback = &SdlAudioOut::Callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No allowed changes: SDL converts to whatever the hardware runs at, so the
+    // source always renders exactly 22050 Hz stereo 16-bit.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device_ == 0) {
+        Close();
+        return false;
+    }
+    bufferFrames_ = have.samples;
+    return true;
+}
+
+void SdlAudioOut::Start() {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+void SdlAudioOut::Close() {
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for a running callback
+        device_ = 0;
+    }
+    if (subsystemUp_) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemUp_ = false;
+    }
+    source_ = nullptr;
+    bufferFrames_ = 0;
+}
+
+void SdlAudioOut::Callback(void* userdata, Uint8* stream, int len) {
+    auto* self = static_cast<SdlAudioOut*>(userdata);
+    const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t));
+    self->source_->RenderAudio(reinterpret_cast<std::int16_t*>(stream), frames);
+}

@@ -1,0 +1,106 @@
+// SDL events to editor input events.
+#include "platform/sdl_event_source.h"
+
+#include "platform/screen_geometry.h"
+#include "platform/sdl_display.h"
+
+KeyId KeyFromSdl(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return KeyId::Left;
+        case SDLK_RIGHT: return KeyId::Right;
+        case SDLK_UP: return KeyId::Up;
+        case SDLK_DOWN: return KeyId::Down;
+        case SDLK_a: return KeyId::A;
+        case SDLK_p: return KeyId::P;
+        case SDLK_ESCAPE: return KeyId::Escape;
+        default: return KeyId::Other;
+    }
+}
+
+SdlEventSource::SdlEventSource(SdlDisplay& display) : display_(display) {}
+
+bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
+    switch (sdl.type) {
+        case SDL_QUIT:
+            event = InputEvent{EventKind::Close};
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = sdl.type == SDL_KEYDOWN;
+            if (down && sdl.key.keysym.sym == SDLK_RETURN && (sdl.key.keysym.mod & KMOD_ALT) != 0) {
+                if (sdl.key.repeat == 0) display_.ToggleFullScreen();
+                return false;
+            }
+            // The held state is what counts; the keyboard's own repeats add nothing.
+            if (sdl.key.repeat != 0) return false;
+            const KeyId key = KeyFromSdl(sdl.key.keysym.sym);
+            if (key == KeyId::Other) return false;
+            event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
+            return true;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const ScreenPoint p = ClampToScreen(sdl.button.x, sdl.button.y);
+            pointerX_ = p.x;
+            pointerY_ = p.y;
+            pointerKnown_ = true;
+            ButtonId button;
+            if (sdl.button.button == SDL_BUTTON_LEFT) {
+                button = ButtonId::Left;
+            } else if (sdl.button.button == SDL_BUTTON_RIGHT) {
+                button = ButtonId::Right;
+            } else {
+                return false;
+            }
+            event = InputEvent{sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown
+                                                               : EventKind::ButtonUp,
+                               KeyId::Other, button};
+            return true;
+        }
+        case SDL_MOUSEMOTION: {
+            // With a logical size set, SDL already gives page coordinates; the bars
+            // around the picture give values outside it.
+            const ScreenPoint p = ClampToScreen(sdl.motion.x, sdl.motion.y);
+            pointerX_ = p.x;
+            pointerY_ = p.y;
+            pointerKnown_ = true;
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+bool SdlEventSource::PollEvent(InputEvent& event) {
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl) != 0) {
+        if (Translate(sdl, event)) return true;
+    }
+    return false;
+}
+
+void SdlEventSource::PointerPosition(int& x, int& y) {
+    if (!pointerKnown_) {
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(&wx, &wy);  // window coordinates, before any motion event
+        display_.WindowToLogical(wx, wy, pointerX_, pointerY_);
+        pointerKnown_ = true;
+    }
+    x = pointerX_;
+    y = pointerY_;
+}
+
+void SdlEventSource::MovePointer(int x, int y) {
+    const ScreenPoint p = ClampToScreen(x, y);
+    int wx = 0, wy = 0;
+    display_.LogicalToWindow(p.x, p.y, wx, wy);
+    if (display_.Window() != nullptr) SDL_WarpMouseInWindow(display_.Window(), wx, wy);
+    pointerX_ = p.x;
+    pointerY_ = p.y;
+    pointerKnown_ = true;
+}
+
+void SdlEventSource::DiscardPendingInput() {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+}

@@ -1,0 +1,16 @@
+// Modal message boxes with one OK button, owned by an SDL window when one is given.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/message_box.h"
+
+class SdlMessageBox : public MessageBox {
+public:
+    explicit SdlMessageBox(SDL_Window* owner = nullptr) : owner_(owner) {}
+    void SetOwner(SDL_Window* owner) { owner_ = owner; }
+    void Show(std::string_view text, std::string_view caption) override;
+
+private:
+    SDL_Window* owner_;
+};
