@@ -1,0 +1,305 @@
+#include "editor/display/surface_bank.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "editor/display/test_bitmaps.h"
+
+namespace {
+
+struct RecordedBox {
+    std::string text, caption;
+};
+
+class RecordingMessages : public MessageBox {
+public:
+    void Show(std::string_view text, std::string_view caption) override {
+        boxes.push_back({std::string(text), std::string(caption)});
+    }
+    std::vector<RecordedBox> boxes;
+};
+
+class RecordingDisplay : public DisplayOut {
+public:
+    void Present(const std::uint8_t* page, const PaletteEntry* palette) override {
+        frames.emplace_back(page, page + kScreenWidth * kScreenHeight);
+        lastPalette.assign(palette, palette + 256);
+    }
+    void LeaveFullScreen() override { ++leaves; }
+    std::vector<std::vector<std::uint8_t>> frames;
+    std::vector<PaletteEntry> lastPalette;
+    int leaves = 0;
+};
+
+class SurfaceBankTest : public ::testing::Test {
+protected:
+    SurfaceBankTest()
+        : bank(&display, messages, [this](std::string_view n) { return pictures.Find(n); }) {
+        EXPECT_TRUE(bank.InitDisplay(kScreenWidth, kScreenHeight));
+    }
+    // A 4-bit picture whose colour c is palette entry c of the test palette.
+    void AddPicture(const std::string& name, int w, int h, std::function<std::uint8_t(int, int)> px) {
+        TestBmp spec;
+        spec.width = w;
+        spec.height = h;
+        spec.bitCount = 4;
+        spec.colours = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {1, 1, 1}};
+        spec.usedColours = 5;
+        spec.pixel = std::move(px);
+        pictures.Add(name, MakeBmp(spec));
+    }
+    void LoadTestPalette() {
+        TestBmp spec;
+        spec.colours.assign(256, {255, 255, 255});
+        spec.colours[0] = {0, 0, 0};
+        spec.colours[1] = {200, 0, 0};
+        spec.colours[2] = {0, 200, 0};
+        spec.colours[3] = {0, 0, 200};
+        spec.colours[9] = {20, 20, 20};
+        pictures.Add("PALETTE", MakeBmp(spec));
+        ASSERT_TRUE(bank.LoadPalette("PALETTE"));
+    }
+    std::uint8_t Back(int x, int y) const { return bank.BackPage()[y * kScreenWidth + x]; }
+    std::uint8_t Front(int x, int y) const { return bank.FrontPage()[y * kScreenWidth + x]; }
+    void FillBack(int x, int y, int w, int h, std::uint8_t v) {
+        // Draw a solid block with a throwaway surface, so tests start from a known page.
+        AddPicture("SOLID", w, h, [v](int, int) { return v; });
+        bank.LoadPicture("SOLID", w, h, 300);
+        bank.BlitToBack(x, y, Cell{0, 0, w, h}, 300);
+        messages.boxes.clear();
+    }
+
+    RecordingMessages messages;
+    RecordingDisplay display;
+    TestPictures pictures;
+    SurfaceBank bank;
+};
+
+TEST(SurfaceBankInit, MissingDeviceShowsTheMessageAndFails) {
+    RecordingMessages messages;
+    SurfaceBank bank(nullptr, messages, {});
+    EXPECT_FALSE(bank.InitDisplay(640, 480, false));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "DirectDrawCreate Error");
+    EXPECT_EQ(messages.boxes[0].caption, "Message");
+    EXPECT_EQ(bank.BackPage(), nullptr);
+}
+
+TEST(SurfaceBankInit, HeadlessBankDrawsIntoBlackPages) {
+    RecordingMessages messages;
+    SurfaceBank bank(nullptr, messages, {});
+    ASSERT_TRUE(bank.InitDisplay(640, 480));
+    ASSERT_NE(bank.BackPage(), nullptr);
+    EXPECT_EQ(bank.BackPage()[640 * 480 - 1], 0);
+    bank.FlipPages();  // no display: nothing presented, nothing breaks
+    EXPECT_TRUE(messages.boxes.empty());
+}
+
+TEST_F(SurfaceBankTest, SurfaceNumbersUpTo511AreAccepted) {
+    EXPECT_TRUE(bank.CreateBlankSurface(4, 4, 511));
+    EXPECT_TRUE(bank.CreateBlankSurface(4, 4, 0));
+    EXPECT_TRUE(messages.boxes.empty());
+    ASSERT_NE(bank.SurfaceAt(511), nullptr);
+    EXPECT_EQ(bank.SurfaceAt(511)->width, 4);
+}
+
+TEST_F(SurfaceBankTest, SurfaceNumber512IsRefusedWithTheMessage) {
+    for (int n : {512, 9999, -1}) {
+        messages.boxes.clear();
+        EXPECT_FALSE(bank.CreateBlankSurface(4, 4, n));
+        EXPECT_FALSE(bank.LoadPicture("X", 4, 4, n));
+        ASSERT_EQ(messages.boxes.size(), 2u);
+        EXPECT_EQ(messages.boxes[0].text, "ｻｰﾌｪｽNOが最大値を超えている");
+        EXPECT_EQ(messages.boxes[0].caption, "Push return");
+        EXPECT_EQ(bank.SurfaceAt(n), nullptr);
+    }
+}
+
+TEST_F(SurfaceBankTest, UsedNumberIsReportedAndReplaced) {
+    ASSERT_TRUE(bank.CreateBlankSurface(4, 4, 37));
+    EXPECT_TRUE(bank.CreateBlankSurface(9, 2, 37));
+    ASSERT_EQ(messages.boxes.size(), 1u);
+    EXPECT_EQ(messages.boxes[0].text, "no37のｻｰﾌｪｽは使用中");
+    EXPECT_EQ(messages.boxes[0].caption, "Push Return");
+    EXPECT_EQ(bank.SurfaceAt(37)->width, 9);
+}
+
+TEST(SurfaceInUseText, IsBuiltWithoutFormatting) {
+    EXPECT_EQ(SurfaceInUseText(0), "no0のｻｰﾌｪｽは使用中");
+    EXPECT_EQ(SurfaceInUseText(511), "no511のｻｰﾌｪｽは使用中");
+}
+
+TEST_F(SurfaceBankTest, LoadPaletteFromFourBitSourceSetsSixteenEntries) {
+    LoadTestPalette();
+    TestBmp spec;
+    spec.bitCount = 4;
+    for (int i = 0; i < 16; ++i) spec.colours.push_back({static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(100 + i)});
+    pictures.Add("P4", MakeBmp(spec));
+    ASSERT_TRUE(bank.LoadPalette("P4"));
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].red, i);
+        EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].green, 7);
+        EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].blue, 100 + i);
+        EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].flags, 0);
+    }
+    for (int i = 16; i < 256; ++i) EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].red, 255) << i;
+}
+
+TEST_F(SurfaceBankTest, LoadPaletteFromEightBitSourceSetsAllEntries) {
+    LoadTestPalette();
+    TestBmp spec;
+    for (int i = 0; i < 256; ++i) spec.colours.push_back({static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i), 3});
+    pictures.Add("P8", MakeBmp(spec));
+    ASSERT_TRUE(bank.LoadPalette("P8"));
+    for (int i = 0; i < 256; ++i) {
+        EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].red, 255 - i);
+        EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].green, i);
+    }
+}
+
+TEST_F(SurfaceBankTest, LoadPaletteOfMissingOrBrokenSourceLeavesThePalette) {
+    LoadTestPalette();
+    const auto before = bank.Palette();
+    EXPECT_FALSE(bank.LoadPalette("NONE"));
+    auto broken = MakeBmp(TestBmp{});
+    broken.resize(60);  // table cut short
+    pictures.Add("BROKEN", broken);
+    EXPECT_FALSE(bank.LoadPalette("BROKEN"));
+    EXPECT_EQ(std::memcmp(before.data(), bank.Palette().data(), sizeof(before)), 0);
+}
+
+TEST_F(SurfaceBankTest, LoadPictureMapsColoursToNearestPaletteEntries) {
+    LoadTestPalette();
+    AddPicture("PIC", 5, 3, [](int x, int) { return static_cast<std::uint8_t>(x); });
+    ASSERT_TRUE(bank.LoadPicture("PIC", 5, 3, 20));
+    const Surface* s = bank.SurfaceAt(20);
+    ASSERT_NE(s, nullptr);
+    // Colours: black -> 0, the three primaries -> 1..3, (1,1,1) -> 9 (nearest non-black).
+    const std::uint8_t expected[5] = {0, 1, 2, 3, 9};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(s->pixels[static_cast<std::size_t>(y * 5 + x)], expected[x]);
+}
+
+TEST_F(SurfaceBankTest, LoadPictureTakesTheTopLeftOfALargerBitmap) {
+    LoadTestPalette();
+    AddPicture("BIG", 6, 6, [](int x, int y) { return static_cast<std::uint8_t>(x < 2 && y < 3 ? 2 : 1); });
+    ASSERT_TRUE(bank.LoadPicture("BIG", 2, 3, 21));
+    for (std::uint8_t p : bank.SurfaceAt(21)->pixels) EXPECT_EQ(p, 2);
+}
+
+TEST_F(SurfaceBankTest, MissingOrBrokenBitmapLeavesABlankSurface) {
+    EXPECT_FALSE(bank.LoadPicture("NOPE", 8, 8, 22));
+    ASSERT_NE(bank.SurfaceAt(22), nullptr);
+    auto broken = MakeBmp(TestBmp{});
+    broken[28] = 24;  // 24-bit: not a picture of ours
+    pictures.Add("BROKEN", broken);
+    EXPECT_FALSE(bank.LoadPicture("BROKEN", 1, 1, 23));
+    ASSERT_NE(bank.SurfaceAt(23), nullptr);
+    EXPECT_EQ(bank.SurfaceAt(23)->pixels[0], 0);
+}
+
+TEST_F(SurfaceBankTest, KeyedCopyOfTransparentCellLeavesTargetButFrontCopyPaintsBlack) {
+    LoadTestPalette();
+    FillBack(0, 0, 16, 16, 2);
+    AddPicture("ZERO", 8, 8, [](int, int) { return 0; });
+    ASSERT_TRUE(bank.LoadPicture("ZERO", 8, 8, 24));
+    bank.BlitToBack(4, 4, Cell{0, 0, 8, 8}, 24);
+    EXPECT_EQ(Back(4, 4), 2);
+    EXPECT_EQ(Back(11, 11), 2);
+    bank.FlipPages();  // the filled page is now in front
+    EXPECT_EQ(Front(4, 4), 2);
+    bank.BlitToFront(4, 4, Cell{0, 0, 8, 8}, 24);
+    EXPECT_EQ(Front(4, 4), 0);
+    EXPECT_EQ(Front(11, 11), 0);
+    EXPECT_EQ(Front(12, 12), 2);
+    EXPECT_EQ(Front(3, 3), 2);
+}
+
+TEST_F(SurfaceBankTest, CellOnePixelOverTheScreenEdgeDrawsNothing) {
+    LoadTestPalette();
+    AddPicture("RED", 10, 10, [](int, int) { return 1; });
+    ASSERT_TRUE(bank.LoadPicture("RED", 10, 10, 25));
+    bank.BlitToBack(631, 100, Cell{0, 0, 10, 10}, 25);
+    bank.BlitToBack(100, 471, Cell{0, 0, 10, 10}, 25);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) ASSERT_EQ(Back(x, y), 0);
+    bank.BlitToBack(630, 470, Cell{0, 0, 10, 10}, 25);
+    EXPECT_EQ(Back(639, 479), 1);
+    EXPECT_EQ(Back(630, 470), 1);
+}
+
+TEST_F(SurfaceBankTest, CopiesFromEmptySlotsDrawNothing) {
+    bank.BlitToBack(0, 0, Cell{0, 0, 1, 1}, 400);
+    bank.BlitToFront(0, 0, Cell{0, 0, 1, 1}, 400);
+    bank.BlitSurfaceToSurface(0, 0, Cell{0, 0, 1, 1}, 400, 401);
+    bank.BlitToBack(0, 0, Cell{0, 0, 1, 1}, 600);
+    bank.FillSurface(700);
+    EXPECT_EQ(Back(0, 0), 0);
+}
+
+TEST_F(SurfaceBankTest, SurfaceToSurfaceIsKeyedAndFillClears) {
+    LoadTestPalette();
+    AddPicture("STRIPES", 4, 4, [](int x, int) { return static_cast<std::uint8_t>(x % 2 ? 3 : 0); });
+    ASSERT_TRUE(bank.LoadPicture("STRIPES", 4, 4, 26));
+    AddPicture("GREEN", 6, 6, [](int, int) { return 2; });
+    ASSERT_TRUE(bank.LoadPicture("GREEN", 6, 6, 27));
+    bank.BlitSurfaceToSurface(1, 1, Cell{0, 0, 4, 4}, 26, 27);
+    const Surface* t = bank.SurfaceAt(27);
+    EXPECT_EQ(t->pixels[1 * 6 + 1], 2);  // source 0: unchanged
+    EXPECT_EQ(t->pixels[1 * 6 + 2], 3);
+    EXPECT_EQ(t->pixels[0], 2);
+    bank.FillSurface(27);
+    for (std::uint8_t p : t->pixels) EXPECT_EQ(p, 0);
+}
+
+TEST_F(SurfaceBankTest, FlipPresentsTheBackPageAndExchangesPages) {
+    LoadTestPalette();
+    FillBack(10, 10, 2, 2, 3);
+    const std::uint8_t* drawn = bank.BackPage();
+    bank.FlipPages();
+    ASSERT_EQ(display.frames.size(), 1u);
+    EXPECT_EQ(display.frames[0][10 * 640 + 10], 3);
+    EXPECT_EQ(display.lastPalette[3].blue, 200);
+    EXPECT_EQ(bank.FrontPage(), drawn);
+    EXPECT_EQ(Back(10, 10), 0);  // the older page
+    bank.ClearBackBuffer();
+    bank.FlipPages();
+    EXPECT_EQ(display.frames.back()[10 * 640 + 10], 0);
+}
+
+TEST_F(SurfaceBankTest, FrontPageDrawingIsShownWithTheNextFrame) {
+    LoadTestPalette();
+    AddPicture("METER", 32, 480, [](int x, int) { return static_cast<std::uint8_t>(x < 4 ? 1 : 2); });
+    ASSERT_TRUE(bank.LoadPicture("METER", 32, 480, 511));
+    FillBack(0, 0, 8, 8, 3);
+    bank.BlitToFront(0, 0, Cell{0, 0, 4, 480}, 511);
+    bank.FlipPages();
+    ASSERT_EQ(display.frames.size(), 1u);
+    EXPECT_EQ(display.frames[0][0], 1);          // the strip, over the new frame
+    EXPECT_EQ(display.frames[0][5], 3);          // the frame itself beside it
+    EXPECT_EQ(display.frames[0][479 * 640 + 3], 1);
+    bank.ClearBackBuffer();
+    bank.FlipPages();                             // nothing drawn in front since: gone
+    EXPECT_EQ(display.frames[1][0], 0);
+}
+
+TEST_F(SurfaceBankTest, ShutdownBlanksBothPagesEmptiesEverySlotAndLeavesFullScreen) {
+    LoadTestPalette();
+    FillBack(0, 0, 4, 4, 2);
+    bank.FlipPages();
+    FillBack(0, 0, 4, 4, 2);
+    bank.CreateBlankSurface(3, 3, 0);
+    display.frames.clear();
+    bank.ShutdownDisplay();
+    ASSERT_EQ(display.frames.size(), 2u);
+    for (const auto& frame : display.frames) EXPECT_EQ(frame[0], 0);
+    EXPECT_EQ(display.leaves, 1);
+    for (int n = 0; n < kSurfaceCount; ++n) EXPECT_EQ(bank.SurfaceAt(n), nullptr) << n;
+    EXPECT_EQ(bank.BackPage(), nullptr);
+    bank.BlitToBack(0, 0, Cell{0, 0, 1, 1}, 300);  // after shutdown: harmless
+}
+
+}  // namespace
