@@ -1,0 +1,200 @@
+#include "tools/artgen/image_files.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <stdexcept>
+
+namespace artgen {
+namespace {
+
+void Put16(Bytes& b, std::uint32_t v) {
+  b.push_back(static_cast<std::uint8_t>(v));
+  b.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v & 0xFFFF);
+  Put16(b, v >> 16);
+}
+void Put32Be(Bytes& b, std::uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
+}
+
+// File header and BITMAPINFOHEADER for a bottom-up picture.
+Bytes BmpHeaders(int w, int h, int bits, std::uint32_t tableEntries, std::uint32_t rowBytes) {
+  Bytes b;
+  const std::uint32_t offset = 14 + 40 + 4 * tableEntries;
+  const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(h);
+  b.push_back('B');
+  b.push_back('M');
+  Put32(b, offset + imageSize);
+  Put32(b, 0);
+  Put32(b, offset);
+  Put32(b, 40);
+  Put32(b, static_cast<std::uint32_t>(w));
+  Put32(b, static_cast<std::uint32_t>(h));
+  Put16(b, 1);
+  Put16(b, static_cast<std::uint32_t>(bits));
+  Put32(b, 0);  // BI_RGB
+  Put32(b, imageSize);
+  Put32(b, 2835);  // 72 dpi
+  Put32(b, 2835);
+  Put32(b, tableEntries);
+  Put32(b, 0);
+  return b;
+}
+
+std::uint32_t RowBytes(int w, int bits) { return static_cast<std::uint32_t>(((w * bits + 31) / 32) * 4); }
+
+}  // namespace
+
+Bytes EncodeIndexedBmp(const Canvas& pic, int bits) {
+  if (bits != 1 && bits != 4 && bits != 8) throw std::invalid_argument("depth must be 1, 4 or 8 bits");
+  const Palette& pal = DisplayPalette();
+  std::vector<std::uint8_t> table;  // palette indices, table position = pixel value
+  std::array<int, 256> slot{};
+  if (bits == 8) {
+    for (int i = 0; i < 256; ++i) {
+      table.push_back(static_cast<std::uint8_t>(i));
+      slot[static_cast<std::size_t>(i)] = i;
+    }
+  } else {
+    std::array<bool, 256> used{};
+    for (std::uint8_t p : pic.pixels) used[p] = true;
+    table.push_back(0);
+    for (int i = 1; i < 256; ++i)
+      if (used[static_cast<std::size_t>(i)]) {
+        slot[static_cast<std::size_t>(i)] = static_cast<int>(table.size());
+        table.push_back(static_cast<std::uint8_t>(i));
+      }
+    const std::size_t limit = std::size_t{1} << bits;
+    if (table.size() > limit)
+      throw std::runtime_error("picture uses " + std::to_string(table.size()) + " colours, more than its depth allows");
+    while (table.size() < limit) table.push_back(0);
+  }
+  const std::uint32_t rowBytes = RowBytes(pic.width, bits);
+  Bytes b = BmpHeaders(pic.width, pic.height, bits, static_cast<std::uint32_t>(table.size()), rowBytes);
+  for (std::uint8_t idx : table) {
+    b.push_back(pal[idx].b);
+    b.push_back(pal[idx].g);
+    b.push_back(pal[idx].r);
+    b.push_back(0);
+  }
+  for (int y = pic.height - 1; y >= 0; --y) {
+    Bytes row(rowBytes, 0);
+    for (int x = 0; x < pic.width; ++x) {
+      const auto v = static_cast<std::uint8_t>(slot[pic.At(x, y)]);
+      if (bits == 8) {
+        row[static_cast<std::size_t>(x)] = v;
+      } else if (bits == 4) {
+        row[static_cast<std::size_t>(x / 2)] |= static_cast<std::uint8_t>(x % 2 ? v : v << 4);
+      } else {
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(v << (7 - x % 8));
+      }
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+RgbImage ToRgb(const Canvas& pic, int scale) {
+  RgbImage img;
+  img.width = pic.width * scale;
+  img.height = pic.height * scale;
+  const Palette& pal = DisplayPalette();
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) {
+      std::uint8_t p = pic.At(x / scale, y / scale);
+      img.pixels.push_back(pal[p]);
+      img.alpha.push_back(p ? 255 : 0);
+    }
+  return img;
+}
+
+Bytes Encode24BitBmp(const RgbImage& img) {
+  const std::uint32_t rowBytes = RowBytes(img.width, 24);
+  Bytes b = BmpHeaders(img.width, img.height, 24, 0, rowBytes);
+  for (int y = img.height - 1; y >= 0; --y) {
+    Bytes row(rowBytes, 0);
+    for (int x = 0; x < img.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * img.width + x);
+      const Rgb c = img.alpha[i] ? img.pixels[i] : Rgb{0, 0, 0};
+      row[static_cast<std::size_t>(3 * x)] = c.b;
+      row[static_cast<std::size_t>(3 * x + 1)] = c.g;
+      row[static_cast<std::size_t>(3 * x + 2)] = c.r;
+    }
+    b.insert(b.end(), row.begin(), row.end());
+  }
+  return b;
+}
+
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
+  crc = ~crc;
+  for (std::size_t i = 0; i < n; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PngChunk(Bytes& out, const char* type, const Bytes& data) {
+  Put32Be(out, static_cast<std::uint32_t>(data.size()));
+  Bytes body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  out.insert(out.end(), body.begin(), body.end());
+  Put32Be(out, Crc32(body.data(), body.size()));
+}
+
+}  // namespace
+
+Bytes EncodePng(const RgbImage& img) {
+  Bytes raw;
+  for (int y = 0; y < img.height; ++y) {
+    raw.push_back(0);  // filter: none
+    for (int x = 0; x < img.width; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y * img.width + x);
+      raw.push_back(img.pixels[i].r);
+      raw.push_back(img.pixels[i].g);
+      raw.push_back(img.pixels[i].b);
+      raw.push_back(img.alpha[i]);
+    }
+  }
+  Bytes z = {0x78, 0x01};
+  std::size_t pos = 0;
+  do {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
+    const bool last = pos + n == raw.size();
+    z.push_back(last ? 1 : 0);
+    Put16(z, static_cast<std::uint32_t>(n));
+    Put16(z, static_cast<std::uint32_t>(~n & 0xFFFF));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
+    pos += n;
+  } while (pos < raw.size());
+  std::uint32_t a = 1, bsum = 0;
+  for (std::uint8_t v : raw) {
+    a = (a + v) % 65521;
+    bsum = (bsum + a) % 65521;
+  }
+  Put32Be(z, (bsum << 16) | a);
+
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  Bytes ihdr;
+  Put32Be(ihdr, static_cast<std::uint32_t>(img.width));
+  Put32Be(ihdr, static_cast<std::uint32_t>(img.height));
+  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
+  PngChunk(out, "IHDR", ihdr);
+  PngChunk(out, "IDAT", z);
+  PngChunk(out, "IEND", {});
+  return out;
+}
+
+void WriteFile(const std::string& path, const Bytes& bytes) {
+  std::ofstream f(path, std::ios::binary);
+  if (!f) throw std::runtime_error("cannot write " + path);
+  f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!f) throw std::runtime_error("write failed: " + path);
+}
+
+}  // namespace artgen

@@ -1,0 +1,32 @@
+// artgen: draws every picture of the editor and the player and writes them under a repository root.
+//   artgen <root>                 write all pictures (BMP, PNG) under <root>
+//   artgen --preview <out.png>    write a contact sheet of all pictures at 3x zoom
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "tools/artgen/sheets.h"
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 3 && std::string(argv[1]) == "--preview") {
+      artgen::WriteFile(argv[2], artgen::BuildPreview(3));
+      return 0;
+    }
+    if (argc != 2) {
+      std::fprintf(stderr, "usage: artgen <repository root> | artgen --preview <out.png>\n");
+      return 2;
+    }
+    const std::filesystem::path root = argv[1];
+    for (const artgen::OutputFile& f : artgen::BuildAllFiles()) {
+      const std::filesystem::path path = root / f.path;
+      std::filesystem::create_directories(path.parent_path());
+      artgen::WriteFile(path.string(), f.bytes);
+    }
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "artgen: %s\n", e.what());
+    return 1;
+  }
+}

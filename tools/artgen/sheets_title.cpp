@@ -1,0 +1,245 @@
+// The title picture ("VUNO"), the logo ("TORVA"), the player's "TITLE" and the program icons.
+#include <cmath>
+
+#include "tools/artgen/font.h"
+#include "tools/artgen/palette.h"
+#include "tools/artgen/sheets.h"
+
+namespace artgen {
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+
+// Our mascot: a round mint fellow with headphones. Drawn in a square of `size` px (designed at 128).
+void DrawMascot(Canvas& c, int ox, int oy, double s, bool withNotes) {
+  auto X = [&](double v) { return ox + v * s; };
+  auto Y = [&](double v) { return oy + v * s; };
+  auto R = [&](double v) { return v * s; };
+
+  Canvas body(c.width, c.height);
+  // Body and feet.
+  FillEllipse(body, X(64), Y(74), R(44), R(40), kMint);
+  FillEllipse(body, X(44), Y(112), R(12), R(7), kMint);
+  FillEllipse(body, X(84), Y(112), R(12), R(7), kMint);
+  // Shade: the lower right rim darker, a highlight at the upper left.
+  for (int y = 0; y < body.height; ++y)
+    for (int x = 0; x < body.width; ++x) {
+      if (!body.At(x, y)) continue;
+      const double u = (x + 0.5 - X(64)) / R(44), v = (y + 0.5 - Y(74)) / R(40);
+      const double rim = u * 0.55 + v * 0.85;
+      if (u * u + v * v > 0.72 && rim > 0.45) body.Set(x, y, kMintDark);
+      if (y > Y(104)) body.Set(x, y, kMintDark);
+    }
+  FillEllipse(body, X(42), Y(50), R(9), R(6), kMintLight);
+  FillEllipse(body, X(54), Y(42), R(4), R(3), kMintLight);
+  // A sprout on top.
+  ThickLine(body, static_cast<int>(X(64)), static_cast<int>(Y(36)), static_cast<int>(X(64)), static_cast<int>(Y(26)), R(1.6), kGreenDark);
+  FillPolygon(body, {X(64), Y(28), X(76), Y(16), X(84), Y(22), X(72), Y(30)}, kGreen);
+  FillPolygon(body, {X(64), Y(28), X(52), Y(18), X(46), Y(24), X(58), Y(30)}, kGreen);
+  Outline(body, kInk);
+  if (s >= 0.6) Outline(body, kInk);
+  Stamp(c, 0, 0, body);
+
+  // Headphones: the band over the head and two cups.
+  Canvas phones(c.width, c.height);
+  for (int y = 0; y < phones.height; ++y)
+    for (int x = 0; x < phones.width; ++x) {
+      const double u = (x + 0.5 - X(64)) / R(52), v = (y + 0.5 - Y(72)) / R(50);
+      const double d = u * u + v * v;
+      if (d <= 1.0 && d >= 0.80 && y < Y(62)) phones.Set(x, y, d > 0.9 ? kHeadphone : kHeadphoneLight);
+    }
+  FillEllipse(phones, X(15), Y(74), R(9), R(15), kHeadphone);
+  FillEllipse(phones, X(113), Y(74), R(9), R(15), kHeadphone);
+  FillEllipse(phones, X(13), Y(70), R(4), R(8), kHeadphoneLight);
+  FillEllipse(phones, X(111), Y(70), R(4), R(8), kHeadphoneLight);
+  Outline(phones, kInk);
+  Stamp(c, 0, 0, phones);
+
+  // Eyes, cheeks and mouth.
+  for (double ex : {48.0, 80.0}) {
+    FillEllipse(c, X(ex), Y(68), R(9.5), R(11.5), kInk);
+    FillEllipse(c, X(ex), Y(68), R(8), R(10), kWhite);
+    FillEllipse(c, X(ex + 1.5), Y(70), R(6), R(7.5), kInk);
+    FillEllipse(c, X(ex - 0.5), Y(66), R(2.4), R(2.6), kWhite);
+    c.Set(static_cast<int>(X(ex + 4)), static_cast<int>(Y(74)), kWhite);
+  }
+  FillEllipse(c, X(31), Y(86), R(6.5), R(3.5), kCheek);
+  FillEllipse(c, X(97), Y(86), R(6.5), R(3.5), kCheek);
+  {
+    Canvas mouth(c.width, c.height);
+    FillEllipse(mouth, X(64), Y(86), R(8), R(8), kRedDark);
+    FillRect(mouth, 0, 0, c.width, static_cast<int>(Y(86)), 0);
+    FillEllipse(mouth, X(64), Y(92), R(4.5), R(2.5), kPink);
+    FillRect(mouth, 0, static_cast<int>(Y(94.5)), c.width, c.height, 0);
+    Outline(mouth, kInk);
+    Stamp(c, 0, 0, mouth);
+  }
+
+  if (!withNotes) return;
+  // Notes floating about.
+  auto note = [&](double nx, double ny, double k) {
+    Canvas n(c.width, c.height);
+    FillEllipse(n, X(nx), Y(ny), R(5 * k), R(4 * k), kYellow);
+    FillRect(n, static_cast<int>(X(nx + 3.5 * k)), static_cast<int>(Y(ny - 18 * k)), std::max(2, static_cast<int>(R(2.2 * k))),
+             static_cast<int>(R(18 * k)), kYellow);
+    FillPolygon(n, {X(nx + 3.5 * k), Y(ny - 18 * k), X(nx + 12 * k), Y(ny - 10 * k), X(nx + 11 * k), Y(ny - 6 * k),
+                    X(nx + 4 * k), Y(ny - 12 * k)},
+                kYellow);
+    FillEllipse(n, X(nx - 1.5 * k), Y(ny - 1.5 * k), R(1.6 * k), R(1.2 * k), kWhite);
+    Outline(n, kInk);
+    Stamp(c, 0, 0, n);
+  };
+  note(16, 30, 1.0);
+  note(104, 22, 0.8);
+  note(112, 104, 0.6);
+}
+
+// Large lettering from the pixel font, rounded by Scale2x.
+Canvas BigText(std::string_view text, std::uint8_t colour, int doublings, bool bold) {
+  Canvas t = TextPicture(text, colour, bold, 1);
+  for (int i = 0; i < doublings; ++i) t = Scale2x(t);
+  return t;
+}
+
+// A 48x32 player button face with the light edge along the top row and left column.
+void PlayerFace(Canvas& c, int x, int y) {
+  FillRect(c, x, y, 48, 32, kButton);
+  HLine(c, x, y, 48, kWhite);
+  VLine(c, x, y, 32, kWhite);
+  HLine(c, x + 1, y + 1, 46, kButtonLight);
+  VLine(c, x + 1, y + 1, 30, kButtonLight);
+  HLine(c, x + 1, y + 31, 47, kInk);
+  VLine(c, x + 47, y + 1, 31, kInk);
+  HLine(c, x + 2, y + 30, 45, kButtonDark);
+  VLine(c, x + 46, y + 2, 29, kButtonDark);
+}
+
+void PlaceOutlined(Canvas& c, Canvas icon, int cx, int cy) {
+  Outline(icon, kInk);
+  Stamp(c, cx - icon.width / 2, cy - icon.height / 2, icon);
+}
+
+}  // namespace
+
+Canvas DrawVunoSheet() {
+  Canvas c(128, 128);
+  DrawMascot(c, 0, 0, 1.0, true);
+  return c;
+}
+
+Canvas DrawTorvaSheet() {
+  constexpr std::uint8_t kLogo = kCyan;
+  Canvas c(128, 56);
+  Canvas word = BigText("ZQK", kLogo, 2, true);
+  const int wx = (128 - word.width) / 2;
+  Stamp(c, wx, 4, word);
+  // Speed lines either side, like a staff running into the word.
+  for (int k = 0; k < 3; ++k) {
+    const int y = 10 + 7 * k;
+    HLine(c, 2 + 4 * k, y, wx - 6 - 4 * k, kLogo);
+    HLine(c, wx + word.width + 4, y + 2, 128 - wx - word.width - 6 - 4 * (2 - k), kLogo);
+  }
+  Canvas sub = Scale2x(TextPicture("studio", kLogo, false, 2));
+  Stamp(c, (128 - sub.width) / 2, 36, sub);
+  return c;
+}
+
+Canvas DrawTitleSheet() {
+  Canvas c(192, 80);
+  // Title band: a night-blue card with the mascot's face and the name.
+  FillRect(c, 0, 0, 192, 48, kNavy);
+  for (int y = 0; y < 48; y += 4) HLine(c, 0, y, 192, kIndigo);
+  HLine(c, 0, 0, 192, kIndigo);
+  HLine(c, 0, 47, 192, kInk);
+  {
+    Canvas face(192, 48);
+    FillEllipse(face, 24, 25, 17, 16, kMint);
+    FillEllipse(face, 18, 19, 4, 3, kMintLight);
+    Outline(face, kInk);
+    for (double ex : {18.0, 30.0}) {
+      FillEllipse(face, ex, 25, 3.6, 4.4, kWhite);
+      FillEllipse(face, ex + 0.6, 26, 2.4, 3.0, kInk);
+      face.Set(static_cast<int>(ex) - 1, 24, kWhite);
+    }
+    HLine(face, 22, 33, 5, kInk);
+    face.Set(21, 32, kInk);
+    face.Set(27, 32, kInk);
+    Stamp(c, 0, 0, face);
+  }
+  Canvas name = BigText("ZQK", kYellow, 1, true);
+  Shadow(c, name, 50, 9, 2, 2, kInk);
+  Stamp(c, 50, 9, name);
+  DrawText(c, 50 + name.width + 6, 9 + 7, "Player", TextStyle{kText, kInk, true});
+  DrawText(c, 50, 33, "loop it, love it", TextStyle{kMint, kInk});
+
+  // Button faces: rewind, play, stop, open.
+  for (int b = 0; b < 4; ++b) PlayerFace(c, 48 * b, 48);
+  {
+    Canvas i(24, 18);
+    FillRect(i, 2, 2, 3, 14, kCyan);
+    FillPolygon(i, {5, 9, 13.5, 1.5, 13.5, 16.5}, kCyan);
+    FillPolygon(i, {12.5, 9, 21.5, 1.5, 21.5, 16.5}, kCyan);
+    PlaceOutlined(c, i, 24, 64);
+  }
+  {
+    Canvas i(20, 20);
+    FillPolygon(i, {4, 1, 17, 10, 4, 19}, kGreen);
+    PlaceOutlined(c, i, 48 + 25, 64);
+  }
+  {
+    Canvas i(18, 18);
+    FillRect(i, 2, 2, 14, 14, kRed);
+    HLine(i, 3, 3, 11, kWhite);
+    PlaceOutlined(c, i, 96 + 24, 64);
+  }
+  {
+    Canvas i(22, 22);  // a floppy disk
+    FillPolygon(i, {2, 2, 17, 2, 20, 5, 20, 20, 2, 20}, kCyan);
+    FillRect(i, 6, 2, 10, 6, kText);
+    FillRect(i, 12, 3, 2, 4, kCyan);
+    FillRect(i, 5, 12, 12, 8, kWhite);
+    HLine(i, 7, 14, 8, kButtonDark);
+    HLine(i, 7, 16, 8, kButtonDark);
+    PlaceOutlined(c, i, 144 + 24, 64);
+  }
+  return c;
+}
+
+Canvas DrawPlayerIcon(int size) {
+  Canvas c(size, size);
+  const double s = size / 128.0;
+  DrawMascot(c, 0, static_cast<int>(-4 * s), s, false);
+  return c;
+}
+
+Canvas DrawEditorIcon(int size) {
+  Canvas big(64, 64);
+  // A rounded card with a little piano roll: keys on the left, notes on the grid.
+  FillRect(big, 2, 2, 60, 60, kIndigo);
+  for (int r = 0; r < 8; ++r) {
+    const bool black = r == 1 || r == 3 || r == 6;
+    FillRect(big, 16, 6 + 7 * r, 42, 7, black ? kNavy : kIndigo);
+    HLine(big, 16, 6 + 7 * r, 42, kGridLine);
+    FillRect(big, 6, 6 + 7 * r, 10, 7, kKeyWhite);
+    HLine(big, 6, 6 + 7 * r, 10, kKeyLine);
+    if (black) FillRect(big, 6, 7 + 7 * r, 6, 5, kKeyBlack);
+  }
+  for (int x = 16 + 10; x < 58; x += 14) VLine(big, x, 6, 56, kBeatLine);
+  const int notes[6][2] = {{18, 5}, {25, 3}, {32, 4}, {39, 2}, {46, 1}, {53, 3}};
+  for (auto [x, r] : notes) FillRect(big, x - 3, 7 + 7 * r, 6, 5, kYellow);
+  FrameRect(big, 1, 1, 62, 62, kInk);
+  FrameRect(big, 2, 2, 60, 60, kPanelLight);
+  for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 62}, {62, 62}}) big.Set(x, y, 0);
+  big.Set(2, 2, kInk);
+  big.Set(61, 2, kInk);
+  big.Set(2, 61, kInk);
+  big.Set(61, 61, kInk);
+  if (size == 64) return big;
+  // Halve by taking every other pixel, keeping notes and lines readable enough at 32.
+  Canvas c(size, size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) c.Set(x, y, big.At(x * 64 / size, y * 64 / size));
+  return c;
+}
+
+}  // namespace artgen
