@@ -41,4 +41,6 @@ struct EditorState {
     Clipboard clipboard;
     PlayCursor playCursor;
     BounceState bounce;
+    std::uint32_t lastScrollTime = 0;  // ms clock of the last edge-strip check that counted
+    std::int32_t paintPreviousX = 0;   // cursor x at the previous painting call
 };

@@ -1,0 +1,76 @@
+#include "editor/interaction/button_panel.h"
+
+#include "editor/interaction/screen_hits.h"
+#include "platform/clock.h"
+
+int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
+    int hit = -1;
+    for (int i = 0; i < 9; ++i) {
+        const int column = i % 3;
+        const int row = i / 3;
+        if (InsideStrict(cursorX, cursorY, 496 + 48 * column, 408 + 24 * row, 544 + 48 * column,
+                         432 + 24 * row)) {
+            hit = i;
+        }
+    }
+    return hit;
+}
+
+int HandleButtonPanel(const InputState& input, EditorState& state, bool editable, Clock& clock,
+                      const std::function<void()>& closeEditor) {
+    if (!LeftPressed(input)) return 1;
+    switch (ButtonAtCursor(input.cursorX, input.cursorY)) {
+        case kButtonRewind:
+            state.playing = 0;
+            state.playCursor.position = 0;
+            state.scroll = 0;
+            break;
+        case kButtonPlay:
+            if (state.playing == 0) {
+                state.playing = 1;
+                // Wrapping, as a position taken from a file may be the lowest value.
+                state.playCursor.position = static_cast<std::int32_t>(
+                    static_cast<std::uint32_t>(state.playCursor.position) - 1u);
+                state.playCursor.lastStepTime = clock.NowMs();
+            }
+            break;
+        case kButtonStop:
+            state.playing = 0;
+            break;
+        case kButtonEditMode:
+            state.blockMode = 0;
+            break;
+        case kButtonPasteMode:
+            state.blockMode = 1;
+            break;
+        case kButtonClear:
+            state.blockMode = 2;
+            break;
+        case kButtonSettings:
+            if (state.playing == 0 && editable) state.screenMode = 1;
+            break;
+        case kButtonSaveEnd:
+            closeEditor();
+            return 0;
+        default:
+            break;
+    }
+    return 1;
+}
+
+void SelectTrackTab(const InputState& input, std::int32_t& track, Clipboard& clipboard) {
+    if (!LeftPressed(input)) return;
+    const std::int32_t before = track;
+    if (InsideStrict(input.cursorX, input.cursorY, 0, 406, 256, 422)) track = input.cursorX / 64;
+    if (track != before) {
+        clipboard.start = 0;
+        clipboard.end = 0;
+        clipboard.count = 0;
+    }
+}
+
+void ToggleOptions(const InputState& input, std::uint8_t& options) {
+    if (!LeftPressed(input)) return;
+    if (InsideStrict(input.cursorX, input.cursorY, 456, 408, 488, 440)) options ^= kOptionLoop;
+    if (InsideStrict(input.cursorX, input.cursorY, 456, 440, 488, 472)) options ^= kOptionLowSpec;
+}

@@ -1,0 +1,104 @@
+#include "editor/interaction/piano_roll_editing.h"
+
+#include "editor/interaction/screen_hits.h"
+#include "platform/clock.h"
+#include "sound/slot_control.h"
+
+namespace {
+
+// Step under the cursor when it may be edited: below musicSize (signed, as the file
+// may carry any size) and inside the array actually held.
+bool EditableStep(std::uint32_t step, const SongHeader& header, std::size_t trackSize) {
+    return static_cast<std::int32_t>(step) < static_cast<std::int32_t>(header.musicSize) &&
+           step < trackSize;
+}
+
+// Where a dropped marker lands: may be "negative", which then reads as a huge value.
+std::uint32_t DropStep(std::int32_t cursorX, std::uint32_t scroll) {
+    return scroll + static_cast<std::uint32_t>(ColumnAtX(cursorX));
+}
+
+// Screen x of a marker's column, left edge, without wrapping for values far away.
+std::int64_t MarkerColumnLeft(std::uint32_t value, std::uint32_t scroll) {
+    return (static_cast<std::int64_t>(value) - static_cast<std::int64_t>(scroll)) * 12 + 44;
+}
+
+bool OnMarkerColumn(std::int32_t cursorX, std::uint32_t value, std::uint32_t scroll) {
+    const std::int64_t left = MarkerColumnLeft(value, scroll);
+    return left < cursorX && cursorX < left + 12;
+}
+
+}  // namespace
+
+void ScrollByKeys(const InputState& input, std::uint32_t& scroll) {
+    if ((input.keysRepeat & kKeyLeft) != 0 && scroll > 0) scroll -= kScrollStep;
+    if ((input.keysRepeat & kKeyRight) != 0 && scroll < kScrollLimit) scroll += kScrollStep;
+}
+
+void ToggleNoteAtCursor(const InputState& input, std::span<StepWord> track,
+                        const SongHeader& header, std::uint32_t scroll, std::int32_t trackNumber,
+                        SlotControl& sound) {
+    if (!LeftPressed(input)) return;
+    if (!InsideStrict(input.cursorX, input.cursorY, 44, 16, 632, 304)) return;
+    const std::uint32_t step = scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX));
+    if (!EditableStep(step, header, track.size())) return;
+    const std::int32_t key = 24 - (input.cursorY - 4) / 12;
+    sound.PlaySlot(VoiceSlot(trackNumber, key), kPlayOnce);
+    track[step] ^= StepWord{1} << key;
+}
+
+void SetPanAtCursor(const InputState& input, std::span<StepWord> track, const SongHeader& header,
+                    std::uint32_t scroll) {
+    if (!LeftPressed(input)) return;
+    if (!InsideStrict(input.cursorX, input.cursorY, 44, 320, 632, 404)) return;
+    const std::uint32_t step = scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX));
+    if (!EditableStep(step, header, track.size())) return;
+    const auto code = static_cast<PanCode>(8 - (input.cursorY - 308) / 12);
+    StepWord& word = track[step];
+    word = WithPan(word, PanOf(word) == code ? PanCode{0} : code);
+}
+
+void SetPlayPositionAtCursor(const InputState& input, PlayCursor& cursor, std::uint32_t scroll) {
+    if (!LeftPressed(input)) return;
+    if (!InsideStrict(input.cursorX, input.cursorY, 44, 304, 632, 320)) return;
+    cursor.position =
+        static_cast<std::int32_t>(scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX)));
+}
+
+void ScrollAtEdges(const InputState& input, std::uint32_t& scroll, std::uint32_t& lastScrollTime,
+                   Clock& clock) {
+    const bool rowsOk = 16 < input.cursorY && input.cursorY < 404;
+    const bool right = rowsOk && 632 < input.cursorX && input.cursorX <= 642;
+    const bool left = rowsOk && !right && 0 <= input.cursorX && input.cursorX < 8;
+    const std::uint32_t now = clock.NowMs();
+    if (!right && !left) {
+        lastScrollTime = now;
+        return;
+    }
+    // Elapsed time, so the 100 ms rule also holds when the tick count wraps.
+    if (now - lastScrollTime <= kEdgeScrollIntervalMs) return;
+    if (right && scroll < kScrollLimit) scroll += kScrollStep;
+    if (left && scroll > 0) scroll -= kScrollStep;
+    lastScrollTime = now;
+}
+
+void DragLoopMarkers(const InputState& input, std::int32_t& markerDrag, std::uint32_t scroll,
+                     SongHeader& header) {
+    if (markerDrag == 0) {
+        if (!RightPressed(input) || input.cursorY <= 304) return;
+        if (OnMarkerColumn(input.cursorX, header.loopStart, scroll)) {
+            markerDrag = 1;
+        } else if (OnMarkerColumn(input.cursorX, header.loopEnd, scroll)) {
+            markerDrag = 2;
+        }
+        return;
+    }
+    if (RightHeld(input)) return;
+    const std::uint32_t value = DropStep(input.cursorX, scroll);
+    if (markerDrag == 1) {
+        header.loopStart = value > header.musicSize ? 0 : value;
+    } else {
+        header.loopEnd = value > header.musicSize ? header.musicSize : value;
+    }
+    markerDrag = 0;
+}
