@@ -1,0 +1,78 @@
+// The player's sequencer driver and mixer in one audio source: steps are counted
+// in samples of the output stream, so they neither jitter nor drift.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio_out.h"
+#include "song/song.h"
+#include "sound/slot_control.h"
+#include "sound/sound_slot_bank.h"
+
+// Output frame at which tick k of a stepping run happens: floor(k x wait x 22050 / 1000).
+std::uint64_t StepSample(std::uint64_t k, std::uint32_t waitMs);
+
+class PlayerEngine : public AudioSource {
+public:
+    PlayerEngine(SoundSlotBank& bank, Song& song);
+    ~PlayerEngine() override;
+    PlayerEngine(const PlayerEngine&) = delete;
+    PlayerEngine& operator=(const PlayerEngine&) = delete;
+
+    // Starts stepping anew with this wait, like a periodic timer: frame 0 is the first
+    // frame produced after the call and tick k (k = 1, 2, ...) happens at frame
+    // StepSample(k, wait), so the first tick comes one wait after the start. A wait of
+    // 0 never ticks. Also marks a song as loaded, which Play needs.
+    void StartStepTimer(std::uint32_t waitMs) { StartStepping(waitMs, 1); }
+    // As StartStepTimer, with ticks firstTick, firstTick + 1, ... (0: the first at once).
+    void StartStepping(std::uint32_t waitMs, std::uint64_t firstTick);
+    // Stops stepping; when it returns no step is running and none will start.
+    void StopStepTimer();
+
+    // Single atomic stores, safe from any thread. Play only once a song was loaded.
+    void Play();
+    void Stop() { playing_.store(false); }
+    void Rewind() { position_.store(-1); }
+    bool Playing() const { return playing_.load(); }
+    std::int32_t Position() const { return position_.load(); }
+
+    // The player's step: nothing while stopped; otherwise the position moves on
+    // (always looping), then the step is played. Returns the position's page.
+    // The audio thread runs it under the bank's lock; offline callers may run it directly.
+    std::int32_t AdvanceStep(SlotControl& slots);
+
+    // Mixes the bank and runs the ticks that fall inside these frames, exactly at
+    // their frame. Called on the audio thread; allocates nothing.
+    void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) override;
+
+    // Without an audio device: a thread renders (and discards) the stream in
+    // millisecond slices against the steady clock, so ticks still come on time.
+    // Never use it while a device pulls RenderAudio.
+    void UseTimerThread();
+    void StopTimerThread();
+
+private:
+    void TimerLoop();
+
+    SoundSlotBank& bank_;
+    Song& song_;
+    std::atomic<bool> playing_{false};
+    std::atomic<std::int32_t> position_{-1};
+    std::atomic<bool> songLoaded_{false};
+
+    // Stepping state: touched only under the bank's lock.
+    bool stepping_ = false;
+    std::uint32_t waitMs_ = 0;
+    std::uint64_t frame_ = 0;      // frames produced since stepping started
+    std::uint64_t tick_ = 0;       // next tick number
+    std::uint64_t nextTickAt_ = 0; // frame of that tick
+
+    std::mutex timerMutex_;
+    std::condition_variable timerWake_;
+    bool timerStop_ = false;
+    std::thread timer_;
+};

@@ -1,0 +1,57 @@
+#include "sound/sequencer.h"
+
+namespace {
+
+std::int32_t Signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+
+}  // namespace
+
+StepMove NextStepPosition(std::int32_t position, const SongHeader& header, bool loop) {
+    const auto next = static_cast<std::int32_t>(static_cast<std::uint32_t>(position) + 1u);
+    if (next >= Signed(header.loopEnd) || next >= Signed(header.musicSize)) {
+        if (!loop) return {next, true};
+        return {Signed(header.loopStart), false};
+    }
+    return {next, false};
+}
+
+void TriggerStep(const Song& song, std::int32_t p, SlotControl& slots) {
+    if (p < 0 || p >= Signed(song.header.musicSize)) return;
+    const auto index = static_cast<std::size_t>(p);
+    for (int t = 0; t < kTrackCount; ++t) {
+        // An array shorter than musicSize (a resize still pending) reads as empty steps.
+        const auto& track = song.tracks[t];
+        const StepWord w = index < track.size() ? track[index] : 0;
+        const PanCode code = PanOf(w);
+        if (code >= 1 && code <= 7) {
+            for (int k = 0; k < kKeysPerTrack; ++k) slots.SetSlotPan(VoiceSlot(t, k), kPanTable[code]);
+        }
+        const std::uint32_t keys = KeyMask(w);
+        for (int k = 0; k < kKeysPerTrack; ++k) {
+            if (keys & (1u << k)) slots.PlaySlot(VoiceSlot(t, k), kPlayOnce);
+        }
+    }
+}
+
+std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, std::uint8_t options,
+                               std::int32_t& playing, SlotControl& slots, Clock& clock) {
+    const std::uint32_t wait = song.header.musicWait;
+    const std::uint32_t elapsed = clock.NowMs() - cursor.lastStepTime;
+    if (elapsed <= wait) return StepPage(cursor.position);
+
+    const StepMove move = NextStepPosition(cursor.position, song.header, (options & kLoopOption) != 0);
+    cursor.position = move.position;
+    if (move.ended) {
+        playing = 0;
+        return StepPage(cursor.position);
+    }
+    TriggerStep(song, cursor.position, slots);
+
+    const std::uint32_t late = elapsed - wait;  // how far past its due time this step came
+    if (late > wait) {
+        cursor.lastStepTime = clock.NowMs();
+    } else {
+        cursor.lastStepTime += wait;
+    }
+    return StepPage(cursor.position);
+}

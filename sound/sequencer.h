@@ -1,0 +1,42 @@
+// The step sequencer shared by both programs, and its editor driver: at each step
+// the play position moves on, wraps or stops, and the four step words found there
+// set pans and restart key slots.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/clock.h"
+#include "song/song.h"
+#include "sound/play_cursor.h"
+#include "sound/slot_control.h"
+
+// Pan values (0..512 scale) of pan codes 1..7; code 0 and codes 8..255 change nothing.
+constexpr std::array<std::int32_t, 8> kPanTable = {0, 96, 180, 224, 256, 288, 332, 420};
+
+constexpr std::uint8_t kLoopOption = 0x01;  // bit of the editor's options byte
+
+struct StepMove {
+    std::int32_t position;  // position after the move
+    bool ended;             // loop off and the end was reached: nothing is to be played
+};
+
+// position + 1; at or past min(loopEnd, musicSize) (signed comparisons) it wraps to
+// loopStart when `loop` is on, else it stays there and `ended` is set.
+StepMove NextStepPosition(std::int32_t position, const SongHeader& header, bool loop);
+
+// Plays step p of tracks 0..3 in order: the pan code's pan on all 24 slots of the
+// track, then every set key. A p outside 0..musicSize-1 sounds nothing.
+void TriggerStep(const Song& song, std::int32_t p, SlotControl& slots);
+
+// First step of the 16-step page holding position; 0 while position is negative.
+constexpr std::int32_t StepPage(std::int32_t position) { return position < 0 ? 0 : (position & ~15); }
+
+// The editor's frame-polled step. A step is due once the clock has passed
+// lastStepTime + musicWait (elapsed time measured with wrapping subtraction). After
+// a step the next is due one musicWait later than this one was, so the tempo does
+// not drift with the frame rate; if the clock is already more than one step past
+// the due time (a stall), timing restarts from now and no steps are caught up.
+// Returns the page of the position, which the view shows while playing.
+std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, std::uint8_t options,
+                               std::int32_t& playing, SlotControl& slots, Clock& clock);

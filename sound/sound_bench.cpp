@@ -1,0 +1,3 @@
+// Benchmarks; being written.
+#include <benchmark/benchmark.h>
+BENCHMARK_MAIN();

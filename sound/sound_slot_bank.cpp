@@ -1,0 +1,341 @@
+#include "sound/sound_slot_bank.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "sound/mix_table.h"
+
+namespace {
+
+constexpr std::int32_t kMinAttenuation = -10000;
+constexpr std::int32_t kMaxPan = 10000;
+
+bool InRange(int slot) { return slot >= 0 && slot < kSlotCount; }
+
+// The device units as a 32-bit program computes them: the product wraps.
+std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+
+std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
+    try {
+        return std::vector<std::uint8_t>(bytes, 128);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+SoundSlotBank::SoundSlotBank(ProgramForm form)
+    : form_(form), tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)) {
+    for (int s = 0; s < kSlotCount; ++s) BuildMixTable(0, 0, &tables_[std::size_t(s) * 256]);
+}
+
+SoundSlotBank::~SoundSlotBank() = default;
+
+bool SoundSlotBank::InitSound(bool deviceAvailable) {
+    std::array<Slot, kSlotCount> old;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(old, slots_);
+        device_.store(deviceAvailable);
+    }
+    return deviceAvailable;
+}
+
+bool SoundSlotBank::Acceptable(int slot, std::uint32_t bytes, const WaveFormat& f) const {
+    return device_.load() && InRange(slot) && bytes > 0 && bytes <= kMaxSlotBytes &&
+           f.formatTag == kWaveFormatPcm && f.channels == 1 && f.bitsPerSample == 8 &&
+           f.blockAlign == 1 && f.samplesPerSec >= kMinSlotRate && f.samplesPerSec <= kMaxSlotRate;
+}
+
+void SoundSlotBank::InstallLocked(int slot, std::vector<std::uint8_t>& samples, const WaveFormat& format) {
+    Slot& s = slots_[slot];
+    std::swap(s.samples, samples);
+    s.filled = true;
+    s.format = format;
+    s.step = (std::uint64_t{format.samplesPerSec} << 32) / kVoiceFormat.samplesPerSec;
+    s.pos = 0;
+    s.playing = false;
+    s.looping = false;
+    s.attenuation = 0;
+    s.pan = 0;
+    BuildMixTable(0, 0, &tables_[std::size_t(slot) * 256]);
+}
+
+bool SoundSlotBank::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) {
+    if (!Acceptable(slot, bytes, format)) return false;
+    // Allocate and free outside the lock so the audio thread never waits for the heap.
+    std::vector<std::uint8_t> samples = SilentSamples(bytes);
+    if (samples.size() != bytes) return false;
+    std::lock_guard lock(mutex_);
+    InstallLocked(slot, samples, format);
+    return true;
+}
+
+bool SoundSlotBank::Locked::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) {
+    if (!bank_.Acceptable(slot, bytes, format)) return false;
+    std::vector<std::uint8_t> samples = SilentSamples(bytes);
+    if (samples.size() != bytes) return false;
+    bank_.InstallLocked(slot, samples, format);
+    return true;
+}
+
+bool SoundSlotBank::FillLocked(int slot, const std::uint8_t* samples, std::uint32_t count) {
+    if (!InRange(slot) || samples == nullptr) return false;
+    Slot& s = slots_[slot];
+    if (!s.filled || count == 0 || count > s.samples.size()) return false;
+    std::memcpy(s.samples.data(), samples, count);
+    return true;
+}
+
+bool SoundSlotBank::FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) {
+    std::lock_guard lock(mutex_);
+    return FillLocked(slot, samples, count);
+}
+
+bool SoundSlotBank::Locked::FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) {
+    return bank_.FillLocked(slot, samples, count);
+}
+
+void SoundSlotBank::ReleaseSlot(int slot) {
+    if (!InRange(slot)) return;
+    Slot old;
+    {
+        std::lock_guard lock(mutex_);
+        std::swap(old, slots_[slot]);
+    }
+}
+
+void SoundSlotBank::Locked::ReleaseSlot(int slot) {
+    if (!InRange(slot)) return;
+    Slot old;
+    std::swap(old, bank_.slots_[slot]);
+}
+
+void SoundSlotBank::PlayLocked(int slot, int mode) {
+    if (!InRange(slot) || !slots_[slot].filled) return;
+    Slot& s = slots_[slot];
+    switch (mode) {
+        case kPlayOnce:
+            s.pos = 0;
+            s.playing = true;
+            s.looping = false;
+            break;
+        case kPlayLooping:
+            s.playing = true;
+            s.looping = true;
+            break;
+        case kPlayStop:
+            s.playing = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void SoundSlotBank::PlaySlot(int slot, int mode) {
+    std::lock_guard lock(mutex_);
+    PlayLocked(slot, mode);
+}
+
+void SoundSlotBank::VolumeLocked(int slot, std::int32_t volume) {
+    if (!InRange(slot) || !slots_[slot].filled) return;
+    const std::int32_t attenuation = Wrap(std::int64_t{volume} * 8 - 2400);
+    if (attenuation < kMinAttenuation || attenuation > 0) return;  // the device refuses it
+    Slot& s = slots_[slot];
+    if (s.attenuation == attenuation) return;
+    s.attenuation = attenuation;
+    BuildMixTable(s.attenuation, s.pan, &tables_[std::size_t(slot) * 256]);
+}
+
+void SoundSlotBank::SetSlotVolume(int slot, std::int32_t volume) {
+    std::lock_guard lock(mutex_);
+    VolumeLocked(slot, volume);
+}
+
+void SoundSlotBank::PanLocked(int slot, std::int32_t pan) {
+    if (!InRange(slot) || !slots_[slot].filled) return;
+    const std::int32_t value = Wrap(std::int64_t{pan} * 10 - 2560);
+    if (value < -kMaxPan || value > kMaxPan) return;  // the device refuses it
+    Slot& s = slots_[slot];
+    if (s.pan == value) return;
+    s.pan = value;
+    BuildMixTable(s.attenuation, s.pan, &tables_[std::size_t(slot) * 256]);
+}
+
+void SoundSlotBank::SetSlotPan(int slot, std::int32_t pan) {
+    std::lock_guard lock(mutex_);
+    PanLocked(slot, pan);
+}
+
+void SoundSlotBank::StopAllSlots() {
+    std::lock_guard lock(mutex_);
+    for (Slot& s : slots_) s.playing = false;
+}
+
+void SoundSlotBank::Mix(std::int16_t* stereoOut, std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    MixLocked(stereoOut, frames);
+}
+
+// Adds the voice's contributions for `frames` frames. A voice that ends early still
+// adds the bare bias for the rest, as every voice counted in a group must.
+void SoundSlotBank::MixVoice(Slot& s, const std::uint64_t* table, std::size_t frames) {
+    constexpr std::uint64_t kBiasPair = (std::uint64_t{kMixBias} << 32) | kMixBias;
+    const std::uint8_t* data = s.samples.data();
+    const std::uint64_t size = s.samples.size();
+    std::uint64_t* acc = packed_.data();
+    if (s.step == kUnitStep) {
+        std::uint64_t at = s.pos >> 32;
+        std::size_t i = 0;
+        while (i < frames) {
+            const std::size_t m = static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, size - at));
+            const std::uint8_t* src = data + at;
+            std::uint64_t* dst = acc + i;
+            for (std::size_t j = 0; j < m; ++j) dst[j] += table[src[j]];
+            i += m;
+            at += m;
+            if (at >= size) {
+                at = 0;
+                if (!s.looping) {
+                    s.playing = false;
+                    for (; i < frames; ++i) acc[i] += kBiasPair;
+                }
+            }
+        }
+        s.pos = at << 32;
+        return;
+    }
+    const std::uint64_t end = size << 32;
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (s.pos >= end) {
+            if (!s.looping) {
+                acc[i] += kBiasPair;
+                continue;
+            }
+            s.pos %= end;
+        }
+        acc[i] += table[data[s.pos >> 32]];
+        s.pos += s.step;
+    }
+    if (s.pos >= end) {
+        if (s.looping) {
+            s.pos %= end;
+        } else {
+            s.playing = false;
+            s.pos = 0;
+        }
+    }
+}
+
+void SoundSlotBank::FlushGroup(std::size_t frames, std::int64_t voices) {
+    const std::int64_t bias = voices * std::int64_t{kMixBias};
+    for (std::size_t i = 0; i < frames; ++i) {
+        const std::uint64_t p = packed_[i];
+        sums_[2 * i] += static_cast<std::int64_t>(p & 0xFFFFFFFFu) - bias;
+        sums_[2 * i + 1] += static_cast<std::int64_t>(p >> 32) - bias;
+        packed_[i] = 0;
+    }
+}
+
+void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, kMixChunk);
+        std::fill_n(packed_.begin(), n, 0);
+        std::fill_n(sums_.begin(), 2 * n, 0);
+        std::int64_t inGroup = 0;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            Slot& s = slots_[slot];
+            if (!s.playing) continue;
+            MixVoice(s, &tables_[std::size_t(slot) * 256], n);
+            if (++inGroup == kMixGroupVoices) {
+                FlushGroup(n, inGroup);
+                inGroup = 0;
+            }
+        }
+        FlushGroup(n, inGroup);
+        for (std::size_t i = 0; i < 2 * n; ++i) out[i] = RoundMixSum(sums_[i]);
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+int SoundSlotBank::SoundingLocked() const {
+    int count = 0;
+    for (const Slot& s : slots_) count += s.playing ? 1 : 0;
+    return count;
+}
+
+std::uint64_t SoundSlotBank::SilentInLocked() const {
+    std::uint64_t longest = 0;
+    for (const Slot& s : slots_) {
+        if (!s.playing) continue;
+        if (s.looping) return UINT64_MAX;
+        const std::uint64_t end = std::uint64_t{s.samples.size()} << 32;
+        longest = std::max(longest, (end - s.pos + s.step - 1) / s.step);
+    }
+    return longest;
+}
+
+std::uint64_t SoundSlotBank::FramesUntilSilent() const {
+    std::lock_guard lock(mutex_);
+    return SilentInLocked();
+}
+
+const SoundSlotBank::Slot* SoundSlotBank::Find(int slot) const {
+    return InRange(slot) && slots_[slot].filled ? &slots_[slot] : nullptr;
+}
+
+bool SoundSlotBank::SlotFilled(int slot) const {
+    std::lock_guard lock(mutex_);
+    return Find(slot) != nullptr;
+}
+
+std::uint32_t SoundSlotBank::SlotBytes(int slot) const {
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(slot);
+    return s ? static_cast<std::uint32_t>(s->samples.size()) : 0;
+}
+
+std::vector<std::uint8_t> SoundSlotBank::SlotSamples(int slot) const {
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(slot);
+    return s ? s->samples : std::vector<std::uint8_t>{};
+}
+
+WaveFormat SoundSlotBank::SlotFormat(int slot) const {
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(slot);
+    return s ? s->format : WaveFormat{};
+}
+
+std::int32_t SoundSlotBank::SlotAttenuation(int slot) const {
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(slot);
+    return s ? s->attenuation : 0;
+}
+
+std::int32_t SoundSlotBank::SlotPan(int slot) const {
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(slot);
+    return s ? s->pan : 0;
+}
+
+bool SoundSlotBank::SlotPlaying(int slot) const {
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(slot);
+    return s && s->playing;
+}
+
+std::uint32_t SoundSlotBank::SlotPlayPosition(int slot) const {
+    std::lock_guard lock(mutex_);
+    const Slot* s = Find(slot);
+    return s ? static_cast<std::uint32_t>(s->pos >> 32) : 0;
+}
+
+int SoundSlotBank::SoundingCount() const {
+    std::lock_guard lock(mutex_);
+    return SoundingLocked();
+}

@@ -1,0 +1,124 @@
+// The bank of 512 numbered one-shot sound buffers and the software mixer that
+// plays them: 8-bit unsigned mono PCM in, 22050 Hz 16-bit stereo out.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <atomic>
+#include <vector>
+
+#include "platform/audio_out.h"
+#include "sound/program_form.h"
+#include "sound/slot_control.h"
+#include "sound/wave_format.h"
+
+constexpr std::uint32_t kMaxSlotBytes = 4194304;
+constexpr std::uint32_t kMinSlotRate = 100;      // playback rates a buffer may have
+constexpr std::uint32_t kMaxSlotRate = 200000;
+
+// Every public operation takes the bank's lock, so the audio thread (Mix) and the
+// UI thread never race. A Locked view holds the lock across many operations (the
+// sequencer's step inside the audio callback, a whole voice rebuild).
+//
+// A slot whose rate is not 22050 Hz is played by stepping through its samples at
+// rate/22050 per output frame, holding each sample (no interpolation).
+class SoundSlotBank : public SlotControl, public AudioSource {
+public:
+    explicit SoundSlotBank(ProgramForm form);
+    ~SoundSlotBank() override;
+    SoundSlotBank(const SoundSlotBank&) = delete;
+    SoundSlotBank& operator=(const SoundSlotBank&) = delete;
+
+    // Empties every slot. With no device (false) every later creation is refused and
+    // everything else does nothing: the program runs silent. Returns deviceAvailable.
+    bool InitSound(bool deviceAvailable);
+    bool HasDevice() const { return device_.load(); }
+    ProgramForm Form() const { return form_; }
+
+    bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
+    bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
+    void ReleaseSlot(int slot) override;
+    void PlaySlot(int slot, int mode) override;
+    void SetSlotVolume(int slot, std::int32_t volume) override;
+    void SetSlotPan(int slot, std::int32_t pan) override;
+    // Stops every filled slot (the editor does this on its way out).
+    void StopAllSlots();
+
+    // Writes (not adds) `frames` interleaved left/right samples. Allocates nothing.
+    void Mix(std::int16_t* stereoOut, std::size_t frames);
+    void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) override {
+        Mix(stereoFrames, frameCount);
+    }
+
+    // Inspection, for tests and the song tool.
+    bool SlotFilled(int slot) const;
+    std::uint32_t SlotBytes(int slot) const;
+    std::vector<std::uint8_t> SlotSamples(int slot) const;
+    WaveFormat SlotFormat(int slot) const;
+    std::int32_t SlotAttenuation(int slot) const;  // hundredths of a dB, 0..-10000
+    std::int32_t SlotPan(int slot) const;          // hundredths of a dB, -10000..10000
+    bool SlotPlaying(int slot) const;
+    std::uint32_t SlotPlayPosition(int slot) const;  // index of the next sample to sound
+    int SoundingCount() const;
+    // Frames until every sounding voice has rung out (UINT64_MAX while one loops).
+    std::uint64_t FramesUntilSilent() const;
+
+    // Holds the bank's lock for its lifetime; its operations act without locking again.
+    class Locked : public SlotControl {
+    public:
+        explicit Locked(SoundSlotBank& bank) : bank_(bank), hold_(bank.mutex_) {}
+        bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
+        bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
+        void ReleaseSlot(int slot) override;
+        void PlaySlot(int slot, int mode) override { bank_.PlayLocked(slot, mode); }
+        void SetSlotVolume(int slot, std::int32_t volume) override { bank_.VolumeLocked(slot, volume); }
+        void SetSlotPan(int slot, std::int32_t pan) override { bank_.PanLocked(slot, pan); }
+        void Mix(std::int16_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
+        int SoundingCount() const { return bank_.SoundingLocked(); }
+        std::uint64_t FramesUntilSilent() const { return bank_.SilentInLocked(); }
+
+    private:
+        SoundSlotBank& bank_;
+        std::unique_lock<std::mutex> hold_;
+    };
+
+private:
+    static constexpr std::size_t kMixChunk = 512;
+    static constexpr std::uint64_t kUnitStep = std::uint64_t{1} << 32;
+
+    struct Slot {
+        bool filled = false;
+        std::vector<std::uint8_t> samples;
+        WaveFormat format{};
+        std::uint64_t step = kUnitStep;  // source samples per output frame, 32.32 fixed point
+        std::uint64_t pos = 0;           // play position, 32.32 fixed point
+        bool playing = false;
+        bool looping = false;
+        std::int32_t attenuation = 0;
+        std::int32_t pan = 0;
+    };
+
+    bool Acceptable(int slot, std::uint32_t bytes, const WaveFormat& format) const;
+    void InstallLocked(int slot, std::vector<std::uint8_t>& samples, const WaveFormat& format);
+    bool FillLocked(int slot, const std::uint8_t* samples, std::uint32_t count);
+    void PlayLocked(int slot, int mode);
+    void VolumeLocked(int slot, std::int32_t volume);
+    void PanLocked(int slot, std::int32_t pan);
+    void MixLocked(std::int16_t* stereoOut, std::size_t frames);
+    void MixVoice(Slot& slot, const std::uint64_t* table, std::size_t frames);
+    void FlushGroup(std::size_t frames, std::int64_t voices);
+    int SoundingLocked() const;
+    std::uint64_t SilentInLocked() const;
+    const Slot* Find(int slot) const;  // a filled slot, or null
+
+    const ProgramForm form_;
+    std::atomic<bool> device_{false};
+    mutable std::mutex mutex_;
+    std::array<Slot, kSlotCount> slots_;
+    std::unique_ptr<std::uint64_t[]> tables_;  // 256 packed contributions per slot
+    std::array<std::uint64_t, kMixChunk> packed_{};
+    std::array<std::int64_t, 2 * kMixChunk> sums_{};
+};
