@@ -1,0 +1,39 @@
+#include "player/player_test_support.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "song/song_file.h"
+
+SongFolder::SongFolder(const std::string& name)
+    : dir_(std::filesystem::temp_directory_path() /
+           (name + "-" + std::to_string(static_cast<long>(::getpid())))) {
+    std::filesystem::create_directories(dir_);
+}
+
+SongFolder::~SongFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string SongFolder::WriteSong(const std::string& file, std::uint32_t musicWait,
+                                  std::uint32_t musicSize, std::uint32_t loopEnd) {
+    Song song;
+    InitNewSong(song);
+    song.header.musicWait = musicWait;
+    song.header.musicSize = musicSize;
+    song.header.loopStart = 0;
+    song.header.loopEnd = loopEnd;
+    ResizeTracks(song);
+    for (std::uint32_t step = 0; step < musicSize; step += 4) song.tracks[0][step] = 1u << (step % 24);
+    const std::string path = PathOf(file);
+    SaveSong(song, path);
+    return path;
+}
+
+std::string SongFolder::WriteBytes(const std::string& file, const std::string& bytes) {
+    const std::string path = PathOf(file);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
