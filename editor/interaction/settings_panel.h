@@ -2,16 +2,13 @@
 // waveform and envelope.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "editor/display/settings_screen.h"  // kSettingsFieldX/Y: where the fields are drawn
 #include "editor/shell/input_state.h"
 #include "song/song.h"
 
-constexpr int kSettingsFieldCount = 5;
-// Field boxes: fx < x < fx + 48, fy + 406 < y < fy + 422 (also where the highlight goes).
-constexpr std::array<std::int32_t, kSettingsFieldCount> kSettingsFieldX{56, 56, 56, 392, 392};
-constexpr std::array<std::int32_t, kSettingsFieldCount> kSettingsFieldY{17, 35, 53, 35, 53};
+// Field i is picked at kSettingsFieldX[i] < x < +48 and kSettingsFieldY[i] + 406 < y < +422.
 
 enum SettingsField : std::int32_t {
     kFieldVolume = 0,
