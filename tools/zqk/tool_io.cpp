@@ -1,0 +1,101 @@
+// Argument parsing and song loading shared by the zqk commands.
+#include "tools/zqk/tool_io.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "song/song_file.h"
+
+namespace {
+
+// Shows the invalid-file message as an error line naming the file.
+class ToolMessageBox : public MessageBox {
+public:
+    ToolMessageBox(ToolIo& io, const std::string& path) : io_(io), path_(path) {}
+    void Show(std::string_view text, std::string_view) override {
+        ReportFileError(io_, path_, std::string(text));
+        shown = true;
+    }
+    bool shown = false;
+
+private:
+    ToolIo& io_;
+    const std::string& path_;
+};
+
+}  // namespace
+
+std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args, std::size_t wordCount,
+                                            const std::set<std::string>& valueOptions,
+                                            const std::set<std::string>& flagOptions, std::string& problem) {
+    CommandArgs parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (optionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
+            if (a == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            parsed.words.push_back(a);
+            continue;
+        }
+        std::string name = a.substr(2);
+        std::optional<std::string> value;
+        if (auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (valueOptions.count(name)) {
+            if (!value) {
+                if (i + 1 >= args.size()) {
+                    problem = "--" + name + " needs a value";
+                    return std::nullopt;
+                }
+                value = args[++i];
+            }
+            parsed.values[name] = *value;
+        } else if (flagOptions.count(name) && !value) {
+            parsed.flags.insert(name);
+        } else {
+            problem = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (parsed.words.size() != wordCount) {
+        problem = parsed.words.size() < wordCount ? "missing arguments" : "too many arguments";
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t low, std::uint64_t high) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || at != end || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+void ReportFileError(ToolIo& io, const std::string& path, const std::string& why) {
+    io.err << "zqk: " << path << ": " << why << '\n';
+}
+
+bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io) {
+    ToolMessageBox box(io, path);
+    if (CheckSongFile(path, box) != 1) {
+        if (!box.shown) {
+            std::string why;
+            Song scratch;
+            LoadSong(scratch, path, &why);
+            ReportFileError(io, path, why.empty() ? "cannot be read" : why);
+        }
+        return false;
+    }
+    std::string why;
+    if (LoadSong(song, path, &why) != 1) {
+        ReportFileError(io, path, why);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,46 @@
+// What every zqk command gets: its arguments, the output streams and the exit codes.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "song/song.h"
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;  // a file could not be read, is not a song, or could not be written
+constexpr int kExitUsage = 2;    // bad arguments
+
+struct ToolIo {
+    std::ostream& out;
+    std::ostream& err;
+    bool errIsTerminal = false;  // progress of long renders is shown only on a terminal
+    std::chrono::milliseconds progressDelay{300};  // a render shows progress once it has run this long
+};
+
+// A command's arguments after the command name: plain words and --options.
+struct CommandArgs {
+    std::vector<std::string> words;
+    std::map<std::string, std::string> values;  // --name N or --name=N
+    std::set<std::string> flags;                // --name
+};
+
+// Splits args; options may stand anywhere. Empty optional (and `problem` set) for an
+// unknown option, a missing value or the wrong number of words.
+std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args, std::size_t wordCount,
+                                            const std::set<std::string>& valueOptions,
+                                            const std::set<std::string>& flagOptions, std::string& problem);
+
+// A whole number in [low, high], digits only; empty when it is anything else.
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t low, std::uint64_t high);
+
+// Checks and loads a song for a command. On failure prints "zqk: PATH: why" and returns false.
+bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io);
+
+// Prints "zqk: PATH: why" to the error stream.
+void ReportFileError(ToolIo& io, const std::string& path, const std::string& why);

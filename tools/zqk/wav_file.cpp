@@ -1,0 +1,118 @@
+// Standard WAV files (44-byte header): 8-bit slot sounds and 16-bit stereo renders.
+#include "tools/zqk/wav_file.h"
+
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
+#include "platform/audio_out.h"
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "WAV fields are written as raw bytes");
+
+void Put16(std::uint8_t* at, std::uint16_t v) {
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+}
+
+void Put32(std::uint8_t* at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::array<std::uint8_t, 44> WavHeader(std::uint16_t channels, std::uint32_t samplesPerSec,
+                                      std::uint16_t bitsPerSample, std::uint32_t dataBytes) {
+    const std::uint32_t pad = dataBytes & 1u;
+    const auto blockAlign = static_cast<std::uint16_t>(channels * ((bitsPerSample + 7) / 8));
+    std::array<std::uint8_t, 44> header{};
+    const char* tags = "RIFF\0\0\0\0WAVEfmt ";
+    for (int i = 0; i < 16; ++i) header[i] = static_cast<std::uint8_t>(tags[i]);
+    Put32(&header[4], 36 + dataBytes + pad);
+    Put32(&header[16], 16);
+    Put16(&header[20], 1);  // PCM
+    Put16(&header[22], channels);
+    Put32(&header[24], samplesPerSec);
+    Put32(&header[28], samplesPerSec * blockAlign);
+    Put16(&header[32], blockAlign);
+    Put16(&header[34], bitsPerSample);
+    header[36] = 'd';
+    header[37] = 'a';
+    header[38] = 't';
+    header[39] = 'a';
+    Put32(&header[40], dataBytes);
+    return header;
+}
+
+}  // namespace
+
+bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t samplesPerSec,
+                  std::uint16_t bitsPerSample, std::span<const std::uint8_t> data) {
+    if (data.size() > 0xFFFFFFFFu - 45) return false;
+    const auto dataBytes = static_cast<std::uint32_t>(data.size());
+    const std::uint32_t pad = dataBytes & 1u;
+    const auto header = WavHeader(channels, samplesPerSec, bitsPerSample, dataBytes);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) return false;
+    bool ok = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size();
+    ok = ok && (data.empty() || std::fwrite(data.data(), 1, data.size(), file.get()) == data.size());
+    const std::uint8_t zero = 0;
+    ok = ok && (pad == 0 || std::fwrite(&zero, 1, 1, file.get()) == 1);
+    ok = (std::fclose(file.release()) == 0) && ok;
+    return ok;
+}
+
+bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples) {
+    return WriteWavFile(path, 2, kOutputRate, 16,
+                        std::span(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()));
+}
+
+StereoWavStream::StereoWavStream(std::string path) : path_(std::move(path)) {}
+
+StereoWavStream::~StereoWavStream() { Abandon(); }
+
+bool StereoWavStream::Open() {
+    tempPath_ = path_ + ".part-" + std::to_string(getpid());
+    file_ = std::fopen(tempPath_.c_str(), "wb");
+    if (!file_) return false;
+    const auto header = WavHeader(2, kOutputRate, 16, 0);
+    failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
+    return !failed_;
+}
+
+void StereoWavStream::Append(const std::int16_t* samples, std::size_t frames) {
+    if (!file_ || failed_) return;
+    // The data chunk's size field must hold the byte count.
+    if ((frames_ + frames) * 4 > 0xFFFFFFFFull - 44) {
+        failed_ = true;
+        return;
+    }
+    failed_ = std::fwrite(samples, 4, frames, file_) != frames;
+    frames_ += frames;
+}
+
+bool StereoWavStream::Finish() {
+    if (!file_ || failed_) {
+        Abandon();
+        return false;
+    }
+    const auto header = WavHeader(2, kOutputRate, 16, static_cast<std::uint32_t>(frames_ * 4));
+    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 &&
+              std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+    ok = (std::fclose(file_) == 0) && ok;
+    file_ = nullptr;
+    ok = ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0;
+    if (!ok) std::remove(tempPath_.c_str());
+    return ok;
+}
+
+void StereoWavStream::Abandon() {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    std::remove(tempPath_.c_str());
+}

@@ -1,0 +1,23 @@
+// Dispatches a zqk command line to its command.
+#include "tools/zqk/zqk_cli.h"
+
+#include "tools/zqk/engine_commands.h"
+#include "tools/zqk/file_commands.h"
+#include "tools/zqk/usage.h"
+
+int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
+    if (args.empty()) return UsageError(io, "no command given");
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        io.out << kUsageText;
+        return kExitOk;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (command == "new") return RunNewCommand(rest, io);
+    if (command == "info") return RunInfoCommand(rest, io);
+    if (command == "copy") return RunCopyCommand(rest, io);
+    if (command == "samples") return RunSamplesCommand(rest, io, drums);
+    if (command == "trace") return RunTraceCommand(rest, io);
+    if (command == "render") return RunRenderCommand(rest, io, drums);
+    return UsageError(io, "unknown command '" + command + "'");
+}

@@ -1,0 +1,679 @@
+// The zqk tool's commands, their exact output, their files and their errors.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "drum_samples.h"
+#include "song/song_file.h"
+#include "sound/offline_render.h"
+#include "sound/player_engine.h"
+#include "sound/sequencer.h"
+#include "tools/zqk/engine_commands.h"
+#include "tools/zqk/zqk_cli.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr const char* kInvalidText = "これは有効なZQKファイルではありません";
+
+struct RunResult {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Bytes ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t U32At(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+
+std::uint16_t U16At(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+
+DrumLookup Drums() {
+    return [](std::string_view name) { return drum_samples::Find(name); };
+}
+
+// A small song built by name: header fields and a few steps.
+struct SongBuilder {
+    Song song;
+    SongBuilder() { InitNewSong(song); }
+    SongBuilder& Size(std::uint32_t steps) {
+        song.header.musicSize = steps;
+        song.header.loopEnd = steps;
+        ResizeTracks(song);
+        return *this;
+    }
+    SongBuilder& Loop(std::uint32_t start, std::uint32_t end) {
+        song.header.loopStart = start;
+        song.header.loopEnd = end;
+        return *this;
+    }
+    SongBuilder& Wait(std::uint32_t ms) {
+        song.header.musicWait = ms;
+        return *this;
+    }
+    SongBuilder& Step(int track, std::uint32_t step, std::uint32_t keys, PanCode pan = 0) {
+        song.tracks[track][step] = WithPan(keys, pan);
+        return *this;
+    }
+    void Save(const fs::path& path) const { ASSERT_EQ(SaveSong(song, path.string()), 1); }
+};
+
+class ZqkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("zqk_test_" + std::to_string(getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    RunResult Run(std::vector<std::string> args, bool terminal = false) {
+        std::ostringstream out, err;
+        ToolIo io{out, err, terminal, std::chrono::milliseconds(0)};
+        const int status = RunZqk(args, io, Drums());
+        return {status, out.str(), err.str()};
+    }
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::string NewSong(const std::string& name = "song.zqk") {
+        SongBuilder().Save(PathOf(name));
+        return PathOf(name);
+    }
+
+    fs::path folder_;
+};
+
+// ---- help and bad arguments ----
+
+TEST_F(ZqkTest, HelpListsEveryCommand) {
+    RunResult r = Run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty());
+    for (const char* word : {"new SONG", "info SONG", "copy SONG OUT [--size N] [--lock]", "samples SONG DIR",
+                             "trace SONG TICKS [--once]", "render SONG OUT.wav [--ticks N]", "--help"}) {
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+}
+
+struct UsageCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* problem;
+};
+
+class ZqkUsageTest : public ZqkTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ZqkUsageTest, ExitsTwoWithTheUsage) {
+    const UsageCase& c = GetParam();
+    std::vector<std::string> args;
+    const std::string song = NewSong();
+    for (const std::string& a : c.args) args.push_back(a == "SONG" ? song : a == "OUT" ? PathOf("out") : a);
+    RunResult r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_NE(r.err.find("usage: zqk"), std::string::npos);
+    EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(PathOf("out")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ZqkUsageTest,
+    ::testing::Values(UsageCase{"Nothing", {}, "no command"},
+                      UsageCase{"UnknownCommand", {"play", "SONG"}, "unknown command 'play'"},
+                      UsageCase{"NewWithoutFile", {"new"}, "missing arguments"},
+                      UsageCase{"InfoTwoFiles", {"info", "SONG", "SONG"}, "too many arguments"},
+                      UsageCase{"InfoOption", {"info", "SONG", "--lock"}, "unknown option --lock"},
+                      UsageCase{"CopyOneFile", {"copy", "SONG"}, "missing arguments"},
+                      UsageCase{"CopySizeWithoutValue", {"copy", "SONG", "OUT", "--size"}, "--size needs a value"},
+                      UsageCase{"CopySizeZero", {"copy", "SONG", "OUT", "--size", "0"}, "--size takes"},
+                      UsageCase{"CopySizeWord", {"copy", "SONG", "OUT", "--size=big"}, "--size takes"},
+                      UsageCase{"CopySizeTooBig", {"copy", "SONG", "OUT", "--size", "1048577"}, "--size takes"},
+                      UsageCase{"CopyLockWithValue", {"copy", "SONG", "OUT", "--lock=1"}, "unknown option"},
+                      UsageCase{"CopyUnknownOption", {"copy", "SONG", "OUT", "--force"}, "unknown option --force"},
+                      UsageCase{"SamplesNoFolder", {"samples", "SONG"}, "missing arguments"},
+                      UsageCase{"TraceNoTicks", {"trace", "SONG"}, "missing arguments"},
+                      UsageCase{"TraceNegativeTicks", {"trace", "SONG", "-1"}, "TICKS must be"},
+                      UsageCase{"TraceWordTicks", {"trace", "SONG", "ten"}, "TICKS must be"},
+                      UsageCase{"TraceTicksWithSign", {"trace", "SONG", "+5"}, "TICKS must be"},
+                      UsageCase{"TraceBadOption", {"trace", "SONG", "5", "--loop"}, "unknown option --loop"},
+                      UsageCase{"RenderNoOutput", {"render", "SONG"}, "missing arguments"},
+                      UsageCase{"RenderZeroTicks", {"render", "SONG", "OUT", "--ticks", "0"}, "--ticks takes"},
+                      UsageCase{"RenderHugeTicks", {"render", "SONG", "OUT", "--ticks", "99999999999"},
+                                "--ticks takes"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- file errors ----
+
+struct FileErrorCase {
+    const char* name;
+    std::vector<std::string> args;  // BAD stands for the file under test
+};
+
+class ZqkFileErrorTest : public ZqkTest, public ::testing::WithParamInterface<FileErrorCase> {
+protected:
+    RunResult RunWith(const std::string& bad) {
+        std::vector<std::string> args;
+        for (const std::string& a : GetParam().args) {
+            args.push_back(a == "BAD" ? bad : a == "OUT" ? PathOf("out") : a);
+        }
+        return Run(args);
+    }
+};
+
+TEST_P(ZqkFileErrorTest, MissingFileExitsOneNamingIt) {
+    const std::string bad = PathOf("missing.zqk");
+    RunResult r = RunWith(bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zqk: " + bad + ": "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(kInvalidText), std::string::npos);
+    EXPECT_EQ(r.err.find("usage"), std::string::npos);
+    EXPECT_FALSE(fs::exists(PathOf("out")));
+}
+
+TEST_P(ZqkFileErrorTest, NonSongExitsOneWithTheInvalidFileText) {
+    const std::string bad = PathOf("picture.bmp");
+    WriteFile(bad, Bytes{'B', 'M', 1, 2, 3, 4, 5, 6});
+    RunResult r = RunWith(bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zqk: " + bad + ": " + kInvalidText + "\n");
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_FALSE(fs::exists(PathOf("out")));
+}
+
+TEST_P(ZqkFileErrorTest, HugeMusicSizeExitsOneWithoutLoading) {
+    const std::string bad = PathOf("huge.zqk");
+    Bytes b = ReadFile(NewSong());
+    b[20] = 0x01;  // musicSize 0x10000101 = 268435713
+    b[23] = 0x10;
+    WriteFile(bad, b);
+    RunResult r = RunWith(bad);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zqk: " + bad + ": "), std::string::npos);
+    EXPECT_NE(r.err.find("268435713"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("1048576"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ZqkFileErrorTest,
+                         ::testing::Values(FileErrorCase{"Info", {"info", "BAD"}},
+                                           FileErrorCase{"Copy", {"copy", "BAD", "OUT"}},
+                                           FileErrorCase{"Samples", {"samples", "BAD", "OUT"}},
+                                           FileErrorCase{"Trace", {"trace", "BAD", "4"}},
+                                           FileErrorCase{"Render", {"render", "BAD", "OUT"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ZqkTest, AFolderIsAFileThatCannotBeRead) {
+    RunResult r = Run({"info", folder_.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zqk: " + folder_.string() + ": cannot open"), std::string::npos) << r.err;
+}
+
+// ---- new ----
+
+TEST_F(ZqkTest, NewWritesTheDefaultSong) {
+    RunResult r = Run({"new", PathOf("fresh.zqk")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    Song expected;
+    InitNewSong(expected);
+    ASSERT_EQ(SaveSong(expected, PathOf("expected.zqk")), 1);
+    Bytes b = ReadFile(PathOf("fresh.zqk"));
+    EXPECT_EQ(b.size(), 5144u);
+    EXPECT_EQ(b, ReadFile(PathOf("expected.zqk")));
+}
+
+TEST_F(ZqkTest, NewKeepsAnExistingFile) {
+    WriteFile(PathOf("mine.zqk"), Bytes{1, 2, 3});
+    RunResult r = Run({"new", PathOf("mine.zqk")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(PathOf("mine.zqk") + ": already exists"), std::string::npos);
+    EXPECT_EQ(ReadFile(PathOf("mine.zqk")), (Bytes{1, 2, 3}));
+}
+
+TEST_F(ZqkTest, NewIntoAMissingFolderFails) {
+    RunResult r = Run({"new", PathOf("no/such.zqk")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(PathOf("no/such.zqk") + ": cannot be written"), std::string::npos);
+}
+
+// ---- info ----
+
+TEST_F(ZqkTest, InfoOfANewSong) {
+    RunResult r = Run({"info", NewSong()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.err.empty());
+    EXPECT_EQ(r.out,
+              "magic: ZQK\n"
+              "flags: 0x80\n"
+              "editable: yes\n"
+              "headerSize: 1048\n"
+              "musicWait: 150\n"
+              "loopStart: 0\n"
+              "loopEnd: 256\n"
+              "musicSize: 256\n"
+              "drumVolume: 250\n"
+              "track0.octave: 3\n"
+              "track0.icon: 0\n"
+              "track0.length: 11000\n"
+              "track0.volume: 250\n"
+              "track1.octave: 2\n"
+              "track1.icon: 1\n"
+              "track1.length: 11000\n"
+              "track1.volume: 250\n"
+              "track2.octave: 1\n"
+              "track2.icon: 2\n"
+              "track2.length: 11000\n"
+              "track2.volume: 250\n"
+              "fileSize: 5144 of 5144\n");
+}
+
+TEST_F(ZqkTest, InfoShowsEveryChangedFieldAndAShortFile) {
+    SongBuilder b;
+    b.Size(16).Loop(3, 40).Wait(77);
+    SongHeader& h = b.song.header;
+    h.flags = 0x05;
+    h.headerSize = 7;
+    h.drumVolume = -3;
+    h.instruments[1].octave = 200;
+    h.instruments[1].icon = 99;
+    h.instruments[1].length = -20;
+    h.instruments[2].volume = 301;
+    b.Save(PathOf("odd.zqk"));
+    Bytes bytes = ReadFile(PathOf("odd.zqk"));
+    bytes.resize(1100);
+    WriteFile(PathOf("odd.zqk"), bytes);
+
+    RunResult r = Run({"info", PathOf("odd.zqk")});
+    EXPECT_EQ(r.status, 0);
+    for (const char* line : {"flags: 0x05\n", "editable: no\n", "headerSize: 7\n", "musicWait: 77\n",
+                             "loopStart: 3\n", "loopEnd: 40\n", "musicSize: 16\n", "drumVolume: -3\n",
+                             "track1.octave: 200\n", "track1.icon: 99\n", "track1.length: -20\n",
+                             "track2.volume: 301\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+    }
+    EXPECT_NE(r.out.find("\nfileSize: 1100 of 1304\n"), std::string::npos) << r.out;
+}
+
+// ---- copy ----
+
+TEST_F(ZqkTest, CopyWithoutOptionsIsByteForByte) {
+    SongBuilder b;
+    b.Size(40).Step(0, 3, 0x00800001, 7).Step(3, 39, 0x3);
+    b.song.header.flags = 0xFF;
+    b.song.header.instruments[0].reservedWord2 = 0x12345678;
+    b.song.header.instruments[2].reservedByte1 = 9;
+    b.Save(PathOf("in.zqk"));
+    RunResult r = Run({"copy", PathOf("in.zqk"), PathOf("out.zqk")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(ReadFile(PathOf("out.zqk")), ReadFile(PathOf("in.zqk")));
+}
+
+TEST_F(ZqkTest, CopyResizesAndLocks) {
+    SongBuilder b;
+    b.Step(0, 0, 1).Step(1, 255, 0x2, 5).Step(3, 100, 0x10);
+    b.Save(PathOf("in.zqk"));
+
+    ASSERT_EQ(Run({"copy", PathOf("in.zqk"), PathOf("grown.zqk"), "--size", "300"}).status, 0);
+    Song grown;
+    ASSERT_EQ(LoadSong(grown, PathOf("grown.zqk")), 1);
+    EXPECT_EQ(fs::file_size(PathOf("grown.zqk")), 1048u + 16 * 300);
+    EXPECT_EQ(grown.header.musicSize, 300u);
+    EXPECT_EQ(grown.header.loopEnd, 256u);  // loop markers stay where they were
+    EXPECT_EQ(grown.tracks[1][255], 0x05000002u);
+    EXPECT_EQ(grown.tracks[1][299], 0u);
+    EXPECT_TRUE(grown.Editable());
+
+    ASSERT_EQ(Run({"copy", "--lock", PathOf("in.zqk"), PathOf("small.zqk"), "--size=16"}).status, 0);
+    Bytes small = ReadFile(PathOf("small.zqk"));
+    Bytes in = ReadFile(PathOf("in.zqk"));
+    ASSERT_EQ(small.size(), 1304u);
+    EXPECT_EQ(small[3], 0x00);
+    EXPECT_EQ(U32At(small, 20), 16u);
+    EXPECT_EQ(U32At(small, 1048), 1u);          // track 0 step 0
+    EXPECT_EQ(U32At(small, 1048 + 64), 0u);     // track 1 step 0
+    // Everything else of the header is unchanged.
+    for (std::size_t i = 24; i < 1048; ++i) ASSERT_EQ(small[i], in[i]) << i;
+}
+
+TEST_F(ZqkTest, CopyLockKeepsTheReservedFlagBits) {
+    SongBuilder b;
+    b.song.header.flags = 0xC3;
+    b.Save(PathOf("in.zqk"));
+    ASSERT_EQ(Run({"copy", PathOf("in.zqk"), PathOf("out.zqk"), "--lock"}).status, 0);
+    EXPECT_EQ(ReadFile(PathOf("out.zqk"))[3], 0x43);
+}
+
+TEST_F(ZqkTest, CopyOntoItselfAndIntoAMissingFolder) {
+    const std::string song = NewSong();
+    EXPECT_EQ(Run({"copy", song, song, "--lock"}).status, 0);
+    EXPECT_EQ(ReadFile(song)[3], 0x00);
+    RunResult r = Run({"copy", song, PathOf("gone/out.zqk")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(PathOf("gone/out.zqk") + ": cannot be written"), std::string::npos);
+}
+
+// ---- samples ----
+
+TEST_F(ZqkTest, SamplesWritesEveryFilledSlotAsAStandardWav) {
+    RunResult r = Run({"samples", NewSong(), PathOf("sounds")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(PathOf("sounds"))) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    // 72 voices, the player's kit: 12 drums in pairs plus HAT2 in 486..495; 478 and 479 stay empty.
+    ASSERT_EQ(names.size(), 72u + 12 + 10);
+    EXPECT_EQ(names.front(), "slot-400.wav");
+    EXPECT_EQ(names.back(), "slot-495.wav");
+    EXPECT_FALSE(fs::exists(PathOf("sounds/slot-478.wav")));
+    EXPECT_FALSE(fs::exists(PathOf("sounds/slot-479.wav")));
+    EXPECT_NE(r.out.find(PathOf("sounds/slot-400.wav") + ": 11000 bytes, 22050 Hz, 8-bit mono\n"),
+              std::string::npos)
+        << r.out;
+
+    Bytes voice = ReadFile(PathOf("sounds/slot-400.wav"));
+    ASSERT_EQ(voice.size(), 44u + 11000);
+    EXPECT_EQ(std::string(voice.begin(), voice.begin() + 4), "RIFF");
+    EXPECT_EQ(U32At(voice, 4), 36u + 11000);
+    EXPECT_EQ(std::string(voice.begin() + 8, voice.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(U32At(voice, 16), 16u);
+    EXPECT_EQ(U16At(voice, 20), 1);      // PCM
+    EXPECT_EQ(U16At(voice, 22), 1);      // mono
+    EXPECT_EQ(U32At(voice, 24), 22050u);
+    EXPECT_EQ(U32At(voice, 28), 22050u);
+    EXPECT_EQ(U16At(voice, 32), 1);
+    EXPECT_EQ(U16At(voice, 34), 8);
+    EXPECT_EQ(std::string(voice.begin() + 36, voice.begin() + 40), "data");
+    EXPECT_EQ(U32At(voice, 40), 11000u);
+    const Bytes firstKeyStart = {128, 128, 129, 129, 130, 131, 131, 132, 133, 133, 134, 134, 135, 135, 135, 136};
+    EXPECT_EQ(Bytes(voice.begin() + 44, voice.begin() + 60), firstKeyStart);
+
+    // A drum file holds exactly the image's samples; an odd count gets a pad byte.
+    auto image = drum_samples::Find("BASS2");
+    ASSERT_GT(image.size(), 58u);
+    const std::uint32_t count = image[54] | (image[55] << 8) | (image[56] << 16) | (image[57] << 24);
+    for (const char* slot : {"sounds/slot-474.wav", "sounds/slot-475.wav"}) {
+        Bytes drum = ReadFile(PathOf(slot));
+        ASSERT_EQ(U32At(drum, 40), count);
+        ASSERT_EQ(drum.size(), 44u + count + (count & 1));
+        EXPECT_TRUE(std::equal(drum.begin() + 44, drum.begin() + 44 + count, image.begin() + 58));
+    }
+}
+
+TEST_F(ZqkTest, SamplesSkipsATrackThatRendersNothing) {
+    SongBuilder b;
+    b.song.header.instruments[1].length = 0;  // refused buffers: the track is silent
+    b.Save(PathOf("in.zqk"));
+    ASSERT_EQ(Run({"samples", PathOf("in.zqk"), PathOf("sounds")}).status, 0);
+    EXPECT_TRUE(fs::exists(PathOf("sounds/slot-423.wav")));
+    EXPECT_FALSE(fs::exists(PathOf("sounds/slot-424.wav")));
+    EXPECT_FALSE(fs::exists(PathOf("sounds/slot-447.wav")));
+    EXPECT_TRUE(fs::exists(PathOf("sounds/slot-448.wav")));
+}
+
+TEST_F(ZqkTest, SamplesIntoAFileFails) {
+    WriteFile(PathOf("file"), Bytes{1});
+    RunResult r = Run({"samples", NewSong(), PathOf("file")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(PathOf("file") + ": cannot create the folder"), std::string::npos) << r.err;
+}
+
+// ---- trace ----
+
+SongBuilder TraceSong() {
+    SongBuilder b;
+    b.Size(6).Loop(2, 4);
+    b.Step(0, 0, 0x000001, 1)       // key 0 of track 0, far left first
+        .Step(3, 0, 0x000003)       // loud and soft BASS1
+        .Step(1, 1, 0x800000, 9)    // pan code 9 changes nothing
+        .Step(2, 2, 0x000000, 7)    // a pan alone
+        .Step(3, 2, 0x00C000, 4)    // keys 14, 15: restarted even though the editor has no sound there
+        .Step(0, 3, 0x000102)
+        .Step(2, 3, 0x000001, 5)
+        .Step(0, 4, 0x000001);      // past the loop end: never played
+    return b;
+}
+
+TEST_F(ZqkTest, TraceLoopsLikeThePlayer) {
+    TraceSong().Save(PathOf("trace.zqk"));
+    RunResult r = Run({"trace", PathOf("trace.zqk"), "7"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "0 0 pan0=96 400 472 473\n"
+              "1 1 447\n"
+              "2 2 pan2=420 pan3=256 486 487\n"
+              "3 3 401 408 pan2=288 448\n"
+              "4 2 pan2=420 pan3=256 486 487\n"
+              "5 3 401 408 pan2=288 448\n"
+              "6 2 pan2=420 pan3=256 486 487\n");
+}
+
+TEST_F(ZqkTest, TraceOnceStopsAtTheEnd) {
+    TraceSong().Save(PathOf("trace.zqk"));
+    RunResult r = Run({"trace", PathOf("trace.zqk"), "100", "--once"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "0 0 pan0=96 400 472 473\n"
+              "1 1 447\n"
+              "2 2 pan2=420 pan3=256 486 487\n"
+              "3 3 401 408 pan2=288 448\n"
+              "4 4 stop\n");
+    // Fewer ticks than the song: no stop line.
+    EXPECT_EQ(Run({"trace", PathOf("trace.zqk"), "2", "--once"}).out, "0 0 pan0=96 400 472 473\n1 1 447\n");
+    EXPECT_EQ(Run({"trace", PathOf("trace.zqk"), "0"}).out, "");
+}
+
+TEST_F(ZqkTest, TraceOfALoopStartOutsideTheSongIsSilent) {
+    SongBuilder b;
+    b.Size(3).Loop(5, 2).Step(0, 0, 1).Step(0, 1, 2);
+    b.Save(PathOf("out.zqk"));
+    EXPECT_EQ(Run({"trace", PathOf("out.zqk"), "5"}).out, "0 0 400\n1 1 401\n2 5\n3 5\n4 5\n");
+    EXPECT_EQ(Run({"trace", PathOf("out.zqk"), "5", "--once"}).out, "0 0 400\n1 1 401\n2 2 stop\n");
+}
+
+TEST_F(ZqkTest, TraceOfAShortFileReadsMissingStepsAsEmpty) {
+    SongBuilder b;
+    b.Size(16).Step(0, 0, 1).Step(3, 15, 1);
+    b.Save(PathOf("short.zqk"));
+    Bytes bytes = ReadFile(PathOf("short.zqk"));
+    bytes.resize(1048 + 4);
+    WriteFile(PathOf("short.zqk"), bytes);
+    RunResult r = Run({"trace", PathOf("short.zqk"), "17"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.substr(0, 8), "0 0 400\n");
+    EXPECT_NE(r.out.find("\n15 15\n16 0 400\n"), std::string::npos) << r.out;
+}
+
+// ---- render ----
+
+struct WavInfo {
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t bits = 0;
+    std::vector<std::int16_t> samples;
+};
+
+WavInfo ReadStereoWav(const fs::path& path) {
+    Bytes b = ReadFile(path);
+    WavInfo w;
+    if (b.size() < 44) return w;
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    EXPECT_EQ(U32At(b, 4), b.size() - 8);
+    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
+    EXPECT_EQ(U32At(b, 40), b.size() - 44);
+    w.channels = U16At(b, 22);
+    w.rate = U32At(b, 24);
+    w.bits = U16At(b, 34);
+    w.samples.resize((b.size() - 44) / 2);
+    std::memcpy(w.samples.data(), b.data() + 44, w.samples.size() * 2);
+    return w;
+}
+
+TEST_F(ZqkTest, RenderWritesThePlayersOutput) {
+    SongBuilder b;
+    b.Size(8).Loop(0, 6).Wait(100).Step(0, 0, 0x1, 2).Step(3, 2, 0x11).Step(1, 5, 0x800);
+    b.Save(PathOf("in.zqk"));
+    RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.err.empty());  // not a terminal: no progress
+
+    WavInfo w = ReadStereoWav(PathOf("out.wav"));
+    EXPECT_EQ(w.channels, 2);
+    EXPECT_EQ(w.rate, 22050u);
+    EXPECT_EQ(w.bits, 16);
+    // One pass is min(loopEnd, musicSize) = 6 steps; the same engine gives the same samples.
+    const std::vector<std::int16_t> expected = RenderSongFrames(b.song, Drums(), 6);
+    EXPECT_EQ(w.samples, expected);
+    // The last note (track 1, 11000 samples) starts at step 5 and rings out completely.
+    EXPECT_EQ(w.samples.size() / 2, StepSample(5, 100) + 11000);
+    const std::size_t frames = w.samples.size() / 2;
+    EXPECT_EQ(r.out, PathOf("out.wav") + ": 6 steps, " + std::to_string(frames) + " frames (" +
+                         (std::ostringstream() << std::fixed << std::setprecision(2)
+                                               << static_cast<double>(frames) / 22050)
+                             .str() +
+                         " s)\n");
+    // Not silent.
+    EXPECT_NE(std::count(w.samples.begin(), w.samples.end(), 0), static_cast<long>(w.samples.size()));
+}
+
+TEST_F(ZqkTest, RenderTicksLoopsPastTheEnd) {
+    SongBuilder b;
+    b.Size(4).Wait(20).Step(3, 0, 0x400);  // HAT2 at step 0 only
+    b.Save(PathOf("in.zqk"));
+    ASSERT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav"), "--ticks", "9"}).status, 0);
+    WavInfo w = ReadStereoWav(PathOf("out.wav"));
+    EXPECT_EQ(w.samples, RenderSongFrames(b.song, Drums(), 9));
+    // Step 8 plays step 0 again, and the hat rings out after it.
+    auto hat = drum_samples::Find("HAT2");
+    const std::uint32_t hatBytes = hat[54] | (hat[55] << 8);
+    EXPECT_EQ(w.samples.size() / 2, StepSample(8, 20) + hatBytes);
+}
+
+TEST_F(ZqkTest, RenderOfASilentSongLastsItsSteps) {
+    SongBuilder b;
+    b.Size(16).Wait(20);
+    b.Save(PathOf("in.zqk"));
+    ASSERT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav")}).status, 0);
+    WavInfo w = ReadStereoWav(PathOf("out.wav"));
+    EXPECT_EQ(w.samples.size() / 2, StepSample(16, 20));
+    EXPECT_EQ(std::count(w.samples.begin(), w.samples.end(), 0), static_cast<long>(w.samples.size()));
+}
+
+TEST_F(ZqkTest, RenderOfAnEmptyLoopPlaysOneStep) {
+    SongBuilder b;
+    b.Size(16).Loop(0, 0).Wait(100).Step(0, 0, 1);
+    b.Save(PathOf("in.zqk"));
+    RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav")});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(": 1 steps, "), std::string::npos) << r.out;
+}
+
+TEST_F(ZqkTest, RenderRefusesAWaitOfZero) {
+    SongBuilder b;
+    b.Wait(0);
+    b.Save(PathOf("in.zqk"));
+    RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(PathOf("in.zqk") + ": musicWait is 0"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(PathOf("out.wav")));
+}
+
+TEST_F(ZqkTest, RenderRefusesMoreThanAnHour) {
+    SongBuilder b;
+    b.Size(16).Wait(1000).Step(0, 0, 1);
+    b.Save(PathOf("in.zqk"));
+    // 3600 steps of a second plus the ringing of the last note.
+    RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav"), "--ticks", "3600"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("3600 steps of 1000 ms would make more than one hour of audio"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(PathOf("out.wav")));
+    // A huge wait: a single step is already too long.
+    b.Wait(4000000);
+    b.Save(PathOf("in.zqk"));
+    EXPECT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav")}).status, 1);
+}
+
+TEST_F(ZqkTest, RenderShowsProgressOnlyOnATerminal) {
+    SongBuilder b;
+    b.Size(64).Wait(100).Step(0, 0, 1);
+    b.Save(PathOf("in.zqk"));
+    RunResult quiet = Run({"render", PathOf("in.zqk"), PathOf("a.wav")}, false);
+    EXPECT_TRUE(quiet.err.empty());
+    RunResult shown = Run({"render", PathOf("in.zqk"), PathOf("b.wav")}, true);
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_NE(shown.err.find("\rrendering " + PathOf("b.wav") + ": "), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("%"), std::string::npos);
+    EXPECT_TRUE(shown.err.ends_with(": done\n")) << shown.err;
+    EXPECT_EQ(ReadFile(PathOf("a.wav")), ReadFile(PathOf("b.wav")));
+}
+
+TEST_F(ZqkTest, RenderFailureLeavesNoFile) {
+    RunResult r = Run({"render", NewSong(), PathOf("gone/out.wav")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(PathOf("gone/out.wav") + ": cannot be written"), std::string::npos);
+    // An existing output is replaced only by a complete render.
+    WriteFile(PathOf("keep.wav"), Bytes{7});
+    SongBuilder b;
+    b.Wait(0);
+    b.Save(PathOf("zero.zqk"));
+    EXPECT_EQ(Run({"render", PathOf("zero.zqk"), PathOf("keep.wav")}).status, 1);
+    EXPECT_EQ(ReadFile(PathOf("keep.wav")), Bytes{7});
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "song.zqk", "zero.zqk"}));
+}
+
+// ---- the program itself ----
+
+int RunBinary(const std::string& arguments, std::string* out = nullptr) {
+    const std::string command = std::string(ZQK_BINARY) + " " + arguments + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    char buffer[4096];
+    std::string text;
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+    const int status = pclose(pipe);
+    if (out) *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ZqkTest, TheProgramReturnsTheExitStatus) {
+    std::string out;
+    EXPECT_EQ(RunBinary("--help", &out), 0);
+    EXPECT_NE(out.find("usage: zqk"), std::string::npos);
+    EXPECT_EQ(RunBinary(""), 2);
+    EXPECT_EQ(RunBinary("info " + PathOf("missing.zqk")), 1);
+    EXPECT_EQ(RunBinary("info " + NewSong(), &out), 0);
+    EXPECT_NE(out.find("fileSize: 5144 of 5144"), std::string::npos);
+    EXPECT_EQ(RunBinary("samples " + NewSong() + " " + PathOf("s")), 0);
+    EXPECT_TRUE(fs::exists(PathOf("s/slot-484.wav")));  // the program carries the drum kit
+}
+
+}  // namespace
