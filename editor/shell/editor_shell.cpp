@@ -1,0 +1,130 @@
+// Start-up, message pump, software cursor and shutdown of the editor.
+#include "editor/shell/editor_shell.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/shell/input_update.h"
+#include "song/song_file.h"
+
+namespace {
+// Whether the text names a file that opens for reading (a folder does not count).
+bool OpensForReading(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::fclose(f);
+    return true;
+}
+}  // namespace
+
+std::string JoinCommandLine(int argc, const char* const* argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) text += ' ';
+        text += argv[i];
+    }
+    return text;
+}
+
+EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
+                         SoundSlotBank& sound, SurfaceBank& display, InputState& input)
+    : events_(events), dialogs_(dialogs), messages_(messages), song_(song), sound_(sound),
+      display_(display), input_(input) {}
+
+bool EditorShell::LoadChosenSong() {
+    if (CheckSongFile(songPath_, messages_) == 0) return false;
+    // A song whose header cannot be held in memory would leave the editor with no
+    // tracks at all: refuse it like any other file that is not a song.
+    if (LoadSong(song_, songPath_) == 0) {
+        messages_.Show(kInvalidSongText, kInvalidSongCaption);
+        return false;
+    }
+    return true;
+}
+
+int EditorShell::ChooseSong(const std::string& commandLine) {
+    if (OpensForReading(commandLine)) {
+        songPath_ = commandLine;
+        return LoadChosenSong() ? 1 : 0;
+    }
+    songPath_.clear();
+    const int result = dialogs_.OpenSongDialog(songPath_, kOpenDialogTitle, true);
+    events_.DiscardPendingInput();
+    switch (result) {
+        case kDialogReadable:
+            return LoadChosenSong() ? 1 : 0;
+        case kDialogNewFile:
+            newSongPending_ = true;
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+bool EditorShell::PumpMessages(InputState& input) {
+    if (closed_) return false;
+    InputEvent event{};
+    while (events_.PollEvent(event)) {
+        if (RecordInputEvent(input, event) == EventEffect::Close) {
+            CloseEditor();
+            return false;
+        }
+    }
+    return true;
+}
+
+void EditorShell::CenterCursor(InputState& input) {
+    input.lastPointerX = kCursorStartX;
+    input.lastPointerY = kCursorStartY;
+    events_.MovePointer(kCursorStartX, kCursorStartY);
+    input.cursorX = kCursorStartX;
+    input.cursorY = kCursorStartY;
+}
+
+void EditorShell::FollowPointer(InputState& input) {
+    int x = 0;
+    int y = 0;
+    events_.PointerPosition(x, y);
+    input.cursorX += x - input.lastPointerX;
+    input.cursorY += y - input.lastPointerY;
+    input.lastPointerX = x;
+    input.lastPointerY = y;
+}
+
+void EditorShell::CloseEditor() {
+    if (closed_) return;
+    closed_ = true;
+    sound_.StopAllSlots();
+    display_.ShutdownDisplay();
+    if (song_.Editable()) {
+        for (;;) {
+            const int result = dialogs_.SaveSongDialog(songPath_, kSaveDialogTitle);
+            // What reached the window while the dialog had the keyboard was meant for it.
+            events_.DiscardPendingInput();
+            // The lock goes by the key state the window saw before the dialog opened.
+            if ((input_.keysHeld & kKeyP) != 0) song_.header.flags &= static_cast<std::uint8_t>(~kEditableFlag);
+            if (result != kDialogReadable && result != kDialogNewFile) break;
+            ResizeTracks(song_);
+            if (SaveSong(song_, songPath_) == 1) break;
+            // Not written: say so and let the user pick another place (or cancel).
+            messages_.Show(kSaveFailedText, kSaveFailedCaption);
+        }
+    }
+    if (destroyWindow_) destroyWindow_();
+}
+
+int RunEditorProgram(EditorShell& shell, SurfaceBank& display, const std::string& commandLine,
+                     EditorStages& stages) {
+    if (shell.ChooseSong(commandLine) == 0) return 0;
+    const bool windowReady = stages.OpenWindow();
+    if (!display.InitDisplay(kScreenWidth, kScreenHeight, windowReady)) {
+        stages.DestroyWindow();
+        return 1;
+    }
+    stages.InitSound();
+    stages.RunEditor();
+    return 1;
+}

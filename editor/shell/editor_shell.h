@@ -1,0 +1,87 @@
+// The editor's way in and out: choosing the song, the message pump that records the
+// input, the software cursor, and CloseEditor with the save dialog and the lock.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "editor/display/surface_bank.h"
+#include "editor/shell/input_state.h"
+#include "platform/file_dialogs.h"
+#include "platform/input_events.h"
+#include "platform/message_box.h"
+#include "song/song.h"
+#include "sound/sound_slot_bank.h"
+
+inline constexpr std::string_view kOpenDialogTitle = "ファイルの読み込み";
+inline constexpr std::string_view kSaveDialogTitle = "ファイルの保存";
+// Shown when the chosen save file cannot be written; the save dialog then comes back.
+inline constexpr std::string_view kSaveFailedText = "ファイルを保存できませんでした";
+inline constexpr std::string_view kSaveFailedCaption = "File error!";
+
+// Where CenterCursor puts the cursor.
+constexpr int kCursorStartX = 288;
+constexpr int kCursorStartY = 208;
+
+// The whole text after the program name: the arguments joined by single spaces (the
+// shell has already taken quotes away). Kept whole, however long.
+std::string JoinCommandLine(int argc, const char* const* argv);
+
+class EditorShell {
+public:
+    EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
+                SoundSlotBank& sound, SurfaceBank& display, InputState& input);
+
+    // Chooses the song before the window exists: the command line when it names a file
+    // that opens, else the open dialog. 1: go on (song loaded, or newSongPending set);
+    // 0: the program ends (not a song file, or the dialog was cancelled).
+    int ChooseSong(const std::string& commandLine);
+
+    // Takes every waiting event into `input`; Escape or the window's close runs
+    // CloseEditor. False once the editor has closed.
+    bool PumpMessages(InputState& input);
+    void CenterCursor(InputState& input);
+    // Moves the software cursor by the pointer's motion since the last call.
+    void FollowPointer(InputState& input);
+    // Stops the sound, shuts the display, and for an editable song offers to save it
+    // ('P' held locks it). Runs once; later calls do nothing.
+    void CloseEditor();
+
+    // Called at the end of CloseEditor, where the window goes away.
+    void SetDestroyWindow(std::function<void()> destroyWindow) { destroyWindow_ = std::move(destroyWindow); }
+
+    const std::string& SongPath() const { return songPath_; }
+    bool& NewSongPending() { return newSongPending_; }
+    bool Closed() const { return closed_; }
+
+private:
+    bool LoadChosenSong();
+
+    EventSource& events_;
+    FileDialogs& dialogs_;
+    MessageBox& messages_;
+    Song& song_;
+    SoundSlotBank& sound_;
+    SurfaceBank& display_;
+    InputState& input_;
+    std::function<void()> destroyWindow_;
+    std::string songPath_;
+    bool newSongPending_ = false;
+    bool closed_ = false;
+};
+
+// What the program does once the song is chosen, provided by the main file.
+class EditorStages {
+public:
+    virtual ~EditorStages() = default;
+    virtual bool OpenWindow() = 0;        // the full-screen window; false when it cannot be made
+    virtual void DestroyWindow() = 0;
+    virtual void InitSound() = 0;         // a missing device leaves the editor silent
+    virtual void RunEditor() = 0;         // returns when the editor quits
+};
+
+// The program's course: song, window, display, sound, editor. 0 when it ends before
+// the window (not a song, dialog cancelled); 1 otherwise, a failed display included.
+int RunEditorProgram(EditorShell& shell, SurfaceBank& display, const std::string& commandLine,
+                     EditorStages& stages);

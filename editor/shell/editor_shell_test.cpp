@@ -1,0 +1,430 @@
+#include "editor/shell/editor_shell.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "editor/shell/shell_test_support.h"
+#include "song/song_file.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    ShellTest()
+        : sound(ProgramForm::Editor),
+          display(&screen, messages, {}),
+          shell(events, dialogs, messages, song, sound, display, input) {
+        dir = fs::temp_directory_path() / ("editor_shell_test_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~ShellTest() override { fs::remove_all(dir); }
+
+    // A saved new song with a recognisable step time and one note.
+    fs::path MakeSong(const std::string& name, std::uint8_t flags = 0x80) {
+        Song s;
+        InitNewSong(s);
+        s.header.musicWait = 321;
+        s.header.flags = flags;
+        s.tracks[1][5] = 0x00000010;
+        const fs::path p = dir / name;
+        EXPECT_EQ(SaveSong(s, p.string()), 1);
+        return p;
+    }
+    void OpenEditor() {
+        ASSERT_TRUE(display.InitDisplay(640, 480));
+        sound.InitSound(true);
+    }
+
+    ScriptedEvents events;
+    ScriptedDialogs dialogs;
+    RecordingMessages messages;
+    CountingDisplay screen;
+    Song song;
+    SoundSlotBank sound;
+    SurfaceBank display;
+    InputState input;
+    EditorShell shell;
+    fs::path dir;
+};
+
+// ---- Command line
+
+TEST(JoinCommandLine, JoinsTheArgumentsWithSingleSpaces) {
+    const char* none[] = {"editor"};
+    EXPECT_EQ(JoinCommandLine(1, none), "");
+    const char* one[] = {"editor", "/tmp/a b.zqk"};
+    EXPECT_EQ(JoinCommandLine(2, one), "/tmp/a b.zqk");
+    const char* split[] = {"editor", "/tmp/a", "b.zqk"};
+    EXPECT_EQ(JoinCommandLine(3, split), "/tmp/a b.zqk");
+    const char* quoted[] = {"editor", "\"x.zqk\""};
+    EXPECT_EQ(JoinCommandLine(2, quoted), "\"x.zqk\"");
+    const std::string longArg(400, 'q');
+    const char* longLine[] = {"editor", longArg.c_str()};
+    EXPECT_EQ(JoinCommandLine(2, longLine).size(), 400u);
+}
+
+// ---- Start-up
+
+TEST_F(ShellTest, CommandLineNamingASongOpensItWithoutDialog) {
+    const fs::path p = MakeSong("tune.zqk");
+    EXPECT_EQ(shell.ChooseSong(p.string()), 1);
+    EXPECT_TRUE(dialogs.openCalls.empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(song.header.musicWait, 321u);
+    EXPECT_EQ(song.tracks[1][5], 0x10u);
+    EXPECT_EQ(shell.SongPath(), p.string());
+    EXPECT_FALSE(shell.NewSongPending());
+}
+
+TEST_F(ShellTest, PathWithBlanksJoinedFromSeveralArgumentsOpens) {
+    const fs::path p = MakeSong("my  song.zqk");
+    std::string a0 = "editor", a1 = (dir / "my").string(), a2 = "", a3 = "song.zqk";
+    const char* argv[] = {a0.c_str(), a1.c_str(), a2.c_str(), a3.c_str()};
+    EXPECT_EQ(shell.ChooseSong(JoinCommandLine(4, argv)), 1);
+    EXPECT_EQ(shell.SongPath(), p.string());
+}
+
+TEST_F(ShellTest, QuotedPathDoesNotOpenAndTheOpenDialogIsShown) {
+    const fs::path p = MakeSong("tune.zqk");
+    EXPECT_EQ(shell.ChooseSong("\"" + p.string() + "\""), 0);  // dialog cancelled
+    ASSERT_EQ(dialogs.openCalls.size(), 1u);
+    EXPECT_EQ(dialogs.openCalls[0].title, "ファイルの読み込み");
+    EXPECT_TRUE(dialogs.openCreatePrompt);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShellTest, NotASongOnTheCommandLineShowsTheMessageAndEnds) {
+    const fs::path p = dir / "notes.txt";
+    WriteFile(p, {'h', 'e', 'l', 'l', 'o'});
+    EXPECT_EQ(shell.ChooseSong(p.string()), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "これは有効なZQKファイルではありません");
+    EXPECT_EQ(messages.shown[0].caption, "File error!");
+    EXPECT_TRUE(dialogs.openCalls.empty());
+}
+
+TEST_F(ShellTest, EmptyCommandLineOrFolderAsksWithTheOpenDialog) {
+    for (const std::string& line : {std::string(), dir.string(), (dir / "missing.zqk").string()}) {
+        dialogs.openCalls.clear();
+        EXPECT_EQ(shell.ChooseSong(line), 0) << line;
+        EXPECT_EQ(dialogs.openCalls.size(), 1u) << line;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ShellTest, DialogChoosingASongLoadsIt) {
+    const fs::path p = MakeSong("chosen.zqk");
+    dialogs.answers.push_back({kDialogReadable, p.string(), {}});
+    EXPECT_EQ(shell.ChooseSong(""), 1);
+    EXPECT_EQ(song.header.musicWait, 321u);
+    EXPECT_EQ(shell.SongPath(), p.string());
+    EXPECT_GE(events.discards, 1);
+}
+
+TEST_F(ShellTest, DialogChoosingSomethingElseShowsTheMessageAndEnds) {
+    const fs::path p = dir / "image.png";
+    WriteFile(p, {0x89, 'P', 'N', 'G'});
+    dialogs.answers.push_back({kDialogReadable, p.string(), {}});
+    EXPECT_EQ(shell.ChooseSong(""), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].caption, "File error!");
+}
+
+TEST_F(ShellTest, DialogNamingANewFileMarksANewSong) {
+    const fs::path p = dir / "fresh.zqk";
+    dialogs.answers.push_back({kDialogNewFile, p.string(), {}});
+    EXPECT_EQ(shell.ChooseSong(""), 1);
+    EXPECT_TRUE(shell.NewSongPending());
+    EXPECT_EQ(shell.SongPath(), p.string());
+    EXPECT_FALSE(fs::exists(p));
+}
+
+TEST_F(ShellTest, SongTooLargeToHoldIsRefusedLikeAnInvalidFile) {
+    const fs::path p = MakeSong("huge.zqk");
+    auto bytes = ReadFile(p);
+    bytes[20] = 0xFF;
+    bytes[21] = 0xFF;
+    bytes[22] = 0xFF;
+    bytes[23] = 0x7F;
+    WriteFile(p, bytes);
+    EXPECT_EQ(shell.ChooseSong(p.string()), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "これは有効なZQKファイルではありません");
+}
+
+TEST_F(ShellTest, CommandLineLongerThan259CharactersIsKeptWhole) {
+    fs::path deep = dir;
+    while (deep.string().size() < 300) deep /= std::string(40, 'd');
+    fs::create_directories(deep);
+    const fs::path p = deep / "long.zqk";
+    Song s;
+    InitNewSong(s);
+    ASSERT_EQ(SaveSong(s, p.string()), 1);
+    ASSERT_GT(p.string().size(), 259u);
+    EXPECT_EQ(shell.ChooseSong(p.string()), 1);
+    EXPECT_EQ(shell.SongPath(), p.string());
+}
+
+// ---- The program's course
+
+class ScriptedStages : public EditorStages {
+public:
+    bool OpenWindow() override {
+        log += "window ";
+        return windowOk;
+    }
+    void DestroyWindow() override { log += "destroy "; }
+    void InitSound() override { log += "sound "; }
+    void RunEditor() override { log += "run "; }
+    bool windowOk = true;
+    std::string log;
+};
+
+TEST_F(ShellTest, ProgramEndsWithZeroWhenTheDialogIsCancelled) {
+    ScriptedStages stages;
+    EXPECT_EQ(RunEditorProgram(shell, display, "", stages), 0);
+    EXPECT_EQ(stages.log, "");
+}
+
+TEST_F(ShellTest, ProgramEndsWithZeroForANonSong) {
+    const fs::path p = dir / "x.bin";
+    WriteFile(p, {1, 2, 3, 4});
+    ScriptedStages stages;
+    EXPECT_EQ(RunEditorProgram(shell, display, p.string(), stages), 0);
+    EXPECT_EQ(stages.log, "");
+}
+
+TEST_F(ShellTest, ProgramRunsWindowDisplaySoundAndEditorInOrder) {
+    const fs::path p = MakeSong("tune.zqk");
+    ScriptedStages stages;
+    EXPECT_EQ(RunEditorProgram(shell, display, p.string(), stages), 1);
+    EXPECT_EQ(stages.log, "window sound run ");
+    EXPECT_NE(display.BackPage(), nullptr);
+}
+
+TEST_F(ShellTest, DisplayThatCannotStartShowsTheMessageAndEndsWithOne) {
+    const fs::path p = MakeSong("tune.zqk");
+    ScriptedStages stages;
+    stages.windowOk = false;
+    EXPECT_EQ(RunEditorProgram(shell, display, p.string(), stages), 1);
+    EXPECT_EQ(stages.log, "window destroy ");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "DirectDrawCreate Error");
+    EXPECT_EQ(messages.shown[0].caption, "Message");
+}
+
+// ---- Shutdown
+
+TEST_F(ShellTest, EditableSongIsOfferedAndSavedOverItsFile) {
+    const fs::path p = MakeSong("tune.zqk");
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    song.tracks[0][0] = 0x04000001;  // an edit
+    WaveFormat format{1, 1, 22050, 22050, 1, 8, 0};
+    ASSERT_TRUE(sound.CreateSlotBuffer(400, 1000, format));
+    sound.PlaySlot(400, kPlayLooping);
+    ASSERT_TRUE(sound.SlotPlaying(400));
+    display.CreateBlankSurface(8, 8, 5);
+    bool destroyed = false;
+    shell.SetDestroyWindow([&] { destroyed = true; });
+    dialogs.answers.push_back({kDialogReadable, "", {}});
+
+    shell.CloseEditor();
+
+    EXPECT_FALSE(sound.SlotPlaying(400));
+    EXPECT_EQ(screen.leaves, 1);
+    EXPECT_EQ(display.SurfaceAt(5), nullptr);
+    ASSERT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_EQ(dialogs.saveCalls[0].proposed, p.string());
+    EXPECT_EQ(dialogs.saveCalls[0].title, "ファイルの保存");
+    EXPECT_TRUE(destroyed);
+    Song back;
+    ASSERT_EQ(LoadSong(back, p.string()), 1);
+    EXPECT_EQ(back.tracks[0][0], 0x04000001u);
+    EXPECT_EQ(back.header.flags, 0x80);
+}
+
+TEST_F(ShellTest, NewSongIsSavedUnderTheNameChosenAtStartUp) {
+    const fs::path p = dir / "fresh.zqk";
+    dialogs.answers.push_back({kDialogNewFile, p.string(), {}});
+    ASSERT_EQ(shell.ChooseSong(""), 1);
+    InitNewSong(song);  // what the main loop does for a pending new song
+    OpenEditor();
+    dialogs.answers.push_back({kDialogNewFile, "", {}});
+    shell.CloseEditor();
+    ASSERT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_EQ(dialogs.saveCalls[0].proposed, p.string());
+    const auto bytes = ReadFile(p);
+    ASSERT_EQ(bytes.size(), 5144u);
+    EXPECT_EQ(bytes[3], 0x80);
+}
+
+TEST_F(ShellTest, LockedSongShowsNoDialogAndLeavesTheFile) {
+    const fs::path p = MakeSong("locked.zqk", 0x00);
+    const auto before = ReadFile(p);
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    song.tracks[0][0] = 1;
+    shell.CloseEditor();
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(screen.leaves, 1);
+}
+
+TEST_F(ShellTest, CancelledSaveWritesNothingEvenWithPHeld) {
+    const fs::path p = MakeSong("tune.zqk");
+    const auto before = ReadFile(p);
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    song.tracks[0][0] = 1;
+    input.keysHeld = kKeyP;
+    dialogs.answers.push_back({kDialogCancelled, "", {}});
+    shell.CloseEditor();
+    EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_EQ(ReadFile(p), before);
+}
+
+TEST_F(ShellTest, PHeldLocksTheSavedSongKeepingTheOtherFlagBits) {
+    const fs::path p = MakeSong("tune.zqk", 0x85);
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    events.Key(KeyId::P, true);
+    events.Key(KeyId::Escape, true);
+    dialogs.answers.push_back({kDialogReadable, "", {}});
+    EXPECT_FALSE(shell.PumpMessages(input));
+    EXPECT_EQ(ReadFile(p)[3], 0x05);
+    // The next run opens it read-only and offers no save.
+    Song again;
+    ASSERT_EQ(LoadSong(again, p.string()), 1);
+    EXPECT_FALSE(again.Editable());
+}
+
+TEST_F(ShellTest, PReleasedBeforeClosingDoesNotLock) {
+    const fs::path p = MakeSong("tune.zqk");
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    events.Key(KeyId::P, true);
+    events.Key(KeyId::P, false);
+    events.Close();
+    dialogs.answers.push_back({kDialogReadable, "", {}});
+    EXPECT_FALSE(shell.PumpMessages(input));
+    EXPECT_EQ(ReadFile(p)[3], 0x80);
+}
+
+TEST_F(ShellTest, PPressedInsideTheDialogDoesNotLock) {
+    const fs::path p = MakeSong("tune.zqk");
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    dialogs.answers.push_back({kDialogReadable, "", [this] { events.Key(KeyId::P, true); }});
+    shell.CloseEditor();
+    EXPECT_EQ(ReadFile(p)[3], 0x80);
+    EXPECT_EQ(input.keysHeld, 0u);
+}
+
+TEST_F(ShellTest, KeysMeantForTheSaveDialogDoNotCloseAgain) {
+    const fs::path p = MakeSong("tune.zqk");
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    // Escape cancels the dialog; the same key then reaches the program window.
+    dialogs.answers.push_back({kDialogCancelled, "", [this] { events.Key(KeyId::Escape, true); }});
+    dialogs.answers.push_back({kDialogReadable, "", {}});
+    events.Key(KeyId::Escape, true);
+    EXPECT_FALSE(shell.PumpMessages(input));
+    EXPECT_FALSE(shell.PumpMessages(input));
+    EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+    shell.CloseEditor();  // the SAVE/END path after a close: nothing more
+    EXPECT_EQ(dialogs.saveCalls.size(), 1u);
+    EXPECT_EQ(screen.leaves, 1);
+}
+
+TEST_F(ShellTest, GrownMusicSizeIsSavedWithFullTracks) {
+    const fs::path p = MakeSong("tune.zqk");
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    song.header.musicSize = 300;  // changed in the settings screen, left without OK
+    dialogs.answers.push_back({kDialogReadable, "", {}});
+    shell.CloseEditor();
+    const auto bytes = ReadFile(p);
+    ASSERT_EQ(bytes.size(), 1048u + 16u * 300u);
+    Song back;
+    ASSERT_EQ(LoadSong(back, p.string()), 1);
+    EXPECT_EQ(back.tracks[1][5], 0x10u);
+    EXPECT_EQ(back.tracks[1][299], 0u);
+}
+
+TEST_F(ShellTest, SaveThatCannotBeWrittenSaysSoAndAsksAgain) {
+    const fs::path p = MakeSong("tune.zqk");
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    const fs::path elsewhere = dir / "other.zqk";
+    dialogs.answers.push_back({kDialogNewFile, (dir / "no-such-folder" / "x.zqk").string(), {}});
+    dialogs.answers.push_back({kDialogNewFile, elsewhere.string(), {}});
+    shell.CloseEditor();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "ファイルを保存できませんでした");
+    EXPECT_EQ(dialogs.saveCalls.size(), 2u);
+    EXPECT_EQ(ReadFile(elsewhere).size(), 5144u);
+}
+
+TEST_F(ShellTest, SaveOverAnExistingFileReplacesItWithoutQuestion) {
+    const fs::path p = MakeSong("tune.zqk");
+    const fs::path other = dir / "other.zqk";
+    WriteFile(other, std::vector<std::uint8_t>(10, 0xAB));
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    dialogs.answers.push_back({kDialogReadable, other.string(), {}});
+    shell.CloseEditor();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ReadFile(other).size(), 5144u);
+}
+
+// ---- Pump and cursor
+
+TEST_F(ShellTest, PumpRecordsInputUntilClosed) {
+    events.Key(KeyId::Right, true);
+    events.Button(ButtonId::Left, true);
+    EXPECT_TRUE(shell.PumpMessages(input));
+    EXPECT_EQ(input.keysHeld, kKeyRight);
+    EXPECT_EQ(input.mouseHeld, kMouseLeft);
+    EXPECT_TRUE(events.queue.empty());
+    EXPECT_FALSE(shell.Closed());
+}
+
+TEST_F(ShellTest, CursorStartsCentredAndFollowsThePointersMotion) {
+    shell.CenterCursor(input);
+    ASSERT_EQ(events.moves.size(), 1u);
+    EXPECT_EQ(events.moves[0], std::make_pair(288, 208));
+    EXPECT_EQ(input.cursorX, 288);
+    EXPECT_EQ(input.cursorY, 208);
+    events.pointerX = 300;
+    events.pointerY = 200;
+    shell.FollowPointer(input);
+    EXPECT_EQ(input.cursorX, 300);
+    EXPECT_EQ(input.cursorY, 200);
+    // Motion, not position: a cursor moved elsewhere keeps its offset.
+    input.cursorX = 10;
+    events.pointerX = 305;
+    shell.FollowPointer(input);
+    EXPECT_EQ(input.cursorX, 15);
+    EXPECT_EQ(input.lastPointerX, 305);
+}
+
+}  // namespace

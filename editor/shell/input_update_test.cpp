@@ -1,0 +1,143 @@
+#include "editor/shell/input_update.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+InputEvent Down(KeyId k) { return InputEvent{EventKind::KeyDown, k}; }
+InputEvent Up(KeyId k) { return InputEvent{EventKind::KeyUp, k}; }
+InputEvent Press(ButtonId b) { return InputEvent{EventKind::ButtonDown, KeyId::Other, b}; }
+InputEvent Release(ButtonId b) { return InputEvent{EventKind::ButtonUp, KeyId::Other, b}; }
+
+// One frame: the events handled by the message pump before it, then UpdateInput.
+struct Frame {
+    std::vector<InputEvent> events;
+    std::uint32_t keysNew, keysRepeat, mouseNew, mouseHeld;
+};
+
+void RunFrames(const std::vector<Frame>& frames, InputState input = {}) {
+    int n = 0;
+    for (const Frame& f : frames) {
+        for (const InputEvent& e : f.events) RecordInputEvent(input, e);
+        UpdateInput(input);
+        ++n;
+        ASSERT_EQ(input.keysNew, f.keysNew) << "frame " << n;
+        ASSERT_EQ(input.keysRepeat, f.keysRepeat) << "frame " << n;
+        ASSERT_EQ(input.mouseNew, f.mouseNew) << "frame " << n;
+        ASSERT_EQ(input.mouseHeld, f.mouseHeld) << "frame " << n;
+    }
+}
+
+// The frame with no arrow that arms the delay, as the splash gives before any key.
+std::vector<Frame> Idle() { return {Frame{{}, 0, 0, 0, 0}}; }
+
+TEST(UpdateInput, HeldArrowActsOnceThenWaits44FramesThenEveryFrame) {
+    auto frames = Idle();
+    frames.push_back({{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0});
+    for (int i = 0; i < 44; ++i) frames.push_back({{}, 0, 0, 0, 0});
+    for (int i = 0; i < 5; ++i) frames.push_back({{}, 0, kKeyRight, 0, 0});
+    frames.push_back({{Up(KeyId::Right)}, 0, 0, 0, 0});
+    RunFrames(frames);
+}
+
+TEST(UpdateInput, ArrowPressedWhileAnotherRepeatsActsAtOnceAndOnEveryFrame) {
+    auto frames = Idle();
+    frames.push_back({{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0});
+    for (int i = 0; i < 44; ++i) frames.push_back({{}, 0, 0, 0, 0});
+    frames.push_back({{}, 0, kKeyRight, 0, 0});
+    frames.push_back({{Down(KeyId::Up)}, kKeyUp, kKeyRight | kKeyUp, 0, 0});
+    frames.push_back({{}, 0, kKeyRight | kKeyUp, 0, 0});
+    frames.push_back({{Up(KeyId::Right)}, 0, kKeyUp, 0, 0});  // the delay is shared: no restart
+    RunFrames(frames);
+}
+
+TEST(UpdateInput, DelayRestartsOnlyOnAFrameWithoutArrows) {
+    auto frames = Idle();
+    frames.push_back({{Down(KeyId::Left)}, kKeyLeft, kKeyLeft, 0, 0});
+    for (int i = 0; i < 10; ++i) frames.push_back({{}, 0, 0, 0, 0});
+    // Left released and Down pressed between two frames: an arrow is down on every frame.
+    frames.push_back({{Up(KeyId::Left), Down(KeyId::Down)}, kKeyDown, kKeyDown, 0, 0});
+    for (int i = 0; i < 33; ++i) frames.push_back({{}, 0, 0, 0, 0});
+    frames.push_back({{}, 0, kKeyDown, 0, 0});
+    frames.push_back({{Up(KeyId::Down)}, 0, 0, 0, 0});
+    frames.push_back({{Down(KeyId::Down)}, kKeyDown, kKeyDown, 0, 0});
+    frames.push_back({{}, 0, 0, 0, 0});
+    RunFrames(frames);
+}
+
+TEST(UpdateInput, RepeatingFramesCarryEveryHeldKey) {
+    auto frames = Idle();
+    frames.push_back({{Down(KeyId::A)}, kKeyA, kKeyA, 0, 0});
+    frames.push_back({{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0});
+    for (int i = 0; i < 44; ++i) frames.push_back({{}, 0, 0, 0, 0});
+    frames.push_back({{}, 0, kKeyRight | kKeyA, 0, 0});
+    RunFrames(frames);
+}
+
+TEST(UpdateInput, DelayStartsAtZeroSoAnArrowHeldFromTheStartRepeatsAtOnce) {
+    RunFrames({{{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0},
+         {{}, 0, kKeyRight, 0, 0},
+         {{Up(KeyId::Right)}, 0, 0, 0, 0},
+         {{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0},
+         {{}, 0, 0, 0, 0}});
+}
+
+TEST(UpdateInput, ClickWithinOneFrameIsStillANewPress) {
+    RunFrames({{{Press(ButtonId::Left), Release(ButtonId::Left)}, 0, 0, kMouseLeft, 0},
+         {{}, 0, 0, 0, 0},
+         {{Press(ButtonId::Right), Release(ButtonId::Right), Press(ButtonId::Left)}, 0, 0,
+          kMouseLeft | kMouseRight, kMouseLeft},
+         {{}, 0, 0, 0, kMouseLeft},
+         {{Release(ButtonId::Left), Press(ButtonId::Left)}, 0, 0, kMouseLeft, kMouseLeft},
+         {{Release(ButtonId::Left)}, 0, 0, 0, 0}});
+}
+
+TEST(UpdateInput, KeyTapWithinOneFrameIsStillANewPress) {
+    auto frames = Idle();
+    frames.push_back({{Down(KeyId::Right), Up(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0});
+    frames.push_back({{}, 0, 0, 0, 0});
+    frames.push_back({{Down(KeyId::P), Up(KeyId::P)}, kKeyP, kKeyP, 0, 0});
+    RunFrames(frames);
+}
+
+TEST(UpdateInput, RepeatedKeyDownOfAHeldKeyIsNoNewPress) {
+    auto frames = Idle();
+    frames.push_back({{Down(KeyId::A)}, kKeyA, kKeyA, 0, 0});
+    frames.push_back({{Down(KeyId::A), Down(KeyId::A)}, 0, 0, 0, 0});
+    RunFrames(frames);
+}
+
+TEST(RecordInputEvent, SetsAndClearsTheSixKeysAndTwoButtons) {
+    struct Case {
+        KeyId key;
+        std::uint32_t bit;
+    };
+    for (const Case c : {Case{KeyId::Left, 0x01}, Case{KeyId::Right, 0x02}, Case{KeyId::Up, 0x04},
+                         Case{KeyId::Down, 0x08}, Case{KeyId::A, 0x20}, Case{KeyId::P, 0x40},
+                         Case{KeyId::Other, 0}}) {
+        InputState in;
+        EXPECT_EQ(RecordInputEvent(in, Down(c.key)), EventEffect::None);
+        EXPECT_EQ(in.keysHeld, c.bit);
+        RecordInputEvent(in, Up(c.key));
+        EXPECT_EQ(in.keysHeld, 0u);
+    }
+    InputState in;
+    RecordInputEvent(in, Press(ButtonId::Right));
+    EXPECT_EQ(in.mouseHeld, 0x01u);
+    RecordInputEvent(in, Press(ButtonId::Left));
+    EXPECT_EQ(in.mouseHeld, 0x03u);
+    RecordInputEvent(in, Release(ButtonId::Right));
+    EXPECT_EQ(in.mouseHeld, 0x02u);
+}
+
+TEST(RecordInputEvent, EscapeAndTheWindowsCloseAskToClose) {
+    InputState in;
+    EXPECT_EQ(RecordInputEvent(in, Down(KeyId::Escape)), EventEffect::Close);
+    EXPECT_EQ(RecordInputEvent(in, InputEvent{EventKind::Close}), EventEffect::Close);
+    EXPECT_EQ(RecordInputEvent(in, Up(KeyId::Escape)), EventEffect::None);
+    EXPECT_EQ(in.keysHeld, 0u);
+}
+
+}  // namespace
