@@ -43,5 +43,8 @@ std::vector<OutputFile> BuildAllFiles();
 
 // A contact sheet of every picture, zoomed, as PNG bytes (for looking at the artwork).
 Bytes BuildPreview(int zoom);
+// The editor's screens put together from the sheets: piano roll (melodic and drum track), settings
+// screen, splash while the title picture rises and at rest.
+std::vector<Canvas> BuildMockups();
 
 }  // namespace artgen

@@ -234,10 +234,10 @@ Canvas DrawCheckSheet() {
 
 Canvas DrawMsgSheet() {
   Canvas c(128, 32);
-  const TextStyle bold{kText, 0, true};
-  DrawText(c, 0, 5, "Waveform", bold);
-  DrawText(c, 56, 5, "Icon", bold);
-  DrawText(c, 0, 21, "Envelope", bold);
+  const TextStyle label{kText};
+  DrawText(c, 1, 5, "Waveform", label);
+  DrawText(c, 57, 5, "Note icon", label);
+  DrawText(c, 1, 21, "Envelope", label);
   return c;
 }
 

@@ -1,5 +1,6 @@
 // The title picture ("VUNO"), the logo ("TORVA"), the player's "TITLE" and the program icons.
 #include <cmath>
+#include <tuple>
 
 #include "tools/artgen/font.h"
 #include "tools/artgen/palette.h"
@@ -32,10 +33,6 @@ void DrawMascot(Canvas& c, int ox, int oy, double s, bool withNotes) {
     }
   FillEllipse(body, X(42), Y(50), R(9), R(6), kMintLight);
   FillEllipse(body, X(54), Y(42), R(4), R(3), kMintLight);
-  // A sprout on top.
-  ThickLine(body, static_cast<int>(X(64)), static_cast<int>(Y(36)), static_cast<int>(X(64)), static_cast<int>(Y(26)), R(1.6), kGreenDark);
-  FillPolygon(body, {X(64), Y(28), X(76), Y(16), X(84), Y(22), X(72), Y(30)}, kGreen);
-  FillPolygon(body, {X(64), Y(28), X(52), Y(18), X(46), Y(24), X(58), Y(30)}, kGreen);
   Outline(body, kInk);
   if (s >= 0.6) Outline(body, kInk);
   Stamp(c, 0, 0, body);
@@ -54,6 +51,15 @@ void DrawMascot(Canvas& c, int ox, int oy, double s, bool withNotes) {
   FillEllipse(phones, X(111), Y(70), R(4), R(8), kHeadphoneLight);
   Outline(phones, kInk);
   Stamp(c, 0, 0, phones);
+
+  // A sprout on top, above the band.
+  Canvas sprout(c.width, c.height);
+  ThickLine(sprout, static_cast<int>(X(64)), static_cast<int>(Y(24)), static_cast<int>(X(64)), static_cast<int>(Y(14)),
+            R(1.4), kGreenDark);
+  FillPolygon(sprout, {X(64), Y(15), X(74), Y(5), X(82), Y(9), X(72), Y(17)}, kGreen);
+  FillPolygon(sprout, {X(64), Y(15), X(54), Y(7), X(47), Y(11), X(57), Y(17)}, kGreen);
+  Outline(sprout, kInk);
+  Stamp(c, 0, 0, sprout);
 
   // Eyes, cheeks and mouth.
   for (double ex : {48.0, 80.0}) {
@@ -122,8 +128,32 @@ void PlaceOutlined(Canvas& c, Canvas icon, int cx, int cy) {
 }  // namespace
 
 Canvas DrawVunoSheet() {
+  // An opaque card: at rest it hides the logo drawn behind it during the splash.
   Canvas c(128, 128);
-  DrawMascot(c, 0, 0, 1.0, true);
+  FillRect(c, 0, 0, 128, 128, kInk);
+  FillRect(c, 2, 2, 124, 124, kHeadphoneLight);
+  FillRect(c, 3, 3, 122, 122, kNavy);
+  FillEllipse(c, 64, 70, 54, 50, kIndigo);
+  // Rounded corners.
+  for (int k = 0; k < 3; ++k) {
+    const int w = 3 - k;
+    for (auto [x, y] : {std::pair{0, k}, {128 - w, k}, {0, 127 - k}, {128 - w, 127 - k}}) HLine(c, x, y, w, 0);
+  }
+  for (auto [x, y] : {std::pair{3, 2}, {124, 2}, {3, 125}, {124, 125}}) c.Set(x, y, kInk);
+  for (auto [x, y] : {std::pair{2, 3}, {125, 3}, {2, 124}, {125, 124}}) c.Set(x, y, kInk);
+  // Twinkles in the night sky.
+  for (auto [x, y, big] : {std::tuple{14, 16, true}, {110, 40, true}, {22, 52, false}, {98, 12, false}, {40, 8, false},
+                           {116, 84, false}, {10, 92, true}, {84, 22, false}}) {
+    c.Set(x, y, kWhite);
+    if (big) {
+      c.Set(x - 1, y, kYellow);
+      c.Set(x + 1, y, kYellow);
+      c.Set(x, y - 1, kYellow);
+      c.Set(x, y + 1, kYellow);
+    }
+  }
+  FillEllipse(c, 64, 117, 36, 5, kInk);  // shadow on the ground
+  DrawMascot(c, 9, 8, 0.86, true);
   return c;
 }
 
