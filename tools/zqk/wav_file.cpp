@@ -79,6 +79,8 @@ bool StereoWavStream::Open() {
     tempPath_ = path_ + ".part-" + std::to_string(getpid());
     file_ = std::fopen(tempPath_.c_str(), "wb");
     if (!file_) return false;
+    // Renders arrive in small chunks; a large buffer keeps the writes few.
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
     const auto header = WavHeader(2, kOutputRate, 16, 0);
     failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
     return !failed_;
