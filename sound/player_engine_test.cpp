@@ -1,1 +1,195 @@
-// Tests; being written.
+#include "sound/player_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "sound/slot_recorder.h"
+#include "sound/test_songs.h"
+
+namespace {
+
+// Track 0 key 0 at every step, its slot one loud sample long: each step shows up as
+// exactly one non-zero output frame, at the frame where the step happened.
+class Engine : public testing::Test {
+protected:
+    Engine() {
+        SongBuilder b;
+        for (std::uint32_t s = 0; s < 256; ++s) b.Key(0, s, 0);
+        song = b.Build();
+        bank.InitSound(true);
+        const std::uint8_t loud = 255;
+        bank.CreateSlotBuffer(400, 1, kVoiceFormat);
+        bank.FillSlot(400, &loud, 1);
+    }
+    // Renders `frames` frames in chunks of the given sizes, cycling; returns the frames
+    // (counted from the first rendered) that sounded.
+    std::vector<std::uint64_t> Render(std::uint64_t frames, const std::vector<std::size_t>& chunks) {
+        std::vector<std::uint64_t> hits;
+        std::vector<std::int16_t> buffer;
+        std::uint64_t done = 0;
+        for (std::size_t c = 0; done < frames; ++c) {
+            const std::size_t n = std::min<std::uint64_t>(chunks[c % chunks.size()], frames - done);
+            buffer.assign(2 * n, 0);
+            engine.RenderAudio(buffer.data(), n);
+            for (std::size_t i = 0; i < n; ++i) {
+                if (buffer[2 * i] != 0) hits.push_back(rendered + i);
+            }
+            done += n;
+            rendered += n;
+        }
+        return hits;
+    }
+    Song song;
+    SoundSlotBank bank{ProgramForm::Player};
+    PlayerEngine engine{bank, song};
+    std::uint64_t rendered = 0;
+};
+
+TEST(StepSamples, AreFloorOfTicksTimesWaitInSamples) {
+    EXPECT_EQ(StepSample(0, 150), 0u);
+    EXPECT_EQ(StepSample(1, 150), 3307u);  // 3307.5
+    EXPECT_EQ(StepSample(2, 150), 6615u);
+    EXPECT_EQ(StepSample(1, 20), 441u);
+    EXPECT_EQ(StepSample(3, 1), 66u);      // 66.15
+    EXPECT_EQ(StepSample(1000, 1000), 22050000u);
+    EXPECT_EQ(StepSample(0xFFFFFFFFull, 0xFFFFFFFFu), 0xFFFFFFFE00000001ull / 20 * 441 + (0xFFFFFFFE00000001ull % 20) * 441 / 20);
+}
+
+TEST_F(Engine, StepsLandOnTheirExactFramesWhateverTheChunks) {
+    engine.StartStepTimer(150);
+    engine.Play();
+    const std::vector<std::uint64_t> hits = Render(StepSample(40, 150) + 1, {1, 7, 333, 1000, 13, 4096, 2});
+    ASSERT_EQ(hits.size(), 40u);
+    for (std::uint64_t k = 1; k <= 40; ++k) EXPECT_EQ(hits[k - 1], StepSample(k, 150)) << k;
+    EXPECT_EQ(engine.Position(), 39);
+}
+
+TEST_F(Engine, OddWaitsDoNotDrift) {
+    engine.StartStepTimer(37);
+    engine.Play();
+    const std::vector<std::uint64_t> hits = Render(StepSample(500, 37) + 1, {511});
+    ASSERT_EQ(hits.size(), 500u);
+    EXPECT_EQ(hits.back(), StepSample(500, 37));  // floor(500 x 37 x 22.05) = 407925
+    EXPECT_EQ(hits.back(), 407925u);
+}
+
+TEST_F(Engine, NothingStepsBeforeTheFirstLoad) {
+    engine.Play();
+    EXPECT_FALSE(engine.Playing());
+    EXPECT_TRUE(Render(50000, {512}).empty());
+    EXPECT_EQ(engine.Position(), -1);
+}
+
+TEST_F(Engine, ZeroWaitNeverSteps) {
+    engine.StartStepTimer(0);
+    engine.Play();
+    EXPECT_TRUE(engine.Playing());
+    EXPECT_TRUE(Render(50000, {512}).empty());
+    EXPECT_EQ(engine.Position(), -1);
+}
+
+TEST_F(Engine, TicksWhileStoppedDoNothingAndPlayJoinsTheRunningTimer) {
+    engine.StartStepTimer(100);
+    EXPECT_TRUE(Render(StepSample(3, 100) + 10, {256}).empty());
+    EXPECT_EQ(engine.Position(), -1);
+    engine.Play();
+    const std::vector<std::uint64_t> hits = Render(StepSample(5, 100) - rendered + 1, {256});
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{StepSample(4, 100), StepSample(5, 100)}));
+    EXPECT_EQ(engine.Position(), 1);
+}
+
+TEST_F(Engine, EachLoadStartsSteppingAnewWithItsWait) {
+    engine.StartStepTimer(100);
+    engine.Play();
+    Render(StepSample(2, 100) + 100, {300});
+    EXPECT_EQ(engine.Position(), 1);
+    engine.StopStepTimer();
+    EXPECT_TRUE(Render(10000, {300}).empty());
+    engine.StartStepTimer(50);
+    const std::uint64_t restart = rendered;
+    const std::vector<std::uint64_t> hits = Render(StepSample(3, 50) + 1, {300});
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{restart + StepSample(1, 50), restart + StepSample(2, 50),
+                                                restart + StepSample(3, 50)}));
+}
+
+TEST_F(Engine, StartSteppingAtTickZeroPlaysAtOnce) {
+    engine.StartStepping(100, 0);
+    engine.Play();
+    const std::vector<std::uint64_t> hits = Render(StepSample(2, 100) + 1, {100});
+    EXPECT_EQ(hits, (std::vector<std::uint64_t>{0, StepSample(1, 100), StepSample(2, 100)}));
+}
+
+TEST_F(Engine, RewindMakesTheNextTickPlayStepZero) {
+    song.header.loopEnd = 4;
+    SlotRecorder recorder;
+    engine.StartStepTimer(100);
+    engine.Play();
+    for (int i = 0; i < 6; ++i) engine.AdvanceStep(recorder);
+    EXPECT_EQ(engine.Position(), 1);  // 0 1 2 3 0 1
+    engine.Rewind();
+    EXPECT_EQ(engine.Position(), -1);
+    EXPECT_EQ(engine.AdvanceStep(recorder), 0);
+    EXPECT_EQ(engine.Position(), 0);
+    engine.Stop();
+    recorder.Clear();
+    EXPECT_EQ(engine.AdvanceStep(recorder), 0);
+    EXPECT_EQ(engine.Position(), 0);
+    EXPECT_TRUE(recorder.Events().empty());
+}
+
+TEST_F(Engine, ThePlayerNeverStopsByItself) {
+    song.header.loopStart = 2;
+    song.header.loopEnd = 5;
+    SlotRecorder recorder;
+    engine.StartStepTimer(100);
+    engine.Play();
+    std::vector<std::int32_t> positions;
+    for (int i = 0; i < 9; ++i) {
+        engine.AdvanceStep(recorder);
+        positions.push_back(engine.Position());
+    }
+    EXPECT_EQ(positions, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 2, 3, 4, 2}));
+    EXPECT_TRUE(engine.Playing());
+}
+
+// The UI thread starts and stops stepping and presses buttons while the audio thread
+// renders; after StopStepTimer returns no step may run. (Run under ThreadSanitizer too.)
+TEST_F(Engine, StopStepTimerWaitsForARunningStep) {
+    std::atomic<bool> done{false};
+    std::thread audio([&] {
+        std::vector<std::int16_t> buffer(2 * 64);
+        while (!done.load()) engine.RenderAudio(buffer.data(), 64);
+    });
+    for (int round = 0; round < 50; ++round) {
+        engine.StartStepTimer(1);
+        engine.Play();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        engine.Rewind();
+        engine.StopStepTimer();
+        const std::int32_t after = engine.Position();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_EQ(engine.Position(), after) << round;
+        engine.Stop();
+    }
+    done.store(true);
+    audio.join();
+}
+
+TEST_F(Engine, TheTimerThreadStepsWithoutADevice) {
+    engine.StartStepTimer(10);
+    engine.Play();
+    engine.UseTimerThread();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    engine.StopTimerThread();
+    const std::int32_t reached = engine.Position();
+    EXPECT_GE(reached, 3);   // about 11 ticks; loose bounds for a busy machine
+    EXPECT_LE(reached, 30);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(engine.Position(), reached);
+}
+
+}  // namespace
