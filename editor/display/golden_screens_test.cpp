@@ -1,0 +1,190 @@
+// Golden screenshots: the piano-roll and settings screens of a fixed song, drawn with
+// the real artwork, compared (index page and palette) with committed PNG images.
+// scripts/update-golden.sh rewrites the images when the artwork changes on purpose.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "editor/display/cursor_and_meter.h"
+#include "editor/display/picture_sheets.h"
+#include "editor/display/png_image.h"
+#include "editor/display/previews.h"
+#include "editor/display/roll_screen.h"
+#include "editor/display/settings_screen.h"
+#include "editor_pictures.h"
+
+namespace {
+
+class QuietMessages : public MessageBox {
+public:
+    void Show(std::string_view, std::string_view) override { ++count; }
+    int count = 0;
+};
+
+// A song that shows every kind of picture of the two screens on its first page.
+Song GoldenSong() {
+    Song song;
+    SongHeader& h = song.header;
+    h.magic[0] = 'Z';
+    h.magic[1] = 'Q';
+    h.magic[2] = 'K';
+    h.flags = kEditableFlag;
+    h.headerSize = kHeaderBytes;
+    h.musicWait = 125;
+    h.loopStart = 8;
+    h.loopEnd = 40;
+    h.musicSize = 44;
+    h.drumVolume = 240;
+    for (int t = 0; t < 3; ++t) {
+        TrackInstrument& ins = h.instruments[t];
+        ins.octave = static_cast<std::uint8_t>(1 + t);
+        ins.icon = static_cast<std::uint8_t>(t * 37 + 4);
+        ins.length = 5512 * (t + 1);
+        ins.volume = 300 - 40 * t;
+        for (int i = 0; i < 256; ++i) {
+            // saw, triangle and square
+            const int v = t == 0 ? (i * 198 / 255) - 99
+                        : t == 1 ? (i < 128 ? i * 198 / 127 - 99 : (255 - i) * 198 / 127 - 99)
+                                 : (i < 128 ? 80 : -80);
+            ins.waveform[i] = static_cast<std::int8_t>(v);
+        }
+        for (int i = 0; i < 64; ++i) {
+            ins.envelope[i] = static_cast<std::int8_t>(i < 4 ? 30 * (i + 1) : 127 - (i * (t + 1)) % 120);
+        }
+    }
+    for (auto& track : song.tracks) track.assign(h.musicSize, 0);
+    for (std::uint32_t s = 0; s < h.musicSize; ++s) {
+        // a rising arpeggio, a bass line, a few chords; pans swept across the lane
+        song.tracks[0][s] = (1u << ((s * 5) % 24)) | (s % 4 == 0 ? 1u << ((s * 5 + 7) % 24) : 0);
+        if (s % 3 == 0) song.tracks[0][s] = WithPan(song.tracks[0][s], static_cast<PanCode>(1 + s % 7));
+        song.tracks[1][s] = s % 2 == 0 ? (1u << (s % 12)) : 0;
+        if (s % 8 == 0) song.tracks[2][s] = (1u << 12) | (1u << 16) | (1u << 19);
+        song.tracks[3][s] = (s % 4 == 0 ? 1u : 0) | (s % 8 == 4 ? 1u << 4 : 0) | (s % 2 == 1 ? 1u << 8 : 0) |
+                            (s % 16 == 15 ? (1u << 12) | (1u << 14) | (1u << 22) : 0);
+        if (s % 5 == 0) song.tracks[3][s] = WithPan(song.tracks[3][s], static_cast<PanCode>(7 - s % 7));
+    }
+    return song;
+}
+
+std::filesystem::path GoldenDir() { return ZQK_GOLDEN_DIR; }
+
+class GoldenScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (editor_pictures::Find("PALETTE").empty()) {
+            GTEST_SKIP() << "the artwork is not embedded in this build";
+        }
+        bank_ = std::make_unique<SurfaceBank>(nullptr, messages_, editor_pictures::Find);
+        ASSERT_TRUE(bank_->InitDisplay(640, 480));
+        LoadAllPictures(*bank_);
+        ASSERT_EQ(messages_.count, 0);
+        song_ = GoldenSong();
+        for (int t = 0; t < 3; ++t) RedrawPreviews(*bank_, song_, t);
+        bank_->ClearBackBuffer();
+    }
+
+    // Compares the back page and palette with golden/<name>.png, or writes that file
+    // when ZQK_UPDATE_GOLDEN is set.
+    void CompareWithGolden(const std::string& name) {
+        IndexedImage actual;
+        actual.width = 640;
+        actual.height = 480;
+        actual.pixels.assign(bank_->BackPage(), bank_->BackPage() + 640 * 480);
+        actual.palette = bank_->Palette();
+        const std::vector<std::uint8_t> png = EncodePalettedPng(actual);
+        const std::filesystem::path golden = GoldenDir() / (name + ".png");
+
+        if (std::getenv("ZQK_UPDATE_GOLDEN") != nullptr) {
+            std::filesystem::create_directories(GoldenDir());
+            std::ofstream(golden, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            std::cout << "wrote " << golden << "\n";
+            return;
+        }
+
+        std::ifstream in(golden, std::ios::binary);
+        ASSERT_TRUE(in) << "no golden image " << golden << "; run scripts/update-golden.sh";
+        const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+        IndexedImage want;
+        std::string error;
+        ASSERT_TRUE(DecodePalettedPng(file, want, error)) << golden << ": " << error;
+        ASSERT_EQ(want.width, 640);
+        ASSERT_EQ(want.height, 480);
+
+        int paletteDiffers = 0;
+        for (int i = 0; i < 256; ++i) {
+            const PaletteEntry& a = actual.palette[i];
+            const PaletteEntry& w = want.palette[i];
+            if (a.red != w.red || a.green != w.green || a.blue != w.blue) ++paletteDiffers;
+        }
+        std::size_t pointsDiffer = 0;
+        std::size_t first = 0;
+        for (std::size_t i = 0; i < want.pixels.size(); ++i) {
+            if (want.pixels[i] != actual.pixels[i] && pointsDiffer++ == 0) first = i;
+        }
+        if (paletteDiffers != 0 || pointsDiffer != 0) {
+            const std::filesystem::path written =
+                std::filesystem::path(ZQK_GOLDEN_OUT) / (name + ".actual.png");
+            std::ofstream(written, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            ADD_FAILURE() << name << ": " << paletteDiffers << " palette entries and " << pointsDiffer
+                          << " points differ (first at (" << first % 640 << ", " << first / 640
+                          << ")); the drawn page is in " << written
+                          << "; if the artwork changed on purpose, run scripts/update-golden.sh";
+        }
+    }
+
+    QuietMessages messages_;
+    std::unique_ptr<SurfaceBank> bank_;
+    Song song_;
+};
+
+TEST_F(GoldenScreensTest, RollScreenOfAMelodicTrack) {
+    EditorState state;
+    state.track = 0;
+    state.blockMode = 1;
+    state.options = kOptionLoop | kOptionLowSpec;
+    state.playCursor.position = 20;
+    state.clipboard.start = 30;
+    state.clipboard.end = 26;
+    state.clipboard.count = 4;
+    DrawRollScreen(*bank_, song_, state);
+    InputState input;
+    input.cursorX = 300;
+    input.cursorY = 200;
+    DrawCursor(*bank_, input, 2);
+    CompareWithGolden("roll_screen");
+}
+
+TEST_F(GoldenScreensTest, RollScreenOfThePercussionTrackWhilePlaying) {
+    EditorState state;
+    state.track = 3;
+    state.playing = 1;
+    state.playCursor.position = 12;
+    DrawRollScreen(*bank_, song_, state);
+    InputState input;
+    input.cursorX = 630;
+    input.cursorY = 470;
+    DrawCursor(*bank_, input, 0);
+    CompareWithGolden("roll_screen_percussion");
+}
+
+TEST_F(GoldenScreensTest, SettingsScreen) {
+    EditorState state;
+    state.track = 1;
+    state.screenMode = 1;
+    state.settingsField = 3;
+    state.highlightFrame = 3;
+    DrawSettingsScreen(*bank_, song_, state);
+    InputState input;
+    input.cursorX = 150;
+    input.cursorY = 120;
+    DrawCursor(*bank_, input, 0);
+    CompareWithGolden("settings_screen");
+}
+
+}  // namespace
