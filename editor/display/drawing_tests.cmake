@@ -25,3 +25,9 @@ target_compile_definitions(golden_screens_test PRIVATE
   ZQK_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden"
   ZQK_GOLDEN_OUT="${CMAKE_CURRENT_BINARY_DIR}")
 gtest_discover_tests(golden_screens_test)
+
+# One full piano-roll frame of a dense page with palette conversion must stay under 1 ms.
+if(ZQK_BENCHMARKS)
+  add_executable(editor_bench editor_bench.cpp)
+  target_link_libraries(editor_bench PRIVATE editor_display editor_pictures benchmark::benchmark)
+endif()
