@@ -1,0 +1,19 @@
+// The program-wide records RunEditor works on, handed over by the editor's start-up.
+#pragma once
+
+class Clock;
+class EditorShell;
+class SoundSlotBank;
+class SurfaceBank;
+struct InputState;
+struct Song;
+
+struct EditorContext {
+    Song& song;
+    SoundSlotBank& sound;
+    SurfaceBank& display;
+    InputState& input;
+    EditorShell& shell;  // message pump, software cursor, CloseEditor
+    Clock& clock;        // the millisecond tick count
+    bool& newSongPending;
+};

@@ -1,0 +1,104 @@
+// The whole editor without a screen, a sound device or a user: scripted events, an
+// in-memory display, a stepping clock. Tests run RunEditor or single frames on it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "editor/display/surface_bank.h"
+#include "editor/interaction/editor_context.h"
+#include "editor/interaction/editor_state.h"
+#include "editor/interaction/run_editor.h"
+#include "editor/shell/editor_shell.h"
+#include "editor/shell/input_state.h"
+#include "editor/shell/shell_test_support.h"
+#include "editor_pictures.h"
+#include "platform/clock.h"
+#include "song/song.h"
+#include "song/song_file.h"
+#include "sound/sound_slot_bank.h"
+
+// Advances by `step` ms at every reading, so busy waits end.
+class SteppingClock : public Clock {
+public:
+    std::uint32_t NowMs() override {
+        const std::uint32_t t = now;
+        now += step;
+        ++reads;
+        return t;
+    }
+    std::uint32_t now = 1000;
+    std::uint32_t step = 0;
+    int reads = 0;
+};
+
+// Counts the pages shown; `onPresent` (given the count) lets a test act between frames.
+class HookedScreen : public DisplayOut {
+public:
+    void Present(const std::uint8_t*, const PaletteEntry*) override {
+        ++presents;
+        if (onPresent) onPresent(presents);
+    }
+    void LeaveFullScreen() override {}
+    int presents = 0;
+    std::function<void(int)> onPresent;
+};
+
+struct HeadlessEditor {
+    // `withSound`: a bank that takes buffers (nothing is heard); else a silent one.
+    // `withPictures`: the real embedded pictures; else every surface stays blank.
+    explicit HeadlessEditor(bool withSound = false, bool withPictures = false)
+        : sound(ProgramForm::Editor),
+          display(&screen, messages,
+                  withPictures ? PictureLookup(editor_pictures::Find)
+                               : PictureLookup([](std::string_view) {
+                                     return std::span<const std::uint8_t>();
+                                 })),
+          shell(events, dialogs, messages, song, sound, display, input),
+          context{song, sound, display, input, shell, clock, shell.NewSongPending()},
+          state(std::make_unique<EditorState>()) {
+        sound.InitSound(withSound);
+        display.InitDisplay(kScreenWidth, kScreenHeight);
+        InitNewSong(song);
+    }
+
+    // Prepares the editor as RunEditor does, without the splash.
+    void Prepare() { PrepareEditor(context); }
+
+    // One frame of the loop with the clock moved on by a 60 Hz frame first.
+    bool Frame() {
+        clock.now += 16;
+        return RunEditorFrame(context, *state);
+    }
+    // The pointer goes to (x, y); the cursor follows at the end of the next frame.
+    void MoveTo(int x, int y) {
+        events.pointerX = x;
+        events.pointerY = y;
+    }
+    // A left click at (x, y) whose press the handlers see in the frame this returns from.
+    bool Click(int x, int y, ButtonId button = ButtonId::Left) {
+        MoveTo(x, y);
+        events.Button(button, true);
+        events.Button(button, false);
+        return Frame() && Frame();
+    }
+    bool Tap(KeyId key) {
+        events.Key(key, true);
+        events.Key(key, false);
+        return Frame() && Frame();
+    }
+
+    ScriptedEvents events;
+    ScriptedDialogs dialogs;
+    RecordingMessages messages;
+    HookedScreen screen;
+    Song song;
+    SoundSlotBank sound;
+    SurfaceBank display;
+    InputState input;
+    EditorShell shell;
+    SteppingClock clock;
+    EditorContext context;
+    std::unique_ptr<EditorState> state;
+};

@@ -1,0 +1,191 @@
+#include "editor/interaction/run_editor.h"
+
+#include <algorithm>
+#include <memory>
+#include <span>
+
+#include "drum_samples.h"
+#include "editor/display/cursor_and_meter.h"
+#include "editor/display/picture_sheets.h"
+#include "editor/display/previews.h"
+#include "editor/display/roll_screen.h"
+#include "editor/display/settings_screen.h"
+#include "editor/display/splash.h"
+#include "editor/display/surface_bank.h"
+#include "editor/interaction/block_operations.h"
+#include "editor/interaction/button_panel.h"
+#include "editor/interaction/piano_roll_editing.h"
+#include "editor/interaction/screen_hits.h"
+#include "editor/interaction/settings_panel.h"
+#include "editor/shell/editor_shell.h"
+#include "editor/shell/input_update.h"
+#include "platform/clock.h"
+#include "song/song.h"
+#include "song/song_file.h"
+#include "sound/drum_kit.h"
+#include "sound/sequencer.h"
+#include "sound/sound_slot_bank.h"
+#include "sound/synthesizer.h"
+
+namespace {
+
+void RebuildEditorVoices(EditorContext& context) {
+    RebuildVoices(context.sound, context.song, ProgramForm::Editor,
+                  [&context](int track) { RedrawPreviews(context.display, context.song, track); });
+}
+
+std::span<StepWord> CurrentTrack(EditorContext& context, const EditorState& state) {
+    const auto t = static_cast<std::size_t>(std::clamp(state.track, 0, kTrackCount - 1));
+    return context.song.tracks[t];
+}
+
+// One splash frame paced to at least 13 ms, pumping messages while it waits.
+template <typename Draw>
+bool TimedSplashFrame(EditorContext& context, Draw draw) {
+    UpdateInput(context.input);
+    const std::uint32_t start = context.clock.NowMs();
+    draw();
+    context.display.FlipPages();
+    context.display.ClearBackBuffer();
+    do {
+        if (!context.shell.PumpMessages(context.input)) return false;
+    } while (context.clock.NowMs() - start < kSplashFrameMs);
+    return true;
+}
+
+// Piano-roll screen; false once SAVE/END has closed the editor.
+bool RollFrame(EditorContext& context, EditorState& state) {
+    const InputState& input = context.input;
+    Song& song = context.song;
+    ScrollByKeys(input, state.scroll);
+    if (state.playing == 0) {
+        if (LeftPressed(input)) {
+            SetPlayPositionAtCursor(input, state.playCursor, state.scroll);
+            ToggleOptions(input, state.options);
+        }
+        if (song.Editable()) {
+            DragLoopMarkers(input, state.markerDrag, state.scroll, song.header);
+            const std::span<StepWord> track = CurrentTrack(context, state);
+            const std::uint32_t size = song.header.musicSize;
+            switch (state.blockMode) {
+                case 0:
+                    SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track,
+                                  size);
+                    ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track,
+                                       context.sound);
+                    SetPanAtCursor(input, track, song.header, state.scroll);
+                    break;
+                case 1:
+                    PasteBlock(input, state.clipboard, state.scroll, track, size);
+                    break;
+                case 2:
+                    ClearBlock(state.clipboard, track, size);
+                    state.blockMode = 0;
+                    break;
+                default:
+                    break;
+            }
+        }
+        ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
+    } else {
+        // The view follows the music; a loop start or song length beyond the view's
+        // range (possible only from a file) keeps it at the last page it can show.
+        const std::int32_t page = AdvanceStepEditor(state.playCursor, song, state.options,
+                                                    state.playing, context.sound, context.clock);
+        state.scroll = std::min(static_cast<std::uint32_t>(std::max(page, 0)), kScrollLimit);
+    }
+    if (LeftPressed(input) && !RightHeld(input)) {
+        if (HandleButtonPanel(input, state, song.Editable(), context.clock,
+                              [&context] { context.shell.CloseEditor(); }) == 0) {
+            return false;
+        }
+        SelectTrackTab(input, state.track, state.clipboard);
+    }
+    DrawRollScreen(context.display, song, state);
+    return true;
+}
+
+void SettingsFrame(EditorContext& context, EditorState& state) {
+    const InputState& input = context.input;
+    SongHeader& header = context.song.header;
+    if (LeftPressed(input)) {
+        SelectTrackTab(input, state.track, state.clipboard);
+        PickIcon(input, header, state.track);
+        if (OkButtonPressed(input)) {
+            RebuildEditorVoices(context);
+            state.screenMode = 0;
+            return;  // this frame shows only the cursor
+        }
+    }
+    AdjustSetting(input, header, state.track, state.settingsField);
+    if (LeftPressed(input)) PickSettingsField(input, state.settingsField);
+    if (state.track >= 0 && state.track < kMelodicTrackCount) {
+        PaintWaveAndEnvelope(input, header.instruments[state.track], state.paintPreviousX);
+    }
+    DrawSettingsScreen(context.display, context.song, state);
+}
+
+bool MeterShown(const InputState& input) { return (input.keysHeld & kKeyA) != 0; }
+
+}  // namespace
+
+void PrepareEditor(EditorContext& context) {
+    if (context.newSongPending) InitNewSong(context.song);
+    // The note icon cells are constants of the picture sheets.
+    LoadAllPictures(context.display);
+    LoadDrumKit(context.sound, drum_samples::Find, ProgramForm::Editor);
+    context.shell.CenterCursor(context.input);
+    RebuildEditorVoices(context);
+}
+
+bool RunSplash(EditorContext& context, EditorState& state) {
+    InputState& input = context.input;
+    SurfaceBank& display = context.display;
+    for (int i = 0; i < kLogoFrames && !LeftPressed(input); ++i) {
+        if (!TimedSplashFrame(context, [&display, i] { DrawLogo(display, i); })) return false;
+    }
+    for (int i = 0; i < kBounceFrames && !LeftPressed(input); ++i) {
+        if (!TimedSplashFrame(context, [&display, &state] {
+                DrawLogo(display, kLogoFrames - 1);
+                DrawSplashBounce(display, state.bounce);
+            })) {
+            return false;
+        }
+    }
+    while (!LeftPressed(input)) {
+        UpdateInput(input);
+        DrawTitlePicture(display);
+        display.FlipPages();
+        display.ClearBackBuffer();
+        if (!context.shell.PumpMessages(input)) return false;
+    }
+    return true;
+}
+
+bool RunEditorFrame(EditorContext& context, EditorState& state) {
+    InputState& input = context.input;
+    SurfaceBank& display = context.display;
+    if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::Start);
+    UpdateInput(input);
+    if (state.screenMode == 0) {
+        if (!RollFrame(context, state)) return false;
+    } else {
+        SettingsFrame(context, state);
+    }
+    context.shell.FollowPointer(input);
+    DrawCursor(display, input, state.markerDrag);
+    if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::End);
+    display.FlipPages();
+    display.ClearBackBuffer();
+    return context.shell.PumpMessages(input);
+}
+
+int RunEditor(EditorContext& context) {
+    // Large (the clipboard holds 1024 words): kept off the stack.
+    auto state = std::make_unique<EditorState>();
+    PrepareEditor(context);
+    if (!RunSplash(context, *state)) return 1;
+    while (RunEditorFrame(context, *state)) {
+    }
+    return 1;
+}

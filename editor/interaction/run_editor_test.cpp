@@ -1,0 +1,379 @@
+#include "editor/interaction/run_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "editor/display/sheet_cells.h"
+#include "editor/interaction/headless_editor.h"
+
+namespace {
+
+// Button faces (middle) and other places the tests press.
+constexpr int kPlayX = 568, kPlayY = 420;
+constexpr int kStopX = 616, kStopY = 420;
+constexpr int kRewindX = 520, kRewindY = 420;
+constexpr int kClearX = 616, kClearY = 444;
+constexpr int kSettingsX = 520, kSettingsY = 468;
+constexpr int kSaveEndX = 616, kSaveEndY = 468;
+constexpr int kOkX = 616, kOkY = 468;
+
+// Closing blanks both pages, which shows two more pages.
+constexpr int kShutdownPages = 2;
+
+// Nonzero pixels of a page outside the rectangle.
+int PixelsOutside(const std::uint8_t* page, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= left && x < right && y >= top && y < bottom;
+            if (!inside && page[y * 640 + x] != 0) ++count;
+        }
+    }
+    return count;
+}
+
+TEST(PrepareEditor, NewSongPicturesDrumsCursorAndVoices) {
+    HeadlessEditor editor(true, true);
+    editor.song.header.musicSize = 16;
+    editor.shell.NewSongPending() = true;
+    editor.Prepare();
+    EXPECT_EQ(editor.song.header.musicSize, 256u);
+    for (const auto& track : editor.song.tracks) EXPECT_EQ(track.size(), 256u);
+    EXPECT_NE(editor.display.SurfaceAt(kSurfaceBackground), nullptr);
+    EXPECT_NE(editor.display.SurfaceAt(kSurfaceTorva), nullptr);
+    EXPECT_NE(editor.display.SurfaceAt(kSurfaceWavePreview0 + 2), nullptr);
+    EXPECT_TRUE(editor.sound.SlotFilled(472));
+    EXPECT_FALSE(editor.sound.SlotFilled(478));
+    EXPECT_TRUE(editor.sound.SlotFilled(400));
+    EXPECT_TRUE(editor.sound.SlotFilled(471));
+    EXPECT_EQ(editor.input.cursorX, 288);
+    EXPECT_EQ(editor.input.cursorY, 208);
+}
+
+TEST(PrepareEditor, LoadedSongKeepsItsContentAndGetsItsFullLength) {
+    HeadlessEditor editor;
+    editor.song.header.musicSize = 300;
+    editor.song.tracks[2][7] = 0x05000001;
+    editor.Prepare();
+    for (const auto& track : editor.song.tracks) EXPECT_EQ(track.size(), 300u);
+    EXPECT_EQ(editor.song.tracks[2][7], 0x05000001u);
+}
+
+class SplashTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        editor.clock.step = 1;
+        editor.screen.onPresent = [this](int n) {
+            times.push_back(editor.clock.now);
+            if (n == clickAt) {
+                editor.events.Button(ButtonId::Left, true);
+                editor.events.Button(ButtonId::Left, false);
+            }
+            if (n == escapeAt) editor.events.Key(KeyId::Escape, true);
+        };
+        editor.Prepare();
+    }
+    HeadlessEditor editor;
+    std::vector<std::uint32_t> times;
+    int clickAt = -1;
+    int escapeAt = -1;
+};
+
+TEST_F(SplashTest, WithoutClickTheTitleStaysAfterTheTimedPhases) {
+    escapeAt = 1000;
+    EXPECT_FALSE(RunSplash(editor.context, *editor.state));
+    EXPECT_EQ(editor.screen.presents, 1000 + kShutdownPages);
+    // Frames 1..396 (logo, bounce) last 13 ms at least; the title frames do not wait.
+    for (int i = 1; i < 396; ++i) ASSERT_GE(times[i] - times[i - 1], 13u) << i;
+    for (int i = 397; i < 999; ++i) ASSERT_EQ(times[i], times[396]) << i;
+    EXPECT_EQ(editor.state->bounce.bounceY / 512, 120);
+    EXPECT_TRUE(editor.shell.Closed());
+}
+
+TEST_F(SplashTest, ClickInTheLogoPhaseSkipsTheRest) {
+    clickAt = 10;
+    EXPECT_TRUE(RunSplash(editor.context, *editor.state));
+    EXPECT_EQ(editor.screen.presents, 11);  // the next frame sees the press
+    EXPECT_EQ(editor.state->bounce.bounceY, 480 * 512);
+}
+
+TEST_F(SplashTest, ClickInTheBouncePhaseSkipsTheTitle) {
+    clickAt = 100;
+    EXPECT_TRUE(RunSplash(editor.context, *editor.state));
+    EXPECT_EQ(editor.screen.presents, 101);
+}
+
+TEST_F(SplashTest, ClickOnTheTitleEndsIt) {
+    clickAt = 450;
+    EXPECT_TRUE(RunSplash(editor.context, *editor.state));
+    EXPECT_EQ(editor.screen.presents, 451);
+}
+
+TEST_F(SplashTest, EscapeClosesWithTheSaveDialogFromAnyPhase) {
+    const int when[] = {3, 100, 420};
+    for (int at : when) {
+        HeadlessEditor fresh;
+        fresh.clock.step = 1;
+        fresh.screen.onPresent = [&fresh, at](int n) {
+            if (n == at) fresh.events.Key(KeyId::Escape, true);
+        };
+        EXPECT_FALSE(RunSplash(fresh.context, *fresh.state)) << at;
+        EXPECT_EQ(fresh.screen.presents, at + kShutdownPages);
+        EXPECT_EQ(fresh.dialogs.saveCalls.size(), 1u);
+    }
+}
+
+TEST_F(SplashTest, LockedSongClosesWithoutDialog) {
+    editor.song.header.flags = 0;
+    escapeAt = 5;
+    EXPECT_FALSE(RunSplash(editor.context, *editor.state));
+    EXPECT_TRUE(editor.dialogs.saveCalls.empty());
+}
+
+TEST(RunEditor, SplashClickEditEscape) {
+    HeadlessEditor editor(true);
+    editor.clock.step = 1;
+    editor.screen.onPresent = [&editor](int n) {
+        switch (n) {
+            case 3:
+                editor.events.Button(ButtonId::Left, true);
+                editor.events.Button(ButtonId::Left, false);
+                break;
+            case 6: editor.MoveTo(100, 100); break;
+            case 8:
+                editor.events.Button(ButtonId::Left, true);
+                editor.events.Button(ButtonId::Left, false);
+                break;
+            case 12: editor.events.Key(KeyId::Escape, true); break;
+            default: break;
+        }
+    };
+    EXPECT_EQ(RunEditor(editor.context), 1);
+    EXPECT_EQ(editor.screen.presents, 12 + kShutdownPages);
+    EXPECT_EQ(editor.song.tracks[0][4], 1u << 16);  // the splash's click changed nothing
+    for (std::size_t i = 0; i < 256; ++i) {
+        if (i != 4) {
+            ASSERT_EQ(editor.song.tracks[0][i], 0u) << i;
+        }
+    }
+    EXPECT_EQ(editor.dialogs.saveCalls.size(), 1u);
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { editor.Prepare(); }
+    EditorState& State() { return *editor.state; }
+    HeadlessEditor editor{true, true};
+};
+
+TEST_F(FrameTest, GridClickTogglesAndPreviewsTheKey) {
+    ASSERT_TRUE(editor.Click(100, 100));
+    EXPECT_EQ(editor.song.tracks[0][4], 1u << 16);
+    EXPECT_TRUE(editor.sound.SlotPlaying(400 + 16));
+    ASSERT_TRUE(editor.Click(100, 100));
+    EXPECT_EQ(editor.song.tracks[0][4], 0u);
+}
+
+TEST_F(FrameTest, TabThenNoteGoesToTheNewTrack) {
+    ASSERT_TRUE(editor.Click(200, 414));
+    EXPECT_EQ(State().track, 3);
+    ASSERT_TRUE(editor.Click(50, 300));
+    EXPECT_EQ(editor.song.tracks[3][0], 1u);
+    EXPECT_TRUE(editor.sound.SlotPlaying(472));
+}
+
+TEST_F(FrameTest, PlayingFollowsTheMusicAndIgnoresTheGrid) {
+    State().playCursor.position = 40;
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    EXPECT_EQ(State().playing, 1);
+    EXPECT_EQ(State().playCursor.position, 39);
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(editor.Frame());  // 150 ms step time
+    EXPECT_EQ(State().playCursor.position, 40);
+    EXPECT_EQ(State().scroll, 32u);
+    ASSERT_TRUE(editor.Tap(KeyId::Right));
+    EXPECT_EQ(State().scroll, 32u);
+    ASSERT_TRUE(editor.Click(100, 100));
+    ASSERT_TRUE(editor.Click(470, 420));  // the loop box does not react while playing
+    EXPECT_EQ(State().options, kOptionLoop);
+    for (const auto& track : editor.song.tracks) {
+        for (StepWord w : track) ASSERT_EQ(w, 0u);
+    }
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    EXPECT_EQ(State().playing, 0);
+    ASSERT_TRUE(editor.Click(kRewindX, kRewindY));
+    EXPECT_EQ(State().scroll, 0u);
+    EXPECT_EQ(State().playCursor.position, 0);
+}
+
+TEST_F(FrameTest, ViewOfAHugeSongStaysWithinItsRange) {
+    editor.song.header.musicSize = 10000;
+    editor.song.header.loopEnd = 10000;
+    ResizeTracks(editor.song);
+    State().playCursor.position = 7001;
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(State().playCursor.position, 7001);
+    EXPECT_EQ(State().scroll, 4096u);
+}
+
+TEST_F(FrameTest, RightButtonHeldKeepsButtonsAndTabsButNotBoxesAndRuler) {
+    editor.MoveTo(kSettingsX, kSettingsY);
+    editor.events.Button(ButtonId::Right, true);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    EXPECT_EQ(State().screenMode, 0);
+    ASSERT_TRUE(editor.Click(100, 414));
+    EXPECT_EQ(State().track, 0);
+    ASSERT_TRUE(editor.Click(470, 420));
+    EXPECT_EQ(State().options, 0);
+    ASSERT_TRUE(editor.Click(200, 310));
+    EXPECT_EQ(State().playCursor.position, 13);
+    editor.events.Button(ButtonId::Right, false);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    EXPECT_EQ(State().screenMode, 1);
+}
+
+TEST_F(FrameTest, ClearWaitsForTheStopThenActsOnce) {
+    editor.song.tracks[0][2] = 7;
+    editor.song.tracks[0][3] = 9;
+    // Select steps 2..4 on the ruler.
+    editor.MoveTo(44 + 24 + 6, 310);
+    editor.events.Button(ButtonId::Left, true);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    editor.MoveTo(44 + 48 + 6, 310);
+    ASSERT_TRUE(editor.Frame());
+    editor.events.Button(ButtonId::Left, false);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(State().selectPhase, 0);
+    EXPECT_EQ(State().clipboard.start, 2u);
+    EXPECT_EQ(State().clipboard.end, 4u);
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    ASSERT_TRUE(editor.Click(kClearX, kClearY));
+    EXPECT_EQ(State().blockMode, 2);
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(editor.song.tracks[0][2], 7u);
+    EXPECT_EQ(State().blockMode, 2);
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));  // the stop's frame already edits
+    EXPECT_EQ(State().blockMode, 2);
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(editor.song.tracks[0][2], 0u);
+    EXPECT_EQ(editor.song.tracks[0][3], 0u);
+    EXPECT_EQ(State().blockMode, 0);
+}
+
+TEST_F(FrameTest, LockedSongViewsPlaysAndPositionsButNeverChanges) {
+    editor.song.header.flags = 0;
+    editor.song.tracks[1][0] = 0x03000004;
+    const Song before = editor.song;
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    EXPECT_EQ(State().screenMode, 0);
+    ASSERT_TRUE(editor.Click(100, 100));            // note
+    ASSERT_TRUE(editor.Click(100, 350));            // pan
+    ASSERT_TRUE(editor.Click(44 + 6, 310, ButtonId::Right));  // loop-start marker
+    EXPECT_EQ(State().markerDrag, 0);
+    ASSERT_TRUE(editor.Click(200, 310));            // ruler
+    EXPECT_EQ(State().playCursor.position, 13);
+    EXPECT_EQ(State().selectPhase, 0);
+    ASSERT_TRUE(editor.Click(kClearX, kClearY));
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Tap(KeyId::Right));
+    EXPECT_EQ(State().scroll, 16u);
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    EXPECT_EQ(State().playing, 1);
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    ASSERT_TRUE(editor.Click(kRewindX, kRewindY));
+    EXPECT_EQ(State().playCursor.position, 0);
+    EXPECT_EQ(std::memcmp(&before.header, &editor.song.header, sizeof before.header), 0);
+    EXPECT_EQ(before.tracks, editor.song.tracks);
+}
+
+TEST_F(FrameTest, SettingsOkRebuildsResizesAndShowsOnlyTheCursorOnce) {
+    editor.song.tracks[0][255] = 0x11;
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_EQ(State().screenMode, 1);
+    ASSERT_TRUE(editor.Click(400, 448));  // Music size
+    EXPECT_EQ(State().settingsField, 3);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(editor.Tap(KeyId::Up));
+    EXPECT_EQ(editor.song.header.musicSize, 259u);
+    EXPECT_EQ(editor.song.tracks[0].size(), 256u);  // kept until OK
+    // Paint the waveform with a held stroke.
+    editor.MoveTo(100, 104);
+    editor.events.Button(ButtonId::Left, true);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    editor.MoveTo(300, 104);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    editor.events.Button(ButtonId::Left, false);
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(editor.song.header.instruments[0].waveform[18], 50);
+    EXPECT_EQ(editor.song.header.instruments[0].waveform[118], 50);
+    ASSERT_TRUE(editor.Click(kOkX, kOkY));
+    EXPECT_EQ(State().screenMode, 0);
+    for (const auto& track : editor.song.tracks) EXPECT_EQ(track.size(), 259u);
+    EXPECT_EQ(editor.song.tracks[0][255], 0x11u);
+    EXPECT_EQ(editor.song.tracks[0][258], 0u);
+    const std::uint8_t* front = editor.display.FrontPage();
+    EXPECT_EQ(PixelsOutside(front, kOkX, kOkY, kOkX + 16, 480), 0);
+    EXPECT_GT(PixelsOutside(front, 0, 0, 0, 0), 0);
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_GT(PixelsOutside(editor.display.FrontPage(), 0, 400, 640, 480), 10000);
+}
+
+TEST_F(FrameTest, SettingsScreenTabsAndIcons) {
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_TRUE(editor.Click(100, 414));  // Track II
+    EXPECT_EQ(State().track, 1);
+    ASSERT_TRUE(editor.Click(153, 311));
+    EXPECT_EQ(editor.song.header.instruments[1].icon, 37);
+    ASSERT_TRUE(editor.Click(200, 414));  // Track P: no icon
+    ASSERT_TRUE(editor.Click(65, 271));
+    EXPECT_EQ(editor.song.header.instruments[1].icon, 37);
+    EXPECT_EQ(editor.song.header.instruments[2].icon, 2);
+}
+
+TEST_F(FrameTest, FrameMeterWhileAIsHeld) {
+    const Surface* meter = editor.display.SurfaceAt(kSurfaceMeter);
+    ASSERT_NE(meter, nullptr);
+    auto stripShown = [&] {
+        const std::uint8_t* front = editor.display.FrontPage();
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                if (front[y * 640 + x] != meter->pixels[static_cast<std::size_t>(y * 32 + 28 + x)]) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_FALSE(stripShown());
+    editor.events.Key(KeyId::A, true);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_TRUE(stripShown());
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_TRUE(stripShown());
+}
+
+TEST_F(FrameTest, SaveEndEndsAtOnce) {
+    EXPECT_FALSE(editor.Click(kSaveEndX, kSaveEndY));
+    EXPECT_TRUE(editor.shell.Closed());
+    EXPECT_EQ(editor.dialogs.saveCalls.size(), 1u);
+}
+
+TEST_F(FrameTest, EscapeInTheSettingsScreenCloses) {
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    editor.events.Key(KeyId::Escape, true);
+    EXPECT_FALSE(editor.Frame());
+    EXPECT_TRUE(editor.shell.Closed());
+}
+
+}  // namespace
