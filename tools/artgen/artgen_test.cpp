@@ -69,8 +69,8 @@ constexpr SheetFormat kFormats[] = {
     {"editor/resources/BUTTON.bmp", 144, 72, 4},  {"editor/resources/MSG.bmp", 128, 32, 1},
     {"editor/resources/DRAMS.bmp", 60, 12, 1},    {"editor/resources/CHECK.bmp", 32, 64, 4},
     {"editor/resources/VUNO.bmp", 128, 128, 4},   {"editor/resources/TORVA.bmp", 128, 56, 1},
-    {"player/resources/TITLE.bmp", 192, 80, 4},   {"player/resources/ICON.bmp", 32, 32, 24},
-    {"editor/resources/ICON.bmp", 32, 32, 24},
+    {"player/resources/TITLE.bmp", 192, 80, 4},   {"player/resources/ICON.bmp", 32, 32, 32},
+    {"editor/resources/ICON.bmp", 32, 32, 32},
 };
 
 class SheetHeader : public testing::TestWithParam<SheetFormat> {};
@@ -227,6 +227,23 @@ TEST(GridTiles, MarkEveryKeyRowWithALineOnTop) {
     }
   // Black-key rows (A#, the second from the top) and white-key rows (B, the top) differ in fill.
   EXPECT_NE(music.At(60, 12 + 6), music.At(60, 6));
+}
+
+}  // namespace
+}  // namespace artgen
+
+namespace artgen {
+namespace {
+
+// Window icons carry alpha: clear corners, opaque middle (rows are stored bottom-up).
+TEST(WindowIcons, HaveClearCornersAndOpaqueMiddle) {
+  for (const char* path : {"player/resources/ICON.bmp", "editor/resources/ICON.bmp"}) {
+    const Bytes& b = Generated(path).bytes;
+    auto alpha = [&](int x, int yFromTop) { return b[54 + 4 * static_cast<std::size_t>((31 - yFromTop) * 32 + x) + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0) << path;
+    EXPECT_EQ(alpha(31, 31), 0) << path;
+    EXPECT_EQ(alpha(16, 16), 255) << path;
+  }
 }
 
 }  // namespace

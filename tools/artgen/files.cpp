@@ -41,8 +41,8 @@ std::vector<OutputFile> BuildAllFiles() {
   for (const SheetSpec& s : kEditorSheets)
     files.push_back({std::string("editor/resources/") + s.name + ".bmp", EncodeIndexedBmp(Checked(s), s.bits)});
   files.push_back({"player/resources/TITLE.bmp", EncodeIndexedBmp(DrawTitleSheet(), 4)});
-  files.push_back({"player/resources/ICON.bmp", Encode24BitBmp(ToRgb(DrawPlayerIcon(32)))});
-  files.push_back({"editor/resources/ICON.bmp", Encode24BitBmp(ToRgb(DrawEditorIcon(32)))});
+  files.push_back({"player/resources/ICON.bmp", Encode32BitBmp(ToRgb(DrawPlayerIcon(32)))});
+  files.push_back({"editor/resources/ICON.bmp", Encode32BitBmp(ToRgb(DrawEditorIcon(32)))});
   files.push_back({"share/icons/zqk-player.png", EncodePng(ToRgb(DrawPlayerIcon(64)))});
   files.push_back({"share/icons/zqk-editor.png", EncodePng(ToRgb(DrawEditorIcon(64)))});
   return files;

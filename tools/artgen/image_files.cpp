@@ -111,20 +111,15 @@ RgbImage ToRgb(const Canvas& pic, int scale) {
   return img;
 }
 
-Bytes Encode24BitBmp(const RgbImage& img) {
-  const std::uint32_t rowBytes = RowBytes(img.width, 24);
-  Bytes b = BmpHeaders(img.width, img.height, 24, 0, rowBytes);
-  for (int y = img.height - 1; y >= 0; --y) {
-    Bytes row(rowBytes, 0);
+Bytes Encode32BitBmp(const RgbImage& img) {
+  const std::uint32_t rowBytes = RowBytes(img.width, 32);
+  Bytes b = BmpHeaders(img.width, img.height, 32, 0, rowBytes);
+  for (int y = img.height - 1; y >= 0; --y)
     for (int x = 0; x < img.width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y * img.width + x);
       const Rgb c = img.alpha[i] ? img.pixels[i] : Rgb{0, 0, 0};
-      row[static_cast<std::size_t>(3 * x)] = c.b;
-      row[static_cast<std::size_t>(3 * x + 1)] = c.g;
-      row[static_cast<std::size_t>(3 * x + 2)] = c.r;
+      b.insert(b.end(), {c.b, c.g, c.r, img.alpha[i]});
     }
-    b.insert(b.end(), row.begin(), row.end());
-  }
   return b;
 }
 

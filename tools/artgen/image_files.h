@@ -25,7 +25,8 @@ struct RgbImage {
   std::vector<std::uint8_t> alpha;  // 255 opaque, 0 clear; same size as pixels
 };
 RgbImage ToRgb(const Canvas& picture, int scale = 1);  // index 0 becomes clear
-Bytes Encode24BitBmp(const RgbImage& image);             // clear pixels become black
+// 32 bits per pixel, blue-green-red-alpha: SDL's loader keeps the alpha, so window icons get clear corners.
+Bytes Encode32BitBmp(const RgbImage& image);
 Bytes EncodePng(const RgbImage& image);                  // RGBA, stored (uncompressed) deflate blocks
 
 void WriteFile(const std::string& path, const Bytes& bytes);

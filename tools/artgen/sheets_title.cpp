@@ -1,4 +1,5 @@
 // The title picture ("VUNO"), the logo ("TORVA"), the player's "TITLE" and the program icons.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -63,6 +64,11 @@ void DrawMascot(Canvas& c, int ox, int oy, double s, bool withNotes) {
 
   // Eyes, cheeks and mouth.
   for (double ex : {48.0, 80.0}) {
+    if (s < 0.4) {  // icon size: a plain dark eye with one glint
+      FillRect(c, static_cast<int>(X(ex)) - 1, static_cast<int>(Y(64)), 3, 4, kInk);
+      c.Set(static_cast<int>(X(ex)) - 1, static_cast<int>(Y(64)), kWhite);
+      continue;
+    }
     FillEllipse(c, X(ex), Y(68), R(9.5), R(11.5), kInk);
     FillEllipse(c, X(ex), Y(68), R(8), R(10), kWhite);
     FillEllipse(c, X(ex + 1.5), Y(70), R(6), R(7.5), kInk);
@@ -237,38 +243,49 @@ Canvas DrawTitleSheet() {
 
 Canvas DrawPlayerIcon(int size) {
   Canvas c(size, size);
-  const double s = size / 128.0;
-  DrawMascot(c, 0, static_cast<int>(-4 * s), s, false);
+  const double s = size / 132.0;
+  DrawMascot(c, static_cast<int>((size - 128 * s) / 2), static_cast<int>((size - 128 * s) / 2), s, false);
   return c;
 }
 
 Canvas DrawEditorIcon(int size) {
-  Canvas big(64, 64);
-  // A rounded card with a little piano roll: keys on the left, notes on the grid.
-  FillRect(big, 2, 2, 60, 60, kIndigo);
-  for (int r = 0; r < 8; ++r) {
-    const bool black = r == 1 || r == 3 || r == 6;
-    FillRect(big, 16, 6 + 7 * r, 42, 7, black ? kNavy : kIndigo);
-    HLine(big, 16, 6 + 7 * r, 42, kGridLine);
-    FillRect(big, 6, 6 + 7 * r, 10, 7, kKeyWhite);
-    HLine(big, 6, 6 + 7 * r, 10, kKeyLine);
-    if (black) FillRect(big, 6, 7 + 7 * r, 6, 5, kKeyBlack);
-  }
-  for (int x = 16 + 10; x < 58; x += 14) VLine(big, x, 6, 56, kBeatLine);
-  const int notes[6][2] = {{18, 5}, {25, 3}, {32, 4}, {39, 2}, {46, 1}, {53, 3}};
-  for (auto [x, r] : notes) FillRect(big, x - 3, 7 + 7 * r, 6, 5, kYellow);
-  FrameRect(big, 1, 1, 62, 62, kInk);
-  FrameRect(big, 2, 2, 60, 60, kPanelLight);
-  for (auto [x, y] : {std::pair{1, 1}, {62, 1}, {1, 62}, {62, 62}}) big.Set(x, y, 0);
-  big.Set(2, 2, kInk);
-  big.Set(61, 2, kInk);
-  big.Set(2, 61, kInk);
-  big.Set(61, 61, kInk);
-  if (size == 64) return big;
-  // Halve by taking every other pixel, keeping notes and lines readable enough at 32.
+  // A rounded card holding a little piano roll: keys on the left, yellow notes on the grid.
+  const bool large = size >= 64;
+  const int m = large ? 2 : 1;            // frame width
+  const int rowH = large ? 8 : 4;
+  const int keyW = large ? 10 : 6;
+  const int top = m + (large ? 2 : 1);
+  const int rows = (size - top - m - 1) / rowH;
+  const int gridX = m + 2 + keyW;
+  const int gridW = size - gridX - m - 2;
   Canvas c(size, size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) c.Set(x, y, big.At(x * 64 / size, y * 64 / size));
+  FillRect(c, 0, 0, size, size, kInk);
+  FillRect(c, m, m, size - 2 * m, size - 2 * m, large ? kPanelLight : kPanel);
+  FillRect(c, m + 1, m + 1, size - 2 * m - 2, size - 2 * m - 2, kPanel);
+  for (int r = 0; r < rows; ++r) {
+    const int y = top + rowH * r;
+    const bool black = r % 7 == 1 || r % 7 == 3 || r % 7 == 5;
+    FillRect(c, gridX, y, gridW, rowH, black ? kNavy : kIndigo);
+    HLine(c, gridX, y, gridW, kGridLine);
+    FillRect(c, m + 2, y, keyW, rowH, kKeyWhite);
+    HLine(c, m + 2, y, keyW, kKeyLine);
+    if (black) FillRect(c, m + 2, y + 1, keyW * 3 / 5, rowH - 1, kKeyBlack);
+  }
+  const int gridBottom = top + rowH * rows;
+  for (int x = gridX + gridW / 4; x < gridX + gridW; x += gridW / 4) VLine(c, x, top, gridBottom - top, kBeatLine);
+  const int noteW = large ? 6 : 3;
+  const int melody[8] = {5, 3, 4, 2, 1, 3, 0, 2};
+  for (int k = 0; k < 8; ++k) {
+    const int x = gridX + 1 + k * (gridW - noteW - 2) / 7;
+    const int r = std::min(rows - 1, melody[k] + (large ? 1 : 0));
+    FillRect(c, x, top + rowH * r + 1, noteW, rowH - 1, kYellow);
+  }
+  // Rounded corners.
+  for (auto [x, y] : {std::pair{0, 0}, {size - 1, 0}, {0, size - 1}, {size - 1, size - 1}}) c.Set(x, y, 0);
+  if (large)
+    for (auto [x, y] : {std::pair{1, 0}, {0, 1}, {size - 2, 0}, {size - 1, 1}, {0, size - 2}, {1, size - 1},
+                        {size - 1, size - 2}, {size - 2, size - 1}})
+      c.Set(x, y, 0);
   return c;
 }
 
