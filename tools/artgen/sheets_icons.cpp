@@ -79,24 +79,29 @@ void Hollow(Canvas& c, const Icon& shape) {
 
 void Face(Canvas& c) { FillEllipse(c, kC, kC, 5.5, 5.5, kOn); }
 
-void Arrow(Canvas& c, double angle, bool twoHeads) {
-  auto rot = [angle](double x, double y, std::vector<double>& out) {
-    out.push_back(kC + x * std::cos(angle) - y * std::sin(angle));
-    out.push_back(kC + x * std::sin(angle) + y * std::cos(angle));
-  };
-  std::vector<double> head, shaft, tail;
-  for (auto [x, y] : {std::pair{5.6, 0.0}, {0.6, -4.8}, {0.6, 4.8}}) rot(x, y, head);
-  for (auto [x, y] : {std::pair{twoHeads ? -1.0 : -5.4, -1.6}, {1.2, -1.6}, {1.2, 1.6}, {twoHeads ? -1.0 : -5.4, 1.6}})
-    rot(x, y, shaft);
-  for (auto [x, y] : {std::pair{-5.6, 0.0}, {-0.6, -4.8}, {-0.6, 4.8}}) rot(x, y, tail);
-  FillPolygon(c, head, kOn);
-  FillPolygon(c, shaft, kOn);
-  if (twoHeads) FillPolygon(c, tail, kOn);
+// Arrows drawn once and turned in steps of a quarter turn about the icon's centre pixel.
+constexpr std::string_view kArrowUp[] = {"", "......#", ".....###", "....#####", "...#######", "..#########",
+                                         ".....###", ".....###", ".....###", ".....###", ".....###", ".....###"};
+constexpr std::string_view kArrowUpRight[] = {"", ".....######", "......#####", ".......####", "......#####",
+                                              ".....###.##", "....###...#", "...###", "..###", ".###", ".##"};
+
+template <std::size_t N>
+void Rotated(Canvas& c, const std::string_view (&rows)[N], int quarterTurns) {
+  Canvas a(12, 12);
+  Paint(a, 0, 0, std::vector<std::string_view>(rows, rows + N), {{'#', kOn}});
+  for (int t = 0; t < quarterTurns; ++t) {
+    Canvas b(12, 12);
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x)
+        if (a.At(x, y)) b.Set(12 - y, x, kOn);  // clockwise about pixel (6, 6)
+    a = b;
+  }
+  Stamp(c, 0, 0, a);
 }
 
 void Letter(Canvas& c, char ch, bool disc) {
   if (disc)
-    FillEllipse(c, kC, kC, 6.2, 6.2, kOn);
+    FillEllipse(c, kC, kC, 5.5, 5.5, kOn);
   else {
     FillRect(c, 1, 1, 11, 11, kOn);
     c.Set(1, 1, 0);
@@ -143,8 +148,8 @@ const std::vector<Icon>& AllIcons() {
               "...#####..##", "..######..##", "..#####", "...###"});
     });
     v.push_back([](Canvas& c) {
-      Art(c, {"", "....#...#", "....#...#", "....#..###", "....####.#", "..###...#", "....#..###", "....####.#",
-              "..###...#", "....#...#", "....#...#"});
+      Art(c, {"", "....#...#", "....#...#", "..#########", "..#########", "....#...#", "....#...#", "..#########",
+              "..#########", "....#...#", "....#...#"});
     });
     v.push_back([](Canvas& c) {
       Art(c, {"", "...#", "...#", "...#", "...#", "...#.###", "...##...#", "...#....#", "...#...#", "...#..#",
@@ -194,12 +199,8 @@ const std::vector<Icon>& AllIcons() {
       FillEllipse(c, kC, kC, 1.2, 1.2, 0);
     });
     v.push_back([](Canvas& c) {  // mushroom
-      FillEllipse(c, kC, 6, 5.6, 4.6, kOn);
-      FillRect(c, 0, 6, 12, 6, 0);
-      FillRect(c, 4, 6, 5, 5, kOn);
-      c.Set(4, 3, 0);
-      c.Set(8, 2, 0);
-      c.Set(8, 4, 0);
+      Art(c, {"", "....#####", "..#########", ".###..#####", ".###..###.#", ".##########", ".....###", "....#####",
+              "....#####", "....#####", ".....###"});
     });
     v.push_back([](Canvas& c) {  // apple
       FillEllipse(c, 4.6, 7.2, 3.6, 4, kOn);
@@ -208,11 +209,8 @@ const std::vector<Icon>& AllIcons() {
       FillPolygon(c, {7, 2.5, 10.5, 0.5, 9.5, 3.5}, kOn);
     });
     v.push_back([](Canvas& c) {  // cherries
-      FillEllipse(c, 3.5, 8.5, 2.6, 2.6, kOn);
-      FillEllipse(c, 9, 9, 2.6, 2.6, kOn);
-      Line(c, 3, 6, 7, 1, kOn);
-      Line(c, 9, 6, 7, 1, kOn);
-      HLine(c, 7, 1, 3, kOn);
+      Art(c, {"", ".......###", "......#.#", ".....#..#", "....#....#", "...#.....#", "..###...###", ".#####.#####",
+              ".#####.#####", ".#####.#####", "..###...###"});
     });
     v.push_back([](Canvas& c) {  // fish
       FillEllipse(c, 5.2, kC, 4.4, 3.2, kOn);
@@ -297,10 +295,19 @@ const std::vector<Icon>& AllIcons() {
       HLine(c, 5, 9, 3, 0);
       c.Set(8, 8, 0);
     });
-    // Row 5: arrows.
-    for (int k = 0; k < 8; ++k) v.push_back([k](Canvas& c) { Arrow(c, -kPi / 2 + k * kPi / 4, false); });
-    v.push_back([](Canvas& c) { Arrow(c, 0, true); });
-    v.push_back([](Canvas& c) { Arrow(c, kPi / 2, true); });
+    // Row 5: arrows in eight directions, a circling arrow and a wave.
+    for (int k = 0; k < 4; ++k) {
+      v.push_back([k](Canvas& c) { Rotated(c, kArrowUp, k); });
+      v.push_back([k](Canvas& c) { Rotated(c, kArrowUpRight, k); });
+    }
+    v.push_back([](Canvas& c) {  // circling arrow
+      RingEllipse(c, kC, kC, 5.0, 5.0, 1.8, kOn);
+      FillRect(c, 7, 1, 5, 5, 0);
+      FillPolygon(c, {6, 0.5, 10, 3.5, 6, 6.5}, kOn);
+    });
+    v.push_back([](Canvas& c) {  // wave
+      Art(c, {"", "", "", "..##.......", ".####.....#", "##..##...##", "#....##.##", "......###", ".......#"});
+    });
     // Rows 6 and 7: letters on discs, digits on tiles.
     for (char ch : std::string_view("ABCDEFGHJK")) v.push_back([ch](Canvas& c) { Letter(c, ch, true); });
     for (char ch : std::string_view("0123456789")) v.push_back([ch](Canvas& c) { Letter(c, ch, false); });
@@ -343,10 +350,8 @@ const std::vector<Icon>& AllIcons() {
       FillPolygon(c, {7.5, 0.5, 2.5, 7, 6, 7, 4.5, 12, 10, 5, 6.5, 5, 9, 0.5}, kOn);
     });
     v.push_back([](Canvas& c) {  // hourglass
-      FillPolygon(c, {2, 1, 11, 1, kC, 6.5}, kOn);
-      FillPolygon(c, {2, 12, 11, 12, kC, 6.5}, kOn);
-      HLine(c, 1, 0, 11, kOn);
-      HLine(c, 1, 11, 11, kOn);
+      Art(c, {"", "..#########", "...#.....#", "....#...#", ".....#.#", "......#", ".....#.#", "....#...#",
+              "...#..#..#", "...#.###.#", "..#########"});
     });
     v.push_back([](Canvas& c) {  // dots
       for (int y = 0; y < 3; ++y)
@@ -418,6 +423,9 @@ Canvas DrawNoteSheet() {
   for (int k = 0; k < 100 && k < static_cast<int>(icons.size()); ++k) {
     Canvas cell(12, 12);
     icons[static_cast<std::size_t>(k)](cell);
+    // Keep the top row and left column clear so neighbouring notes never touch.
+    HLine(cell, 0, 0, 12, 0);
+    VLine(cell, 0, 0, 12, 0);
     Stamp(c, 12 * (k % 10), 12 * (k / 10), cell);
   }
   return c;

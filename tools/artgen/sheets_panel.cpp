@@ -181,13 +181,8 @@ Canvas DrawButtonSheet() {
   PlaceIcon(c, PasteIcon(), 48 + 27, 24 + 12);
   PlaceIcon(c, BurstIcon(), 96 + 27, 24 + 12);
   PlaceIcon(c, WaveIcon(), 24, 48 + 12);
-  {
-    Canvas t(40, 20);
-    DrawTextCentred(t, 0, 40, 2, "SAVE", TextStyle{kText});
-    DrawTextCentred(t, 0, 40, 11, "END", TextStyle{kYellow});
-    Shadow(t, Crop(t, 0, 0, 40, 20), 0, 0, 1, 1, kInk);
-    Stamp(c, 96 + 4, 48 + 2, t);
-  }
+  DrawTextCentred(c, 96 + 1, 46, 48 + 3, "SAVE", TextStyle{kWhite, kButtonDark});
+  DrawTextCentred(c, 96 + 1, 46, 48 + 12, "END", TextStyle{kWhite, kButtonDark});
   return c;
 }
 
@@ -225,10 +220,10 @@ Canvas DrawCheckSheet() {
     FillPolygon(i, {12, -0.5, 16, 2.5, 12, 5.5}, kMint);
     Outline(i, kInk);
     Stamp(c, 9, 5, i);
-    DrawTextCentred(c, 0, 31, 21, "LOOP", TextStyle{kText, kInk});
+    DrawTextCentred(c, 0, 31, 21, "LOOP", TextStyle{kWhite, kButtonDark});
   }
-  DrawTextCentred(c, 0, 31, 32 + 11, "LOW", TextStyle{kText, kInk});
-  DrawTextCentred(c, 0, 31, 32 + 21, "SPEC", TextStyle{kText, kInk});
+  DrawTextCentred(c, 0, 31, 32 + 11, "LOW", TextStyle{kWhite, kButtonDark});
+  DrawTextCentred(c, 0, 31, 32 + 21, "SPEC", TextStyle{kWhite, kButtonDark});
   return c;
 }
 

@@ -201,6 +201,13 @@ Canvas DrawTitleSheet() {
     face.Set(21, 32, kInk);
     face.Set(27, 32, kInk);
     Stamp(c, 0, 0, face);
+    Canvas phones(192, 48);  // the mascot's headphones
+    RingEllipse(phones, 24, 25, 21, 20, 2.5, kHeadphone);
+    FillRect(phones, 0, 22, 48, 26, 0);
+    FillEllipse(phones, 5, 26, 3.5, 6.5, kHeadphone);
+    FillEllipse(phones, 43, 26, 3.5, 6.5, kHeadphone);
+    Outline(phones, kInk);
+    Stamp(c, 0, 0, phones);
   }
   Canvas name = BigText("ZQK", kYellow, 1, true);
   Shadow(c, name, 50, 9, 2, 2, kInk);
