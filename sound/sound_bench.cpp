@@ -1,3 +1,105 @@
-// Benchmarks; being written.
+// Throughput of voice rendering, mixing and whole-song rendering.
 #include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "song/song_file.h"
+#include "sound/offline_render.h"
+#include "sound/sound_slot_bank.h"
+#include "sound/synthesizer.h"
+
+namespace {
+
+Song LongNotesSong() {
+    Song song;
+    InitNewSong(song);
+    for (int t = 0; t < 3; ++t) song.header.instruments[t].length = 44100;
+    song.header.instruments[1].octave = 5;
+    for (int i = 0; i < 256; ++i) song.header.instruments[2].waveform[i] = static_cast<std::int8_t>((i * 37) % 199 - 99);
+    return song;
+}
+
+// The whole rebuild of three instruments at the panel's longest note: 3.2 million samples.
+void BM_RebuildVoices(benchmark::State& state) {
+    Song song = LongNotesSong();
+    SoundSlotBank bank(ProgramForm::Player);
+    bank.InitSound(true);
+    for (auto _ : state) {
+        RebuildVoices(bank, song, ProgramForm::Player);
+        benchmark::ClobberMemory();
+    }
+    const double samples = 3.0 * 24 * 44100;
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(samples * double(state.iterations()) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RebuildVoices)->Unit(benchmark::kMillisecond);
+
+// One key of one instrument, without the bank.
+void BM_RenderKeySamples(benchmark::State& state) {
+    Song song = LongNotesSong();
+    InstrumentTables tables;
+    const TrackInstrument& in = song.header.instruments[0];
+    BuildInstrumentTables(in.waveform, in.envelope, tables);
+    std::vector<std::uint8_t> out(44100);
+    for (auto _ : state) {
+        RenderKeySamples(tables, KeyStep(9, 8), 44100, out.data());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["ns_per_sample"] = benchmark::Counter(
+        44100.0 * double(state.iterations()) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RenderKeySamples);
+
+// 96 voices sounding at once, each at its own volume and pan, mixed in 512-frame blocks.
+void BM_Mix96Voices(benchmark::State& state) {
+    Song song = LongNotesSong();
+    SoundSlotBank bank(ProgramForm::Player);
+    bank.InitSound(true);
+    RebuildVoices(bank, song, ProgramForm::Player);
+    std::vector<std::uint8_t> drum(44100);
+    for (std::size_t i = 0; i < drum.size(); ++i) drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
+    for (int slot = 472; slot < 496; ++slot) {
+        bank.CreateSlotBuffer(slot, 44100, kVoiceFormat);
+        bank.FillSlot(slot, drum.data(), 44100);
+    }
+    for (int slot = 400; slot < 496; ++slot) {
+        bank.SetSlotVolume(slot, 100 + slot % 200);
+        bank.SetSlotPan(slot, (slot * 37) % 513);
+        bank.PlaySlot(slot, kPlayLooping);
+    }
+    std::vector<std::int16_t> out(2 * 512);
+    for (auto _ : state) {
+        bank.Mix(out.data(), 512);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["x_realtime"] =
+        benchmark::Counter(512.0 / 22050.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Mix96Voices);
+
+// A dense 4096-step song (three keys per track at every step) rendered offline.
+void BM_RenderDenseSong(benchmark::State& state) {
+    Song song;
+    InitNewSong(song);
+    song.header.musicSize = 4096;
+    song.header.loopEnd = 4096;
+    ResizeTracks(song);
+    for (std::uint32_t s = 0; s < 4096; ++s) {
+        for (int t = 0; t < 4; ++t) {
+            const int a = static_cast<int>((s + 5 * t) % 24);
+            song.tracks[t][s] = (1u << a) | (1u << ((a + 4) % 24)) | (1u << ((a + 7) % 24));
+        }
+    }
+    const DrumLookup noDrums = [](std::string_view) { return std::span<const std::uint8_t>(); };
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        frames += RenderSong(song, noDrums, 4096, [](const std::int16_t* d, std::size_t) { benchmark::DoNotOptimize(d); });
+    }
+    state.counters["x_realtime"] = benchmark::Counter(double(frames) / 22050.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderDenseSong)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
 BENCHMARK_MAIN();

@@ -63,14 +63,25 @@ void RenderKeySamples(const InstrumentTables& tables, std::int32_t step, std::ui
         return;
     }
     const auto ustep = static_cast<std::uint32_t>(step);
+    // While the phase never goes negative, phase / 256 is a plain shift: the usual case
+    // (octaves 0..5 reach at most 11752 x 44100 < 2^31).
+    const bool staysPositive =
+        step >= 0 && std::uint64_t{ustep} * (length - 1) < (std::uint64_t{1} << 31);
     std::uint32_t phase = 0;
     std::uint32_t i = 0;
     for (int j = 0; j < 64; ++j) {
         const auto end = static_cast<std::uint32_t>((std::uint64_t{length} * (j + 1) + 63) / 64);
         const std::uint8_t* level = tables.level[j].data();
-        for (; i < end; ++i) {
-            out[i] = level[static_cast<std::uint8_t>(static_cast<std::int32_t>(phase) / 256)];
-            phase += ustep;
+        if (staysPositive) {
+            for (; i < end; ++i) {
+                out[i] = level[(phase >> 8) & 0xFF];
+                phase += ustep;
+            }
+        } else {
+            for (; i < end; ++i) {
+                out[i] = level[static_cast<std::uint8_t>(static_cast<std::int32_t>(phase) / 256)];
+                phase += ustep;
+            }
         }
     }
 }
