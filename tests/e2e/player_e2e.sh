@@ -1,0 +1,114 @@
+#!/bin/bash
+# End-to-end test of the player under Xvfb with openbox: open a song in the real file
+# chooser, play, stop, close; then check the recorded audio for exact step timing and
+# for no new notes after stop. Prints the figures it measured.
+#   player_e2e.sh PLAYER HELPER [WORKDIR]
+set -u
+player=$1
+helper=$2
+work=${3:-$(mktemp -d /tmp/player-e2e.XXXXXX)}
+mkdir -p "$work"
+log() { echo "[player_e2e] $*"; }
+fail() { log "FAIL: $*"; exit 1; }
+
+# A free display number.
+disp=""
+for n in $(seq $((90 + RANDOM % 100)) 299); do
+  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
+done
+[ -n "$disp" ] || fail "no free display"
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+Xvfb "$disp" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$disp LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+
+song=$work/steps.zqk
+"$helper" song "$song" || fail "cannot write the test song"
+raw=$work/out.raw
+rm -f "$raw"
+
+# Start the player and wait for its window.
+start=$(date +%s%N)
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw timeout -k 5 120 "$player" >"$work/player.log" 2>&1 &
+tpid=$!
+pids+=($tpid)
+ppid=""
+wid=""
+for i in $(seq 1000); do
+  [ -n "$ppid" ] || ppid=$(pgrep -P $tpid | head -1)
+  [ -n "$ppid" ] && wid=$(xdotool search --onlyvisible --pid $ppid 2>/dev/null | head -1)
+  [ -n "$wid" ] && break
+  sleep 0.01
+done
+[ -n "$wid" ] || fail "the player window did not appear"
+shown=$(date +%s%N)
+log "figure: start to window shown: $(( (shown - start) / 1000000 )) ms"
+geometry=$(xwininfo -id "$wid")
+echo "$geometry" | grep -E "Absolute|Width|Height" | sed 's/^/[player_e2e]   /'
+width=$(echo "$geometry" | awk '/Width:/ {print $2}')
+height=$(echo "$geometry" | awk '/Height:/ {print $2}')
+[ "$width" = 196 ] && [ "$height" = 84 ] || fail "client area is ${width}x${height}, not 196x84"
+
+click() {  # client x, y
+  xdotool mousemove --window "$wid" "$1" "$2" click 1
+  sleep 0.3  # apart from the next click, so no two make a double click
+}
+
+# Open: the real chooser.
+click 170 66
+dialog=""
+for i in $(seq 500); do
+  dialog=$(xdotool search --onlyvisible --name 'ファイルの読み込み' 2>/dev/null | head -1)
+  [ -n "$dialog" ] && break
+  sleep 0.02
+done
+[ -n "$dialog" ] || fail "the open dialog did not appear"
+sleep 0.5
+xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+xdotool key --clearmodifiers ctrl+l
+sleep 0.3
+xdotool type --delay 5 "$song"
+sleep 0.2
+xdotool key Return
+for i in $(seq 500); do
+  xwininfo -id "$dialog" >/dev/null 2>&1 || break
+  xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
+  sleep 0.02
+done
+xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the open dialog did not close"
+sleep 0.5
+
+# Idle CPU while stopped, with a song loaded and the audio device running.
+ticks() { awk '{print $14 + $15}' /proc/$ppid/stat; }
+hz=$(getconf CLK_TCK)
+t0=$(ticks); sleep 3; t1=$(ticks)
+log "figure: idle CPU while stopped: $(awk -v d=$((t1 - t0)) -v hz=$hz 'BEGIN {printf "%.2f", 100 * d / hz / 3}') %"
+
+click 70 66     # play
+sleep 3
+click 120 66    # stop
+sleep 2.5
+# Close from the window manager, as a user would.
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key --window "$wid" alt+F4
+for i in $(seq 500); do kill -0 $tpid 2>/dev/null || break; sleep 0.02; done
+kill -0 $tpid 2>/dev/null && fail "the player did not end after its window was closed"
+wait $tpid
+status=$?
+[ $status = 0 ] || fail "the player ended with status $status"
+
+"$helper" check "$raw" 50 1800 | sed 's/^/[player_e2e] /'
+[ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio"
+log "passed"
