@@ -1,0 +1,249 @@
+// A long headless session: random pointer moves, clicks, drags and keys drive the
+// main loop, and after every frame the song and the view must still be sound.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "editor/interaction/headless_editor.h"
+#include "editor/interaction/run_editor.h"
+
+namespace {
+
+std::uint64_t TracksHash(const Song& song) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const auto& track : song.tracks) {
+        h = (h ^ track.size()) * 1099511628211ull;
+        for (StepWord w : track) h = (h ^ w) * 1099511628211ull;
+    }
+    return h;
+}
+
+class RandomUser {
+public:
+    RandomUser(HeadlessEditor& editor, std::uint32_t seed) : editor_(editor), rng_(seed) {}
+
+    // Queues this frame's events; they are taken by the frame's message pump and seen
+    // by the handlers of the next frame, at the pointer position the frame ends with.
+    // Most frames are calm (a move, a press, a release); some are a burst of input, as
+    // when frames are slow.
+    int Act() {
+        const int actions = Chance(75) ? Uniform(0, 2) : Uniform(5, 70);
+        int events = 0;
+        bool leftPressed = false;
+        for (int a = 0; a < actions; ++a) {
+            const int kind = Uniform(0, 99);
+            if (kind < 45) {
+                MovePointer();
+                ++events;
+            } else if (kind < 65) {
+                leftHeld_ = !leftHeld_;
+                editor_.events.Button(ButtonId::Left, leftHeld_);
+                leftPressed = leftPressed || leftHeld_;
+                ++events;
+            } else if (kind < 72) {
+                editor_.events.Button(ButtonId::Left, true);  // a quick click
+                editor_.events.Button(ButtonId::Left, false);
+                leftHeld_ = false;
+                leftPressed = true;
+                events += 2;
+            } else if (kind < 76) {
+                rightHeld_ = !rightHeld_;
+                editor_.events.Button(ButtonId::Right, rightHeld_);
+                ++events;
+            } else if (kind < 97) {
+                const int k = Uniform(0, 3);
+                keyHeld_[k] = !keyHeld_[k];
+                editor_.events.Key(static_cast<KeyId>(k), keyHeld_[k]);
+                ++events;
+            } else {
+                const KeyId others[] = {KeyId::A, KeyId::P, KeyId::Other};
+                const int k = Uniform(0, 2);
+                otherHeld_[k] = !otherHeld_[k];
+                editor_.events.Key(others[k], otherHeld_[k]);
+                ++events;
+            }
+        }
+        // SAVE/END would end the session: its corner is pressed only where it is the
+        // settings screen's OK, and never in two frames running (OK leaves for the roll).
+        const bool cornerAllowed = editor_.state->screenMode == 1 && !cornerPressedLast_;
+        if (leftPressed && InCorner() && !cornerAllowed) editor_.MoveTo(560, editor_.events.pointerY);
+        cornerPressedLast_ = leftPressed && InCorner();
+        if (Chance(2)) editor_.clock.now += static_cast<std::uint32_t>(Uniform(0, 400));
+        return events;
+    }
+
+private:
+    bool Chance(int percent) { return Uniform(0, 99) < percent; }
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+    bool InCorner() const { return editor_.events.pointerX > 592 && editor_.events.pointerY > 456; }
+
+    void MovePointer() {
+        int x = editor_.events.pointerX;
+        int y = editor_.events.pointerY;
+        if (Chance(50)) {
+            x += Uniform(-24, 24);
+            y += Uniform(-12, 12);
+        } else {
+            const int region = Uniform(0, 99);
+            if (region < 25) {  // note grid
+                x = Uniform(30, 639), y = Uniform(10, 310);
+            } else if (region < 40) {  // ruler
+                x = Uniform(0, 639), y = Uniform(300, 324);
+            } else if (region < 48) {  // pan lane
+                x = Uniform(30, 639), y = Uniform(316, 408);
+            } else if (region < 60) {  // buttons
+                x = Uniform(494, 639), y = Uniform(406, 479);
+            } else if (region < 66) {  // tabs and check boxes
+                x = Uniform(0, 490), y = Uniform(404, 474);
+            } else if (region < 72) {  // edge strips
+                x = Chance(50) ? Uniform(0, 8) : Uniform(631, 639), y = Uniform(10, 410);
+            } else if (region < 86) {  // waveform and envelope boxes
+                x = Uniform(60, 580), y = Uniform(50, 402);
+            } else if (region < 92) {  // settings fields
+                x = Chance(50) ? Uniform(54, 106) : Uniform(390, 442), y = Uniform(420, 478);
+            } else {
+                x = Uniform(0, 639), y = Uniform(0, 479);
+            }
+        }
+        editor_.MoveTo(std::clamp(x, 0, 639), std::clamp(y, 0, 479));
+    }
+
+    HeadlessEditor& editor_;
+    std::mt19937 rng_;
+    bool leftHeld_ = false;
+    bool rightHeld_ = false;
+    bool cornerPressedLast_ = false;
+    bool keyHeld_[4] = {};
+    bool otherHeld_[3] = {};
+};
+
+// Everything the editor keeps within bounds, checked after a frame.
+void CheckFrame(const HeadlessEditor& editor, std::size_t settingsTrackSize) {
+    const EditorState& s = *editor.state;
+    const SongHeader& h = editor.song.header;
+    const std::size_t expected = s.screenMode == 0 ? h.musicSize : settingsTrackSize;
+    for (const auto& track : editor.song.tracks) ASSERT_EQ(track.size(), expected);
+    ASSERT_EQ(s.scroll % 16, 0u);
+    ASSERT_LE(s.scroll, 4096u);
+    ASSERT_GE(s.track, 0);
+    ASSERT_LE(s.track, 3);
+    ASSERT_GE(s.blockMode, 0);
+    ASSERT_LE(s.blockMode, 2);
+    ASSERT_GE(s.markerDrag, 0);
+    ASSERT_LE(s.markerDrag, 2);
+    ASSERT_TRUE(s.selectPhase == 0 || s.selectPhase == 3);
+    ASSERT_TRUE(s.playing == 0 || s.playing == 1);
+    ASSERT_TRUE(s.screenMode == 0 || s.screenMode == 1);
+    ASSERT_GE(s.settingsField, 0);
+    ASSERT_LE(s.settingsField, 4);
+    if (s.selectPhase == 0) {
+        ASSERT_LE(s.clipboard.count, 1024u);
+        ASSERT_LE(s.clipboard.start, s.clipboard.end);
+    }
+    ASSERT_GE(s.playCursor.position, -1);
+    ASSERT_LE(s.playCursor.position, 4096 + 48);
+    ASSERT_GE(h.musicSize, 16u);
+    ASSERT_LE(h.musicSize, 4096u);
+    ASSERT_GE(h.musicWait, 20u);
+    ASSERT_LE(h.musicWait, 1000u);
+    ASSERT_LE(h.loopStart, 4096u);
+    ASSERT_LE(h.loopEnd, 4096u);
+    ASSERT_GE(h.drumVolume, 1);
+    ASSERT_LE(h.drumVolume, 300);
+    for (const TrackInstrument& in : h.instruments) {
+        ASSERT_GE(in.volume, 1);
+        ASSERT_LE(in.volume, 300);
+        ASSERT_LE(in.octave, 5);
+        ASSERT_LE(in.icon, 99);
+        ASSERT_GE(in.length, 40);
+        ASSERT_LE(in.length, 44100);
+        for (std::int8_t v : in.waveform) ASSERT_LE(std::abs(v), 99);
+        for (std::int8_t v : in.envelope) ASSERT_GE(v, 0);
+    }
+}
+
+struct SessionResult {
+    int frames = 0;
+    int events = 0;
+    int settingsVisits = 0;
+    int playingFrames = 0;
+    std::uint32_t largestScroll = 0;
+};
+
+void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionResult& result) {
+    RandomUser user(editor, seed);
+    const bool locked = !editor.song.Editable();
+    const std::uint64_t lockedHash = TracksHash(editor.song);
+    std::size_t settingsTrackSize = editor.song.tracks[0].size();
+    for (int f = 0; f < frames; ++f) {
+        result.events += user.Act();
+        const bool playingBefore = editor.state->playing != 0;
+        const bool settingsBefore = editor.state->screenMode == 1;
+        const std::uint64_t before = playingBefore ? TracksHash(editor.song) : 0;
+        editor.clock.now += 16;
+        if (!RunEditorFrame(editor.context, *editor.state)) {
+            ADD_FAILURE() << "the editor closed at frame " << f;
+            break;
+        }
+        if (!settingsBefore && editor.state->screenMode == 1) {
+            ++result.settingsVisits;
+            settingsTrackSize = editor.song.tracks[0].size();
+        }
+        CheckFrame(editor, settingsTrackSize);
+        if (::testing::Test::HasFatalFailure()) {
+            ADD_FAILURE() << "seed " << seed << ", frame " << f;
+            break;
+        }
+        if (playingBefore) {
+            ++result.playingFrames;
+            ASSERT_EQ(TracksHash(editor.song), before) << "changed while playing, frame " << f;
+        }
+        if (locked) {
+            ASSERT_EQ(TracksHash(editor.song), lockedHash) << "locked song changed, frame " << f;
+            ASSERT_EQ(editor.state->screenMode, 0);
+        }
+        result.largestScroll = std::max(result.largestScroll, editor.state->scroll);
+        ++result.frames;
+    }
+}
+
+std::uint32_t SessionSeed() {
+    const char* text = std::getenv("ZQK_SESSION_SEED");
+    return text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 20261216u;
+}
+
+TEST(EditorSession, RandomUserOnAnEditableSong) {
+    HeadlessEditor editor;
+    for (std::size_t i = 0; i < 256; i += 3) editor.song.tracks[i % 4][i] = 0x02000101u;
+    editor.Prepare();
+    SessionResult r;
+    RunSession(editor, SessionSeed(), 24000, r);
+    EXPECT_EQ(r.frames, 24000);
+    RecordProperty("events", r.events);
+    EXPECT_GT(r.events, 200000);
+    // The walk reached the places that matter.
+    EXPECT_GT(r.settingsVisits, 10);
+    EXPECT_GT(r.playingFrames, 1000);
+    EXPECT_GT(r.largestScroll, 256u);
+}
+
+TEST(EditorSession, RandomUserOnALockedSong) {
+    HeadlessEditor editor;
+    for (std::size_t i = 0; i < 256; i += 5) editor.song.tracks[i % 4][i] = 0x05800001u;
+    editor.song.header.flags = 0;
+    editor.Prepare();
+    const SongHeader header = editor.song.header;
+    SessionResult r;
+    RunSession(editor, SessionSeed() + 1, 5000, r);
+    EXPECT_EQ(r.frames, 5000);
+    EXPECT_EQ(std::memcmp(&header, &editor.song.header, sizeof header), 0);
+    EXPECT_GT(r.playingFrames, 100);
+}
+
+}  // namespace
