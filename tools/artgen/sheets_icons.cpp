@@ -301,9 +301,13 @@ const std::vector<Icon>& AllIcons() {
       v.push_back([k](Canvas& c) { Rotated(c, kArrowUpRight, k); });
     }
     v.push_back([](Canvas& c) {  // circling arrow
-      RingEllipse(c, kC, kC, 5.0, 5.0, 1.8, kOn);
-      FillRect(c, 7, 1, 5, 5, 0);
-      FillPolygon(c, {6, 0.5, 10, 3.5, 6, 6.5}, kOn);
+      RingEllipse(c, kC, kC, 5.0, 5.0, 2.0, kOn);
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+          const double a = std::atan2(y + 0.5 - kC, x + 0.5 - kC) * 180 / kPi;
+          if (a > -80 && a < -20) c.Set(x, y, 0);
+        }
+      FillPolygon(c, {6.5, 0.0, 10.5, 3.0, 6.5, 6.0}, kOn);
     });
     v.push_back([](Canvas& c) {  // wave
       Art(c, {"", "", "", "..##.......", ".####.....#", "##..##...##", "#....##.##", "......###", ".......#"});
