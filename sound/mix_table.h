@@ -5,9 +5,9 @@
 // the high half of a 64-bit word, so one 64-bit add mixes both channels.
 //
 // Error bound: each entry is within 1/512 of an output step of the exact product,
-// so a sum of n voices is within n/512 of the exact sum; for n <= 511 voices that is
-// below one step, and the rounded, saturated output is within 1 of a double-precision
-// mix of the same law.
+// so a sum of n voices is within n/512 <= 1 step of the exact sum for all 512 slots.
+// Rounding to nearest and saturating are monotone and shift by whole steps, so the
+// output is within 1 of a double-precision mix of the same law.
 #pragma once
 
 #include <cstdint>
