@@ -106,10 +106,23 @@ Canvas WaveIcon() {
   return i;
 }
 
-// The socket the block-mode lamp lights up in.
+// The socket the block-mode lamp lights up in (the lamp itself is in the cursor sheet, same place).
 void LampSocket(Canvas& c, int x, int y) {
-  FillEllipse(c, x + 6, y + 6, 3.4, 3.4, kButtonDark);
-  FillEllipse(c, x + 6, y + 6, 2.4, 2.4, kWell);
+  Paint(c, x + 2, y + 2,
+        {"..####..",
+         ".#wwww#.",
+         "#wwwwww#",
+         "#wwwwww#",
+         "#wwwwww#",
+         "#wwwwww#",
+         ".#wwww#.",
+         "..####.."},
+        {{'#', kButtonDark}, {'w', kWell}});
+  HLine(c, x + 4, y + 10, 4, kButtonLight);
+  c.Set(x + 3, y + 9, kButtonLight);
+  c.Set(x + 8, y + 9, kButtonLight);
+  VLine(c, x + 10, y + 4, 4, kButtonLight);
+  c.Set(x + 9, y + 3, kButtonLight);
 }
 
 }  // namespace

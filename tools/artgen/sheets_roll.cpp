@@ -167,11 +167,16 @@ Canvas DrawCursorSheet() {
         {{'#', kInk}, {'w', kWhite}});
 
   // Block-mode dot: a lit lamp that sits in the socket at a button's top-left.
-  FillEllipse(c, 16 + 6, 6, 3.2, 3.2, kGreenDark);
-  FillEllipse(c, 16 + 6, 6, 2.4, 2.4, kGreen);
-  c.Set(16 + 5, 5, kMintLight);
-  c.Set(16 + 5, 4, kMintLight);
-  c.Set(16 + 4, 5, kMintLight);
+  Paint(c, 16 + 2, 2,
+        {"..####..",
+         ".#hhgg#.",
+         "#hhgggg#",
+         "#hggggg#",
+         "#gggggg#",
+         "#gggggg#",
+         ".#gggg#.",
+         "..####.."},
+        {{'#', kGreenDark}, {'g', kGreen}, {'h', kMintLight}});
 
   // Check mark, 10x7.
   Paint(c, 32, 0,

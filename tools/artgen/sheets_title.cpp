@@ -106,13 +106,6 @@ void DrawMascot(Canvas& c, int ox, int oy, double s, bool withNotes) {
   note(112, 104, 0.6);
 }
 
-// Large lettering from the pixel font, rounded by Scale2x.
-Canvas BigText(std::string_view text, std::uint8_t colour, int doublings, bool bold) {
-  Canvas t = TextPicture(text, colour, bold, 1);
-  for (int i = 0; i < doublings; ++i) t = Scale2x(t);
-  return t;
-}
-
 // A 48x32 player button face with the light edge along the top row and left column.
 void PlayerFace(Canvas& c, int x, int y) {
   FillRect(c, x, y, 48, 32, kButton);
@@ -129,6 +122,25 @@ void PlayerFace(Canvas& c, int x, int y) {
 void PlaceOutlined(Canvas& c, Canvas icon, int cx, int cy) {
   Outline(icon, kInk);
   Stamp(c, cx - icon.width / 2, cy - icon.height / 2, icon);
+}
+
+// The word "ZQK" in thick rounded strokes, 88x30, for the logo.
+Canvas LogoWord(std::uint8_t ink) {
+  Canvas w(88, 30);
+  // Z
+  FillRect(w, 0, 0, 26, 6, ink);
+  FillRect(w, 0, 24, 26, 6, ink);
+  FillPolygon(w, {18, 5, 26, 5, 8, 25, 0, 25}, ink);
+  // Q
+  RingEllipse(w, 44, 15, 13, 15, 6, ink);
+  ThickLine(w, 47, 19, 53, 26, 3.2, ink);
+  // K
+  FillRect(w, 62, 0, 6, 30, ink);
+  FillPolygon(w, {67, 12, 79, 0, 88, 0, 67, 21}, ink);
+  FillPolygon(w, {71, 12, 88, 30, 79, 30, 67, 18}, ink);
+  // Round off the outer corners.
+  for (auto [x, y] : {std::pair{0, 0}, {25, 0}, {0, 29}, {25, 29}, {62, 0}, {62, 29}}) w.Set(x, y, 0);
+  return w;
 }
 
 }  // namespace
@@ -166,17 +178,17 @@ Canvas DrawVunoSheet() {
 Canvas DrawTorvaSheet() {
   constexpr std::uint8_t kLogo = kCyan;
   Canvas c(128, 56);
-  Canvas word = BigText("ZQK", kLogo, 2, true);
+  const Canvas word = LogoWord(kLogo);
   const int wx = (128 - word.width) / 2;
   Stamp(c, wx, 4, word);
-  // Speed lines either side, like a staff running into the word.
+  // Speed lines either side.
   for (int k = 0; k < 3; ++k) {
-    const int y = 10 + 7 * k;
-    HLine(c, 2 + 4 * k, y, wx - 6 - 4 * k, kLogo);
-    HLine(c, wx + word.width + 4, y + 2, 128 - wx - word.width - 6 - 4 * (2 - k), kLogo);
+    const int y = 8 + 9 * k;
+    HLine(c, 2 + 3 * k, y, wx - 6 - 3 * k, kLogo);
+    HLine(c, wx + word.width + 4, y + 3, 128 - wx - word.width - 6 - 3 * (2 - k), kLogo);
   }
   Canvas sub = Scale2x(TextPicture("studio", kLogo, false, 2));
-  Stamp(c, (128 - sub.width) / 2, 36, sub);
+  Stamp(c, (128 - sub.width) / 2, 38, sub);
   return c;
 }
 
@@ -209,11 +221,11 @@ Canvas DrawTitleSheet() {
     Outline(phones, kInk);
     Stamp(c, 0, 0, phones);
   }
-  Canvas name = BigText("ZQK", kYellow, 1, true);
-  Shadow(c, name, 50, 9, 2, 2, kInk);
-  Stamp(c, 50, 9, name);
-  DrawText(c, 50 + name.width + 6, 9 + 7, "Player", TextStyle{kText, kInk, true});
-  DrawText(c, 50, 33, "loop it, love it", TextStyle{kMint, kInk});
+  const Canvas name = LogoWord(kYellow);
+  Shadow(c, name, 52, 4, 2, 2, kInk);
+  Stamp(c, 52, 4, name);
+  DrawText(c, 146, 21, "Player", TextStyle{kText, kInk, true});
+  DrawText(c, 52, 37, "loop it, love it", TextStyle{kMint, kInk});
 
   // Button faces: rewind, play, stop, open.
   for (int b = 0; b < 4; ++b) PlayerFace(c, 48 * b, 48);
