@@ -36,6 +36,8 @@ std::string CommandLinePath(int argc, char** argv) {
 int main(int argc, char** argv) {
     // The second press of a double click counts only near the first, as on other desktops.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
+    // A 196 x 84 picture needs no GPU: the plain X11 framebuffer starts much faster.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
     PlayerWindow window;
     if (!window.Create(player_art::Find("TITLE"), player_art::Find("ICON"))) {

@@ -66,29 +66,50 @@ click() {  # client x, y
   sleep 0.3  # apart from the next click, so no two make a double click
 }
 
-# Open: the real chooser.
-click 170 66
-dialog=""
-for i in $(seq 500); do
-  dialog=$(xdotool search --onlyvisible --name 'ファイルの読み込み' 2>/dev/null | head -1)
-  [ -n "$dialog" ] && break
-  sleep 0.02
-done
-[ -n "$dialog" ] || fail "the open dialog did not appear"
-sleep 0.5
-xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
-xdotool key --clearmodifiers ctrl+l
-sleep 0.3
-xdotool type --delay 5 "$song"
-sleep 0.2
+find_window() {  # title -> id of a visible window (SDL's message box has a UTF-8 title only)
+  local w=""
+  for i in $(seq 500); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$w" ] || w=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ {print $4; exit}')
+    [ -n "$w" ] && break
+    sleep 0.02
+  done
+  echo "$w"
+}
+wait_closed() {
+  for i in $(seq 500); do
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
+    sleep 0.02
+  done
+  return 1
+}
+# Open button, then a path typed into the real chooser.
+choose_in_dialog() {
+  click 170 66
+  local dialog
+  dialog=$(find_window 'ファイルの読み込み')
+  [ -n "$dialog" ] || fail "the open dialog did not appear"
+  sleep 0.5
+  xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+  xdotool key --clearmodifiers ctrl+l
+  sleep 0.3
+  xdotool type --delay 5 "$1"
+  sleep 0.2
+  xdotool key Return
+  wait_closed "$dialog" || fail "the open dialog did not close"
+  sleep 0.5
+}
+
+choose_in_dialog "$song"
+# A file that is not a song: the message, owned by the player; the song stays.
+printf 'not a song' >"$work/junk.zqk"
+choose_in_dialog "$work/junk.zqk"
+box=$(find_window 'File error!')
+[ -n "$box" ] || fail "no invalid-file message"
+xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
-for i in $(seq 500); do
-  xwininfo -id "$dialog" >/dev/null 2>&1 || break
-  xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable || break
-  sleep 0.02
-done
-xwininfo -id "$dialog" 2>/dev/null | grep -q IsViewable && fail "the open dialog did not close"
-sleep 0.5
+wait_closed "$box" || fail "the message box did not close"
+sleep 0.3
 
 # Idle CPU while stopped, with a song loaded and the audio device running.
 ticks() { awk '{print $14 + $15}' /proc/$ppid/stat; }

@@ -1,0 +1,38 @@
+// Helper of the dialogs' end-to-end test: shows one chooser or message box from a
+// small SDL window and prints what it returned.
+//
+//   dialog_probe open|create|save|message [PATH]   ->  "<result> <path>"
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/gtk_file_dialogs.h"
+#include "platform/sdl_message_box.h"
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    std::string path = argc > 2 ? argv[2] : "";
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
+    SDL_Window* window = SDL_CreateWindow("dialog probe", 32, 32, 200, 100, SDL_WINDOW_SHOWN);
+    if (window == nullptr) return 2;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+    }
+    GtkFileDialogs dialogs(window);
+    int result = -1;
+    if (mode == "open") {
+        result = dialogs.OpenSongDialog(path, "ファイルの読み込み", false);
+    } else if (mode == "create") {
+        result = dialogs.OpenSongDialog(path, "ファイルの読み込み", true);
+    } else if (mode == "save") {
+        result = dialogs.SaveSongDialog(path, "ファイルの保存");
+    } else if (mode == "message") {
+        SdlMessageBox(window).Show("これは有効なZQKファイルではありません", "File error!");
+        result = 0;
+    }
+    std::printf("%d %s\n", result, result > 0 ? path.c_str() : "");
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return result < 0 ? 2 : 0;
+}

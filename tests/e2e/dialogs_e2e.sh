@@ -1,0 +1,89 @@
+#!/bin/bash
+# End-to-end test of the GTK song choosers and the SDL message box under Xvfb with
+# openbox, driven with xdotool as a user would.
+#   dialogs_e2e.sh DIALOG_PROBE [WORKDIR]
+set -u
+probe=$1
+work=${2:-$(mktemp -d /tmp/dialogs-e2e.XXXXXX)}
+mkdir -p "$work"
+log() { echo "[dialogs_e2e] $*"; }
+fail() { log "FAIL: $*"; exit 1; }
+
+disp=""
+for n in $(seq $((300 + RANDOM % 100)) 499); do
+  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
+done
+[ -n "$disp" ] || fail "no free display"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; }
+trap cleanup EXIT
+Xvfb "$disp" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$disp LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+
+songs=$work/songs
+mkdir -p "$songs"
+printf 'ZQK\x80' >"$songs/existing.zqk"
+rm -f "$songs/newsong.zqk" "$songs/other.zqk"
+
+wait_window() {  # name -> window id
+  local w=""
+  for i in $(seq 500); do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    # SDL's own message box carries only a UTF-8 title, which xdotool does not match.
+    [ -n "$w" ] || w=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ {print $4; exit}')
+    [ -n "$w" ] && break
+    sleep 0.02
+  done
+  echo "$w"
+}
+
+# run_case NAME MODE PATH EXPECTED KEYS...: start the probe, wait for the dialog titled
+# like MODE asks, send the key script, compare the probe's output.
+run_case() {
+  local name=$1 mode=$2 path=$3 expected=$4 title
+  shift 4
+  case $mode in
+    save) title='ファイルの保存' ;;
+    message) title='File error!' ;;
+    *) title='ファイルの読み込み' ;;
+  esac
+  timeout -k 5 60 "$probe" "$mode" "$path" >"$work/$name.out" 2>"$work/$name.err" &
+  local tpid=$!
+  local w
+  w=$(wait_window "$title")
+  [ -n "$w" ] || { kill $tpid; fail "$name: no window titled $title"; }
+  sleep 0.6
+  xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  local step
+  for step in "$@"; do
+    case $step in
+      type:*) xdotool type --delay 5 "${step#type:}" ;;
+      pause) sleep 1 ;;  # a new window takes the focus
+      *) xdotool key --clearmodifiers "$step" ;;
+    esac
+    sleep 0.3
+  done
+  wait $tpid
+  local got
+  got=$(cat "$work/$name.out")
+  [ "$got" = "$expected" ] || fail "$name: got '$got', expected '$expected'"
+  log "$name: ok ($got)"
+}
+
+run_case open-existing open "" "1 $songs/existing.zqk" ctrl+l "type:$songs/existing.zqk" Return
+run_case open-escape open "" "0 " Escape
+run_case create-new create "" "2 $songs/newsong.zqk" ctrl+a "type:$songs/newsong" Return \
+  pause Return
+run_case create-declined create "" "0 " ctrl+a "type:$songs/newsong" Return \
+  pause Escape pause Escape
+run_case create-existing create "" "1 $songs/existing.zqk" ctrl+a "type:$songs/existing.zqk" Return
+run_case save-proposed save "$songs/existing.zqk" "1 $songs/existing.zqk" Return
+run_case save-new-name save "$songs/existing.zqk" "2 $songs/other.zqk" ctrl+a "type:other" Return
+run_case message message "" "0 " Return
+log "passed"
