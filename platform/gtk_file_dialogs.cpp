@@ -53,6 +53,7 @@ bool ConfirmCreate(GtkWidget* chooser, const std::string& path) {
                                             base);
     g_free(base);
     gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(GTK_WINDOW(chooser)));
+    gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_YES);
     const gint answer = gtk_dialog_run(GTK_DIALOG(ask));
     gtk_widget_destroy(ask);
     return answer == GTK_RESPONSE_YES;
