@@ -1,0 +1,54 @@
+// The audio path must not touch the heap: counts every operator new while mixing
+// and stepping.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "sound/player_engine.h"
+#include "sound/sound_slot_bank.h"
+#include "sound/synthesizer.h"
+#include "sound/test_songs.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+}  // namespace
+
+// Replaced for this test program only; GCC cannot see that new and delete pair up here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (counting.load()) allocations.fetch_add(1);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+TEST(AudioPath, MixingAndSteppingAllocateNothing) {
+    SongBuilder b;
+    b.Wait(20);
+    for (std::uint32_t s = 0; s < 256; ++s) b.Key(s % 3, s, static_cast<int>(s % 24)).Pan(s % 3, s, s % 8);
+    Song song = b.Build();
+    SoundSlotBank bank(ProgramForm::Player);
+    bank.InitSound(true);
+    RebuildVoices(bank, song, ProgramForm::Player);
+    PlayerEngine engine(bank, song);
+    engine.StartStepTimer(20);
+    engine.Play();
+    std::vector<std::int16_t> out(2 * 700);
+    counting.store(true);
+    for (int i = 0; i < 200; ++i) engine.RenderAudio(out.data(), 1 + (i * 37) % 700);
+    bank.Mix(out.data(), 700);
+    counting.store(false);
+    EXPECT_GT(engine.Position(), 50);
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+}  // namespace
