@@ -229,11 +229,6 @@ TEST(GridTiles, MarkEveryKeyRowWithALineOnTop) {
   EXPECT_NE(music.At(60, 12 + 6), music.At(60, 6));
 }
 
-}  // namespace
-}  // namespace artgen
-
-namespace artgen {
-namespace {
 
 // Window icons carry alpha: clear corners, opaque middle (rows are stored bottom-up).
 TEST(WindowIcons, HaveClearCornersAndOpaqueMiddle) {
@@ -243,6 +238,29 @@ TEST(WindowIcons, HaveClearCornersAndOpaqueMiddle) {
     EXPECT_EQ(alpha(0, 0), 0) << path;
     EXPECT_EQ(alpha(31, 31), 0) << path;
     EXPECT_EQ(alpha(16, 16), 255) << path;
+  }
+}
+
+
+TEST(Digits, AreTenDistinctPicturesInsideTheirCells) {
+  const Canvas figure = DrawFigureSheet();
+  std::set<std::vector<std::uint8_t>> seen;
+  for (int d = 0; d < 10; ++d) {
+    const Canvas cell = Crop(figure, 8 * d, 0, 8, 16);
+    EXPECT_GT(std::count_if(cell.pixels.begin(), cell.pixels.end(), [](std::uint8_t p) { return p != 0; }), 10);
+    seen.insert(cell.pixels);
+  }
+  EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST(NoteIcons, LeaveTheTopRowAndLeftColumnClearSoNeighboursNeverTouch) {
+  const Canvas note = DrawNoteSheet();
+  for (int k = 0; k < 100; ++k) {
+    const int x0 = 12 * (k % 10), y0 = 12 * (k / 10);
+    for (int i = 0; i < 12; ++i) {
+      EXPECT_EQ(note.At(x0 + i, y0), 0) << "icon " << k;
+      EXPECT_EQ(note.At(x0, y0 + i), 0) << "icon " << k;
+    }
   }
 }
 
