@@ -68,12 +68,12 @@ std::uint8_t PatternAt(int sheet, int x, int y) {
     return static_cast<std::uint8_t>(1 + h % 255);
 }
 
-struct SheetSpec {
+struct SheetFile {
     const char* name;
     int width, height, surface;
 };
 
-constexpr SheetSpec kSheets[] = {
+constexpr SheetFile kSheets[] = {
     {"BACKGROUND", 640, 480, kSurfaceBackground},
     {"NOTE", 120, 120, kSurfaceNote},
     {"CURSOR", 80, 32, kSurfaceCursor},
@@ -123,13 +123,13 @@ TestSheets::TestSheets()
           return it->second;
       }) {
     files_["PALETTE"] = MakeBmp(1, 1, [](int, int) { return std::uint8_t{0}; });
-    for (const SheetSpec& s : kSheets) {
+    for (const SheetFile& s : kSheets) {
         files_[s.name] = MakeBmp(s.width, s.height,
                                  [&](int x, int y) { return PatternAt(s.surface, x, y); });
     }
     EXPECT_TRUE(bank_.InitDisplay(640, 480));
     EXPECT_TRUE(bank_.LoadPalette("PALETTE"));
-    for (const SheetSpec& s : kSheets) {
+    for (const SheetFile& s : kSheets) {
         EXPECT_TRUE(bank_.LoadPicture(s.name, s.width, s.height, s.surface)) << s.name;
     }
     for (int t = 0; t < 3; ++t) {
