@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -46,12 +47,10 @@ std::vector<std::string> AllPaths() {
   return paths;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFiles, CommittedFile, testing::ValuesIn(AllPaths()), [](const auto& info) {
-  std::string name = info.param;
-  for (char& ch : name)
-    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-  return name;
-});
+std::string PathTestName(std::string path);
+
+INSTANTIATE_TEST_SUITE_P(AllFiles, CommittedFile, testing::ValuesIn(AllPaths()),
+                         [](const auto& info) { return PathTestName(info.param); });
 
 struct SheetFormat {
   const char* path;
@@ -102,7 +101,14 @@ TEST_P(SheetHeader, HasSizeDepthAndPaletteColours) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSheets, SheetHeader, testing::ValuesIn(kFormats));
+std::string PathTestName(std::string path) {
+  for (char& ch : path)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return path;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSheets, SheetHeader, testing::ValuesIn(kFormats),
+                         [](const auto& info) { return PathTestName(info.param.path); });
 
 TEST(Palette, HoldsTheTwentySystemColoursAtBothEnds) {
   const Bytes& b = Generated("editor/resources/PALETTE.bmp").bytes;
