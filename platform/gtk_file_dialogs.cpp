@@ -45,6 +45,23 @@ void MakeTransientFor(GtkWidget* dialog, SDL_Window* owner) {
 #endif
 }
 
+// While a chooser runs: repaint the owner when SDL saw it uncovered. Only window events
+// are taken from SDL's queue; input and the quit request wait for the program.
+gboolean RepaintOwner(gpointer data) {
+    const auto& repaint = *static_cast<const std::function<void()>*>(data);
+    SDL_PumpEvents();
+    SDL_Event event;
+    bool uncovered = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            uncovered = true;
+        }
+    }
+    if (uncovered) repaint();
+    return G_SOURCE_CONTINUE;
+}
+
 bool ConfirmCreate(GtkWidget* chooser, const std::string& path) {
     gchar* base = g_path_get_basename(path.c_str());
     GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL,
@@ -108,6 +125,7 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
     MakeTransientFor(dialog, owner_);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
 
+    const guint repaintSource = repaint_ ? g_timeout_add(40, &RepaintOwner, &repaint_) : 0;
     int result = kDialogCancelled;
     for (;;) {
         if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_ACCEPT) break;
@@ -127,6 +145,7 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
         result = readable;
         break;
     }
+    if (repaintSource != 0) g_source_remove(repaintSource);
     gtk_widget_destroy(dialog);
     DrainGtk();
     // Keys and clicks that reached the SDL window meanwhile were meant for the dialog.

@@ -11,12 +11,17 @@
 
 #include <SDL.h>
 
+#include <functional>
+
 #include "platform/file_dialogs.h"
 
 class GtkFileDialogs : public FileDialogs {
 public:
     explicit GtkFileDialogs(SDL_Window* owner = nullptr) : owner_(owner) {}
     void SetOwner(SDL_Window* owner) { owner_ = owner; }
+    // Called while a chooser is open whenever the owner window was uncovered, so the
+    // program can redraw it (the chooser runs its own loop meanwhile).
+    void SetRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
 
     int OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) override;
     int SaveSongDialog(std::string& path, std::string_view title) override;
@@ -26,4 +31,5 @@ private:
     int Run(std::string& path, std::string_view title, Kind kind);
 
     SDL_Window* owner_;
+    std::function<void()> repaint_;
 };

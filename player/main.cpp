@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
 
     SdlMessageBox messages(window.Window());
     GtkFileDialogs dialogs(window.Window());
+    dialogs.SetRepaint([&window] { window.Paint(); });
     PlayerEngineSteps steps(engine);
     PlayerApp app(song, PlayerServices{steps, dialogs, messages, [&bank](Song& s) {
                       RebuildVoices(bank, s, ProgramForm::Player);
