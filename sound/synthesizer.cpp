@@ -73,6 +73,14 @@ void RenderKeySamples(const InstrumentTables& tables, std::int32_t step, std::ui
         const auto end = static_cast<std::uint32_t>((std::uint64_t{length} * (j + 1) + 63) / 64);
         const std::uint8_t* level = tables.level[j].data();
         if (staysPositive) {
+            const std::uint32_t step2 = 2 * ustep, step3 = 3 * ustep, step4 = 4 * ustep;
+            for (; i + 4 <= end; i += 4) {
+                out[i] = level[(phase >> 8) & 0xFF];
+                out[i + 1] = level[((phase + ustep) >> 8) & 0xFF];
+                out[i + 2] = level[((phase + step2) >> 8) & 0xFF];
+                out[i + 3] = level[((phase + step3) >> 8) & 0xFF];
+                phase += step4;
+            }
             for (; i < end; ++i) {
                 out[i] = level[(phase >> 8) & 0xFF];
                 phase += ustep;
