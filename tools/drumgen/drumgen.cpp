@@ -37,12 +37,14 @@ private:
 // Second-order filter with the usual cookbook coefficients.
 class Biquad {
 public:
-    static Biquad HighPass(double hz, double q) { return Make(hz, q, false); }
+    static Biquad HighPass(double hz, double q) {
+        const double w = 2 * kPi * hz / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+        return Biquad((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0);
+    }
     static Biquad BandPass(double hz, double q) {
         const double w = 2 * kPi * hz / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
         return Biquad(alpha / a0, 0, -alpha / a0, -2 * std::cos(w) / a0, (1 - alpha) / a0);
     }
-    static Biquad LowPass(double hz, double q) { return Make(hz, q, true); }
     double Run(double x) {
         const double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
         x2_ = x1_;
@@ -54,12 +56,6 @@ public:
 
 private:
     Biquad(double b0, double b1, double b2, double a1, double a2) : b0_(b0), b1_(b1), b2_(b2), a1_(a1), a2_(a2) {}
-    static Biquad Make(double hz, double q, bool low) {
-        const double w = 2 * kPi * hz / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
-        const double b1 = low ? (1 - c) : -(1 + c);
-        return Biquad(b1 / 2 / a0 * (low ? 1 : -1), b1 / a0, b1 / 2 / a0 * (low ? 1 : -1), -2 * c / a0,
-                      (1 - alpha) / a0);
-    }
     double b0_, b1_, b2_, a1_, a2_;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
