@@ -67,6 +67,8 @@ public:
     std::uint64_t FramesUntilSilent() const;
 
     // Holds the bank's lock for its lifetime; its operations act without locking again.
+    // While one is held, the same thread must not call the bank's locking operations
+    // or PlayerEngine's Start/StopStepTimer (the lock is not recursive).
     class Locked : public SlotControl {
     public:
         explicit Locked(SoundSlotBank& bank) : bank_(bank), hold_(bank.mutex_) {}
