@@ -15,6 +15,7 @@
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/settings_screen.h"
+#include "editor/display/splash.h"
 #include "editor_pictures.h"
 
 namespace {
@@ -185,6 +186,27 @@ TEST_F(GoldenScreensTest, SettingsScreen) {
     input.cursorY = 120;
     DrawCursor(*bank_, input, 0);
     CompareWithGolden("settings_screen");
+}
+
+TEST_F(GoldenScreensTest, LowSpecPlayingScreen) {
+    EditorState state;
+    state.track = 2;
+    state.playing = 1;
+    state.options = kOptionLowSpec;
+    state.blockMode = 2;
+    state.playCursor.position = 33;
+    DrawRollScreen(*bank_, song_, state);
+    CompareWithGolden("low_spec_playing");
+}
+
+TEST_F(GoldenScreensTest, SplashBounceRising) {
+    BounceState bounce;
+    for (int frame = 0; frame < 80; ++frame) {
+        bank_->ClearBackBuffer();
+        DrawLogo(*bank_, 55);
+        DrawSplashBounce(*bank_, bounce);
+    }
+    CompareWithGolden("splash_bounce");
 }
 
 }  // namespace
