@@ -1,7 +1,9 @@
 // The player's commands over the real sound engine, with the test pulling the audio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -133,6 +135,25 @@ TEST_F(PlayerEngineTest, CommandsAndLoadsWhileTheAudioThreadRuns) {
     EXPECT_EQ(song.header.musicSize, 8u);
     EXPECT_LT(engine.Position(), 8);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Every bundled song opens as if named on the command line and sounds at once.
+TEST_F(PlayerEngineTest, BundledSongsLoadAndPlay) {
+    std::vector<std::filesystem::path> songs;
+    for (const auto& entry : std::filesystem::directory_iterator(ZQK_EXAMPLES_DIR)) {
+        if (entry.path().extension() == ".zqk") songs.push_back(entry.path());
+    }
+    if (songs.empty()) GTEST_SKIP() << "no bundled songs in " << ZQK_EXAMPLES_DIR;
+    for (const auto& path : songs) {
+        EXPECT_EQ(app.OpenSongFile(path.string()), 1) << path;
+        EXPECT_TRUE(messages.shown.empty()) << path;
+        EXPECT_TRUE(engine.Playing()) << path;
+        std::vector<std::int16_t> out(2 * 22050 * 2);
+        engine.RenderAudio(out.data(), 22050 * 2);
+        EXPECT_TRUE(std::any_of(out.begin(), out.end(), [](std::int16_t v) { return v != 0; }))
+            << path << " is silent";
+        EXPECT_GE(engine.Position(), 0) << path;
+    }
 }
 
 }  // namespace

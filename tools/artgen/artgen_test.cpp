@@ -72,6 +72,8 @@ constexpr SheetFormat kFormats[] = {
     {"editor/resources/ICON.bmp", 32, 32, 32},
 };
 
+void PrintTo(const SheetFormat& f, std::ostream* os) { *os << f.path; }
+
 class SheetHeader : public testing::TestWithParam<SheetFormat> {};
 
 TEST_P(SheetHeader, HasSizeDepthAndPaletteColours) {
