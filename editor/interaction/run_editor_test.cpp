@@ -125,6 +125,33 @@ TEST_F(SplashTest, EscapeClosesWithTheSaveDialogFromAnyPhase) {
     }
 }
 
+TEST(Splash, NoFrameMeterEvenWithAHeld) {
+    HeadlessEditor editor(false, true);
+    editor.clock.step = 1;
+    bool meterSeen = false;
+    editor.screen.onPresent = [&editor, &meterSeen](int n) {
+        if (n == 2) editor.events.Key(KeyId::A, true);
+        const Surface* meter = editor.display.SurfaceAt(kSurfaceMeter);
+        const std::uint8_t* front = editor.display.FrontPage();
+        if (meter != nullptr && front != nullptr && n > 3) {
+            bool same = true;
+            for (int y = 0; y < 480 && same; ++y) {
+                same = front[y * 640] == meter->pixels[static_cast<std::size_t>(y * 32 + 28)];
+            }
+            meterSeen = meterSeen || same;
+        }
+        if (n == 60) editor.events.Key(KeyId::Escape, true);
+    };
+    editor.Prepare();
+    const Surface* meter = editor.display.SurfaceAt(kSurfaceMeter);
+    ASSERT_NE(meter, nullptr);
+    int lit = 0;
+    for (int y = 0; y < 480; ++y) lit += meter->pixels[static_cast<std::size_t>(y * 32 + 28)] != 0;
+    ASSERT_GT(lit, 0);  // the strip would be told from a black page
+    EXPECT_FALSE(RunSplash(editor.context, *editor.state));
+    EXPECT_FALSE(meterSeen);
+}
+
 TEST_F(SplashTest, LockedSongClosesWithoutDialog) {
     editor.song.header.flags = 0;
     escapeAt = 5;
@@ -361,6 +388,27 @@ TEST_F(FrameTest, FrameMeterWhileAIsHeld) {
     ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
     ASSERT_TRUE(editor.Frame());
     EXPECT_TRUE(stripShown());
+}
+
+TEST_F(FrameTest, PlayAfterRewindStartsAtZeroAndAfterStopRepeatsTheStep) {
+    editor.song.tracks[0][0] = 1;  // key 0
+    editor.song.tracks[0][1] = 2;  // key 1
+    ASSERT_TRUE(editor.Click(kRewindX, kRewindY));
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    EXPECT_EQ(State().playCursor.position, -1);
+    for (int i = 0; i < 12 && State().playCursor.position < 0; ++i) ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(State().playCursor.position, 0);
+    EXPECT_TRUE(editor.sound.SlotPlaying(400));
+    for (int i = 0; i < 12 && State().playCursor.position < 1; ++i) ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(State().playCursor.position, 1);
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    EXPECT_EQ(State().playCursor.position, 1);
+    editor.sound.StopAllSlots();
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    EXPECT_EQ(State().playCursor.position, 0);
+    for (int i = 0; i < 12 && State().playCursor.position < 1; ++i) ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(State().playCursor.position, 1);
+    EXPECT_TRUE(editor.sound.SlotPlaying(401));
 }
 
 TEST_F(FrameTest, SaveEndEndsAtOnce) {
