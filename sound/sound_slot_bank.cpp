@@ -194,7 +194,14 @@ void SoundSlotBank::MixVoice(Slot& s, const std::uint64_t* table, std::size_t fr
             const std::size_t m = static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, size - at));
             const std::uint8_t* src = data + at;
             std::uint64_t* dst = acc + i;
-            for (std::size_t j = 0; j < m; ++j) dst[j] += table[src[j]];
+            std::size_t j = 0;
+            for (; j + 4 <= m; j += 4) {
+                dst[j] += table[src[j]];
+                dst[j + 1] += table[src[j + 1]];
+                dst[j + 2] += table[src[j + 2]];
+                dst[j + 3] += table[src[j + 3]];
+            }
+            for (; j < m; ++j) dst[j] += table[src[j]];
             i += m;
             at += m;
             if (at >= size) {
