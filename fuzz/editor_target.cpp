@@ -1,0 +1,137 @@
+// Editor target: the input patches the song's header and some steps (hostile values
+// included), then is read as input events that drive the headless editor's main loop.
+#include <algorithm>
+#include <cstring>
+
+#include "editor/interaction/headless_editor.h"
+#include "editor/interaction/run_editor.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_targets.h"
+#include "sound/sound_slot_bank.h"
+
+namespace {
+
+constexpr int kMaxFrames = 4000;
+constexpr std::uint32_t kFuzzMaxSteps = 65536;
+constexpr std::uint32_t kFuzzMaxNoteLength = 2048;
+
+// Reads the input front to back; past its end every value is 0.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    bool Done() const { return at_ >= bytes_.size(); }
+    std::uint8_t U8() { return Done() ? 0 : bytes_[at_++]; }
+    std::uint16_t U16() { return static_cast<std::uint16_t>(U8() | U8() << 8); }
+    std::uint32_t U32() { return std::uint32_t{U16()} | std::uint32_t{U16()} << 16; }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t at_ = 0;
+};
+
+// The header fields a file may hold anything in, and some step words.
+void PatchSong(ByteReader& in, Song& song) {
+    SongHeader& h = song.header;
+    h.musicWait = in.U32();
+    h.loopStart = in.U32();
+    h.loopEnd = in.U32();
+    h.musicSize = in.U32() % (kFuzzMaxSteps + 1);
+    for (TrackInstrument& instrument : h.instruments) {
+        instrument.octave = in.U8();
+        instrument.icon = in.U8();
+        auto length = in.U32();
+        if (length > kFuzzMaxNoteLength && length <= kMaxSlotBytes) length %= kFuzzMaxNoteLength + 1;
+        instrument.length = static_cast<std::int32_t>(length);
+        instrument.volume = static_cast<std::int32_t>(in.U32());
+    }
+    h.drumVolume = static_cast<std::int32_t>(in.U32());
+    // The file's tracks hold musicSize words; the editor's start-up resizes them.
+    for (auto& track : song.tracks) track.assign(h.musicSize, 0);
+    const int words = in.U8() % 16;
+    for (int i = 0; i < words && h.musicSize > 0; ++i) {
+        const int track = in.U8() % kTrackCount;
+        const std::uint32_t step = in.U16() % h.musicSize;
+        song.tracks[track][step] = in.U32();
+    }
+}
+
+void CheckFrame(const HeadlessEditor& editor) {
+    const EditorState& s = *editor.state;
+    if (s.screenMode == 0) {
+        for (const auto& track : editor.song.tracks) {
+            FuzzExpect(track.size() == editor.song.header.musicSize, "track length on the roll screen");
+        }
+    }
+    FuzzExpect(s.track >= 0 && s.track <= 3, "current track");
+    FuzzExpect(s.scroll % 16 == 0, "scroll off a page start");
+    FuzzExpect(s.screenMode == 0 || s.screenMode == 1, "screen mode");
+    FuzzExpect(s.blockMode >= 0 && s.blockMode <= 2, "block mode");
+    FuzzExpect(s.settingsField >= 0 && s.settingsField <= 4, "settings field");
+    FuzzExpect(s.clipboard.count <= kClipboardCapacity, "clipboard count");
+}
+
+}  // namespace
+
+void FuzzEditorInput(std::span<const std::uint8_t> input) {
+    ByteReader in(input);
+    HeadlessEditor editor(/*withSound=*/true, /*withPictures=*/true);
+    const std::uint8_t choice = in.U8();
+    if (choice & 1) PatchSong(in, editor.song);
+    if (choice & 2) editor.song.header.flags = 0;  // a locked song
+    editor.Prepare();
+
+    int frames = 0;
+    auto run = [&](int n) {
+        for (int i = 0; i < n && frames < kMaxFrames; ++i, ++frames) {
+            if (!editor.Frame()) return false;
+            CheckFrame(editor);
+        }
+        return true;
+    };
+    bool open = true;
+    while (open && !in.Done() && frames < kMaxFrames) {
+        const std::uint8_t op = in.U8();
+        const int arg = op >> 4;
+        switch (op & 0x0F) {
+            case 0:
+                editor.MoveTo(in.U16() % 640, in.U16() % 480);
+                break;
+            case 1: {
+                const int dx = static_cast<std::int8_t>(in.U8());
+                const int dy = static_cast<std::int8_t>(in.U8());
+                editor.MoveTo(std::clamp(editor.events.pointerX + dx, 0, 639),
+                              std::clamp(editor.events.pointerY + dy, 0, 479));
+                break;
+            }
+            case 2:
+                editor.events.Button(ButtonId::Left, (arg & 1) != 0);
+                break;
+            case 3:
+                editor.events.Button(ButtonId::Right, (arg & 1) != 0);
+                break;
+            case 4:
+                editor.events.Button(ButtonId::Left, true);
+                editor.events.Button(ButtonId::Left, false);
+                break;
+            case 5:
+                editor.events.Key(static_cast<KeyId>(arg & 7), (arg & 8) != 0);
+                break;
+            case 6:
+                open = run(arg + 1);
+                break;
+            case 7:
+                open = run(16 * (arg + 1));
+                break;
+            case 8:
+                editor.clock.now += std::uint32_t{in.U8()} * 8;
+                break;
+            case 9:
+                if (arg == 0) editor.events.Close();
+                break;
+            default:
+                open = run(1);
+                break;
+        }
+    }
+    if (open) run(2);
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the fuzz targets' seed inputs into fuzz/corpus/<target>/ (run once; the
+files are committed). Pictures and drums are copies of the programs' own resources."""
+import math
+import os
+import shutil
+import struct
+import sys
+
+root = os.path.dirname(os.path.abspath(__file__))
+repo = os.path.dirname(root)
+
+
+def put(target, name, data):
+    folder = os.path.join(root, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def song(wait=150, loop_start=0, loop_end=256, size=256, octaves=(3, 2, 1), icons=(0, 1, 2),
+         lengths=(11000, 11000, 11000), volumes=(250, 250, 250), drum=250, flags=0x80, words=None,
+         track_words=None):
+    wave = bytes((int(49.99 * math.sin(2 * math.pi * i / 256)) & 0xFF) for i in range(256))
+    env = bytes([24, 48, 72, 96] + [117] * 56 + [96, 72, 48, 24])
+    header = b"ZQK" + bytes([flags]) + struct.pack("<IIIII", 1048, wait, loop_start, loop_end, size)
+    for t in range(3):
+        header += bytes([octaves[t], icons[t], 0, 0]) + struct.pack("<iiii", lengths[t], volumes[t], 0, 0)
+        header += wave + env
+    header += struct.pack("<i", drum)
+    assert len(header) == 1048
+    n = size if track_words is None else track_words
+    tracks = [[0] * n for _ in range(4)]
+    for (t, s, w) in words or []:
+        tracks[t][s] = w
+    return header + b"".join(struct.pack("<%dI" % n, *tr) for tr in tracks)
+
+
+# Songs: short notes keep each run fast; each seed holds some hostile value.
+short = (400, 300, 200)
+notes = [(t, s, (1 << ((s * 5 + t) % 24)) | (((s // 4) % 9) << 24)) for s in range(0, 16) for t in range(4)]
+put("song", "small", song(size=16, loop_end=16, lengths=short, words=notes))
+put("song", "hostile-header", song(wait=0, loop_start=0xFFFFFFF0, loop_end=0x7FFFFFFF, size=32,
+                                   octaves=(31, 200, 5), icons=(100, 255, 99),
+                                   lengths=(0, -1, 4194305), volumes=(-5, 301, 0x7FFFFFFF), drum=-1,
+                                   words=[(0, 3, 0xFF00FFFF), (3, 31, 0x08FFFFFF)]))
+put("song", "loop-outside", song(size=24, loop_start=40, loop_end=8, lengths=short, words=notes))
+put("song", "short-file", song(size=64, lengths=short, words=notes)[:1300])
+put("song", "header-only", song(size=16, lengths=short)[:1048])
+put("song", "magic-only", b"ZQK")
+put("song", "not-a-song", b"RIFF\x00\x00\x00\x00WAVE")
+put("song", "long-file", song(size=16, lengths=short, words=notes) + bytes(100))
+
+# Pictures: small sheets of each depth and the palette.
+for name in ("DOT", "DRAMS", "ENVE", "FIGURE", "PALETTE"):
+    with open(os.path.join(repo, "editor", "resources", name + ".bmp"), "rb") as f:
+        put("picture", name.lower(), f.read())
+
+# Drums: two shipped images, one of another rate and a plain 44-byte header.
+for name in ("HAT2", "BASS2"):
+    with open(os.path.join(repo, "editor", "resources", "drums", name + ".wav"), "rb") as f:
+        put("drum", name.lower(), f.read())
+samples = bytes((128 + int(60 * math.sin(i / 3))) & 0xFF for i in range(200))
+fmt = struct.pack("<HHIIHHH", 1, 1, 11025, 11025, 1, 8, 0)
+put("drum", "rate-11025", b"RIFF" + struct.pack("<I", 50 + len(samples)) + b"WAVEfmt " + struct.pack("<I", 18) + fmt
+    + b"fact" + struct.pack("<II", 4, len(samples)) + b"data" + struct.pack("<I", len(samples)) + samples)
+put("drum", "plain-header", b"RIFF" + struct.pack("<I", 36 + 64) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 22050, 22050, 1, 8)
+    + b"data" + struct.pack("<I", 64) + bytes([128] * 64))
+
+
+# Editor: an optional song patch, then events (op = low nibble, argument = high nibble).
+def move(x, y):
+    return bytes([0x00]) + struct.pack("<HH", x, y)
+
+
+def click(x, y):
+    return move(x, y) + bytes([0x04, 0x0A, 0x0A])
+
+
+frames = lambda n: bytes([0x07 | ((n - 1) << 4)])  # 16 x n frames
+notes_and_play = b"".join(click(40 + 24 * i, 30 + 11 * i) for i in range(12)) + click(512, 420) + frames(4)
+put("editor", "notes-and-play", bytes([0]) + notes_and_play)
+settings = click(620, 420) + b"".join(click(100 + 30 * i, 120 + 7 * i) for i in range(8)) + click(610, 470) + frames(1)
+put("editor", "settings", bytes([0]) + settings)
+patch = struct.pack("<IIII", 0, 0xFFFFFFF0, 0x7FFFFFFF, 40)
+for octave, icon, length, volume in ((31, 100, 0, -5), (200, 255, 4194305, 301), (5, 99, 2000, 250)):
+    patch += bytes([octave, icon]) + struct.pack("<Ii", length, volume)
+patch += struct.pack("<i", -1) + bytes([3]) + bytes([0]) + struct.pack("<HI", 2, 0x09000001) \
+    + bytes([3]) + struct.pack("<HI", 5, 0xFFFFFFFF) + bytes([1]) + struct.pack("<HI", 39, 0x07800000)
+put("editor", "hostile-song", bytes([1]) + patch + notes_and_play + click(560, 420) + frames(8))
+put("editor", "locked-keys", bytes([2]) + bytes([0x85, 0x05, 0x95, 0x15, 0xA5, 0x25, 0xB5, 0x35]) * 6 + frames(2))

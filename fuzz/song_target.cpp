@@ -1,0 +1,223 @@
+// Song file target: CheckSongFile, LoadSong, SaveSong and a reload, then the player's
+// voices and a few hundred steps of both sequencer forms, then a second save.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "drum_samples.h"
+#include "fuzz/fuzz_check.h"
+#include "fuzz/fuzz_targets.h"
+#include "platform/clock.h"
+#include "song/song.h"
+#include "song/song_file.h"
+#include "sound/drum_kit.h"
+#include "sound/play_cursor.h"
+#include "sound/player_engine.h"
+#include "sound/sequencer.h"
+#include "sound/sound_slot_bank.h"
+#include "sound/synthesizer.h"
+
+namespace {
+
+// Work bounds of one execution. Larger values run the same code for longer; they are
+// covered by the unit tests, not by millions of runs.
+constexpr std::uint32_t kFuzzMaxSteps = 4096;
+constexpr std::uint32_t kFuzzMaxNoteLength = 256;
+constexpr int kPlayerSteps = 200;
+constexpr int kEditorSteps = 100;
+
+// A folder for the files of one process, in memory when the system has one (SaveSong
+// syncs every file it writes), removed when the process ends.
+class WorkFolder {
+public:
+    WorkFolder() {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
+        path_ = std::string(base ? base : "/tmp") + "/zqk-fuzz-XXXXXX";
+        FuzzExpect(mkdtemp(path_.data()) != nullptr, "cannot create the work folder");
+    }
+    ~WorkFolder() {
+        for (const char* name : {"/in.zqk", "/out.zqk"}) unlink((path_ + name).c_str());
+        rmdir(path_.c_str());
+    }
+    std::string File(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    FuzzExpect(f != nullptr, "cannot write the input file");
+    FuzzExpect(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size(),
+               "short write of the input file");
+    FuzzExpect(std::fclose(f) == 0, "cannot close the input file");
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    FuzzExpect(in.good(), "the saved file cannot be read");
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class CountingMessages : public MessageBox {
+public:
+    void Show(std::string_view, std::string_view) override { ++shown; }
+    int shown = 0;
+};
+
+class StepClock : public Clock {
+public:
+    std::uint32_t NowMs() override { return now; }
+    std::uint32_t now = 0;
+};
+
+// What a step may ask of the slots: restarts and pans of the 96 voice slots, pans only
+// with the values of pan codes 1..7. Passes restarts on to the bank (pans are left
+// out: each costs a rebuilt mixing table, and the bank's pan handling has its own tests).
+class StepChecker : public SlotControl {
+public:
+    explicit StepChecker(SlotControl& bank) : bank_(bank) {}
+    bool CreateSlotBuffer(int, std::uint32_t, const WaveFormat&) override { return Unexpected(); }
+    bool FillSlot(int, const std::uint8_t*, std::uint32_t) override { return Unexpected(); }
+    void ReleaseSlot(int) override { Unexpected(); }
+    void SetSlotVolume(int, std::int32_t) override { Unexpected(); }
+    void PlaySlot(int slot, int mode) override {
+        FuzzExpect(IsVoice(slot) && mode == kPlayOnce, "a step restarted something else");
+        bank_.PlaySlot(slot, mode);
+    }
+    void SetSlotPan(int slot, std::int32_t pan) override {
+        FuzzExpect(IsVoice(slot), "a step panned a slot that is no voice");
+        FuzzExpect(std::find(kPanTable.begin() + 1, kPanTable.end(), pan) != kPanTable.end(),
+                   "a step set a pan no pan code has");
+    }
+
+private:
+    static bool IsVoice(int slot) { return slot >= VoiceSlot(0, 0) && slot < VoiceSlot(kTrackCount, 0); }
+    static bool Unexpected() {
+        FuzzFailure("a step did more than restart and pan voices");
+    }
+    SlotControl& bank_;
+};
+
+bool SameSong(const Song& a, const Song& b) {
+    return std::memcmp(&a.header, &b.header, sizeof a.header) == 0 && a.tracks == b.tracks;
+}
+
+// The file a save of what the input loads to must be: the input cut or padded with
+// zeros to a header and four full tracks.
+std::vector<std::uint8_t> ExpectedSave(std::span<const std::uint8_t> input, std::uint32_t steps) {
+    std::vector<std::uint8_t> bytes(kHeaderBytes + std::size_t{16} * steps, 0);
+    std::copy_n(input.begin(), std::min(input.size(), bytes.size()), bytes.begin());
+    return bytes;
+}
+
+// Where the shared step may leave the position: on loopStart after a wrap (which may
+// lie anywhere), or counting up from there or from the start towards the loop's end.
+bool PositionPossible(std::int32_t p, const SongHeader& h) {
+    const auto start = static_cast<std::int32_t>(h.loopStart);
+    const std::int32_t end = std::min(static_cast<std::int32_t>(h.loopEnd), static_cast<std::int32_t>(h.musicSize));
+    return p == start || (p >= std::min(start, 0) && p < end);
+}
+
+void PlayLikeThePlayer(SoundSlotBank& bank, Song& song) {
+    PlayerEngine engine(bank, song);
+    StepChecker checker(bank);
+    engine.StartStepping(song.header.musicWait, 0);
+    engine.Play();
+    std::int16_t out[2 * 128];
+    for (int i = 0; i < kPlayerSteps; ++i) {
+        if (i == kPlayerSteps / 2) engine.Rewind();
+        const std::int32_t page = engine.AdvanceStep(checker);
+        FuzzExpect(PositionPossible(engine.Position(), song.header), "player step left the song");
+        FuzzExpect(page == StepPage(engine.Position()), "player step page");
+        if (i % 100 == 0) engine.RenderAudio(out, 128);  // mixes, and steps when a tick is due
+    }
+    engine.StopStepTimer();
+}
+
+void PlayLikeTheEditor(SoundSlotBank& bank, const Song& song, bool loop) {
+    PlayCursor cursor;
+    cursor.position = -1;
+    StepChecker checker(bank);
+    std::int32_t playing = 1;
+    StepClock clock;
+    const std::uint8_t options = loop ? kLoopOption : 0;
+    for (int i = 0; i < kEditorSteps && playing != 0; ++i) {
+        clock.now += song.header.musicWait + 1;
+        const std::int32_t page = AdvanceStepEditor(cursor, song, options, playing, checker, clock);
+        FuzzExpect(page == StepPage(cursor.position), "editor step page");
+        FuzzExpect(playing == 0 || PositionPossible(cursor.position, song.header),
+                   "editor step left the song");
+    }
+}
+
+}  // namespace
+
+void FuzzSongFile(std::span<const std::uint8_t> file) {
+    static WorkFolder folder;
+    const std::string in = folder.File("in.zqk");
+    const std::string out = folder.File("out.zqk");
+    WriteFile(in, file);
+
+    CountingMessages messages;
+    const bool magic = file.size() >= 3 && std::memcmp(file.data(), "ZQK", 3) == 0;
+    FuzzExpect(CheckSongFile(in, messages) == (magic ? 1 : 0), "CheckSongFile result");
+    FuzzExpect(messages.shown == (magic ? 0 : 1), "invalid-file message");
+
+    // musicSize as LoadSong sees it: missing header bytes stay zero in a fresh song.
+    std::uint32_t steps = 0;
+    if (file.size() > 20) std::memcpy(&steps, file.data() + 20, std::min<std::size_t>(4, file.size() - 20));
+    Song song;
+    if (steps > kMaxLoadableMusicSize) {
+        FuzzExpect(LoadSong(song, in) == 0, "an oversized song was loaded");
+        FuzzExpect(song.tracks[0].empty() && song.header.musicSize == 0, "a refused load changed the song");
+        return;
+    }
+    if (steps > kFuzzMaxSteps) return;
+
+    FuzzExpect(LoadSong(song, in) == 1, "LoadSong refused a readable file");
+    FuzzExpect(song.header.musicSize == steps, "musicSize after loading");
+    for (const auto& track : song.tracks) FuzzExpect(track.size() == steps, "track length after loading");
+
+    // Saving what was loaded writes the input back, cut or zero-padded to its exact size.
+    FuzzExpect(SaveSong(song, out) == 1, "SaveSong failed");
+    FuzzExpect(ReadFile(out) == ExpectedSave(file, steps), "saved bytes differ from the loaded file");
+    Song reloaded;
+    FuzzExpect(LoadSong(reloaded, out) == 1 && SameSong(song, reloaded), "reloaded save differs");
+
+    // Keep note rendering short; lengths the bank refuses stay as they are.
+    for (TrackInstrument& instrument : song.header.instruments) {
+        const auto length = static_cast<std::uint32_t>(instrument.length);
+        if (length > kFuzzMaxNoteLength && length <= kMaxSlotBytes) {
+            instrument.length = static_cast<std::int32_t>(length % (kFuzzMaxNoteLength + 1));
+        }
+    }
+    const Song before = song;
+
+    // The kit is loaded once; the voice rebuild sets its pans and levels again.
+    static SoundSlotBank bank(ProgramForm::Player);
+    static const bool kitLoaded = [] {
+        bank.InitSound(true);
+        LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);
+        return true;
+    }();
+    FuzzExpect(kitLoaded, "drum kit");
+    bank.StopAllSlots();
+    RebuildVoices(bank, song, ProgramForm::Player);
+    FuzzExpect(SameSong(song, before), "RebuildVoices changed a song of exact track lengths");
+    PlayLikeThePlayer(bank, song);
+    PlayLikeTheEditor(bank, song, true);
+    PlayLikeTheEditor(bank, song, false);
+    FuzzExpect(SameSong(song, before), "playing changed the song");
+
+    FuzzExpect(SaveSong(song, out) == 1, "second SaveSong failed");
+    FuzzExpect(LoadSong(reloaded, out) == 1 && SameSong(song, reloaded), "second reload differs");
+}
