@@ -180,14 +180,19 @@ TEST_F(Engine, StopStepTimerWaitsForARunningStep) {
 }
 
 TEST_F(Engine, TheTimerThreadStepsWithoutADevice) {
+    using Clock = std::chrono::steady_clock;
     engine.StartStepTimer(10);
     engine.Play();
+    const Clock::time_point start = Clock::now();
     engine.UseTimerThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    while (engine.Position() < 5 && Clock::now() - start < std::chrono::seconds(10)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     engine.StopTimerThread();
+    const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     const std::int32_t reached = engine.Position();
-    EXPECT_GE(reached, 3);   // about 11 ticks; loose bounds for a busy machine
-    EXPECT_LE(reached, 30);
+    EXPECT_GE(reached, 5);
+    EXPECT_LE(reached, elapsedMs / 10);  // never ahead of the clock
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     EXPECT_EQ(engine.Position(), reached);
 }
