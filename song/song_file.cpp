@@ -105,7 +105,8 @@ const std::array<std::int8_t, 256>& DefaultWaveform() {
     static const std::array<std::int8_t, 256> wave = [] {
         std::array<std::int8_t, 256> w{};
         for (int i = 0; i < 256; ++i) {
-            w[i] = static_cast<std::int8_t>(std::trunc(49.99 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
+            w[i] = static_cast<std::int8_t>(
+                std::trunc(49.99 * std::sin(2.0 * std::numbers::pi * i / 256.0)));
         }
         return w;
     }();

@@ -2,6 +2,7 @@
 #include "song/song_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -19,8 +20,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -28,7 +27,7 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 class RecordingMessageBox : public MessageBox {
-public:
+  public:
     void Show(std::string_view text, std::string_view caption) override {
         shown.push_back({std::string(text), std::string(caption)});
     }
@@ -42,11 +41,13 @@ Bytes ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint32_t U32At(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
 void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
@@ -54,7 +55,8 @@ void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
 }
 
 // A song file of random bytes with the given header words, 1048 + 16 x musicSize long.
-Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed, std::uint32_t headerSize = 1048) {
+Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed,
+                      std::uint32_t headerSize = 1048) {
     std::mt19937 random(seed);
     Bytes b(kHeaderBytes + 16ull * musicSize);
     for (auto& byte : b) byte = static_cast<std::uint8_t>(random());
@@ -67,7 +69,7 @@ Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed, std::uint32_t
 }
 
 class SongFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("song_file_test_" + std::to_string(getpid()) + "_" +
@@ -119,9 +121,9 @@ TEST_F(SongFileTest, NewSongFileHasTheLiteralLayout) {
         EXPECT_EQ(U32At(b, at + 8), 250u);
         EXPECT_EQ(U32At(b, at + 12), 0u);
         EXPECT_EQ(U32At(b, at + 16), 0u);
-        EXPECT_EQ(b[at + 20 + 64], 49);                          // waveform peak
+        EXPECT_EQ(b[at + 20 + 64], 49);  // waveform peak
         EXPECT_EQ(static_cast<std::int8_t>(b[at + 20 + 192]), -49);
-        EXPECT_EQ(b[at + 276], 24);                              // envelope start
+        EXPECT_EQ(b[at + 276], 24);  // envelope start
         EXPECT_EQ(b[at + 276 + 30], 117);
     }
     EXPECT_EQ(U32At(b, 1044), 250u);  // drumVolume
@@ -164,13 +166,11 @@ TEST_P(RoundTripTest, LoadThenSaveReproducesTheFile) {
     EXPECT_EQ(ReadFile(PathOf("out.zqk")), original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RoundTripTest,
-                         ::testing::Values(RoundTripCase{256, 1048, 5144},
-                                           RoundTripCase{16, 1048, 1304},
-                                           RoundTripCase{4096, 1048, 66584},
-                                           RoundTripCase{37, 12, 1640},
-                                           RoundTripCase{100, 0xFFFFFFFF, 2648},
-                                           RoundTripCase{0, 1048, 1048}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RoundTripTest,
+    ::testing::Values(RoundTripCase{256, 1048, 5144}, RoundTripCase{16, 1048, 1304},
+                      RoundTripCase{4096, 1048, 66584}, RoundTripCase{37, 12, 1640},
+                      RoundTripCase{100, 0xFFFFFFFF, 2648}, RoundTripCase{0, 1048, 1048}));
 
 TEST_F(SongFileTest, TracksAreReadInOrderAfterTheHeader) {
     Bytes b = RandomSongBytes(16, 3);
@@ -196,7 +196,8 @@ TEST_F(SongFileTest, ShortTrackAreaReadsAsEmptySteps) {
     EXPECT_EQ(song.tracks[0][15], U32At(b, kHeaderBytes + 60));
     EXPECT_EQ(song.tracks[1][1], U32At(b, kHeaderBytes + 68));
     // The half word keeps its two read bytes, the rest is zero.
-    EXPECT_EQ(song.tracks[1][2], static_cast<StepWord>(b[kHeaderBytes + 72] | (b[kHeaderBytes + 73] << 8)));
+    EXPECT_EQ(song.tracks[1][2],
+              static_cast<StepWord>(b[kHeaderBytes + 72] | (b[kHeaderBytes + 73] << 8)));
     EXPECT_EQ(song.tracks[1][3], 0u);
     for (StepWord w : song.tracks[3]) EXPECT_EQ(w, 0u);
 }
@@ -206,7 +207,8 @@ TEST_F(SongFileTest, ShortHeaderKeepsTheRestOfThePreviousHeader) {
     InitNewSong(song);
     song.header.drumVolume = 123;
     song.header.instruments[2].volume = 77;
-    // "ZQK", flags, headerSize, musicWait 60, loopStart 1, loopEnd 8, musicSize 16, then the file ends.
+    // "ZQK", flags, headerSize, musicWait 60, loopStart 1, loopEnd 8, musicSize 16, then the file
+    // ends.
     Bytes b(24, 0);
     b[0] = 'Z';
     b[1] = 'Q';
@@ -336,7 +338,8 @@ TEST_F(SongFileTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
 
 TEST_F(SongFileTest, SaveKeepsThePermissionsOfTheReplacedFile) {
     WriteFile(PathOf("song.zqk"), Bytes(10, 1));
-    fs::permissions(PathOf("song.zqk"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::permissions(PathOf("song.zqk"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Song song;
     InitNewSong(song);
     ASSERT_EQ(SaveSong(song, PathOf("song.zqk")), 1);
@@ -464,7 +467,8 @@ TEST(ResizeTracksTest, GrowKeepsStepsAndAddsEmptyOnes) {
     ResizeTracks(song);
     for (int t = 0; t < 4; ++t) {
         ASSERT_EQ(song.tracks[t].size(), 300u);
-        for (int s = 0; s < 256; ++s) ASSERT_EQ(song.tracks[t][s], static_cast<StepWord>(t * 1000 + s + 1));
+        for (int s = 0; s < 256; ++s)
+            ASSERT_EQ(song.tracks[t][s], static_cast<StepWord>(t * 1000 + s + 1));
         for (int s = 256; s < 300; ++s) ASSERT_EQ(song.tracks[t][s], 0u);
     }
     song.header.musicSize = 200;
@@ -480,10 +484,10 @@ TEST(ResizeTracksTest, GrowKeepsStepsAndAddsEmptyOnes) {
 }
 
 TEST(DefaultsTest, WaveformFirstQuarterIsAsListed) {
-    const int firstQuarter[65] = {0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 19,
-                                  20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
-                                  37, 37, 38, 39, 40, 40, 41, 42, 42, 43, 44, 44, 45, 45, 46, 46, 47,
-                                  47, 47, 48, 48, 48, 49, 49, 49, 49, 49, 49, 49, 49, 49};
+    const int firstQuarter[65] = {
+        0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24,
+        25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 37, 38, 39, 40, 40, 41, 42, 42, 43,
+        44, 44, 45, 45, 46, 46, 47, 47, 47, 48, 48, 48, 49, 49, 49, 49, 49, 49, 49, 49, 49};
     const auto& wave = DefaultWaveform();
     for (int i = 0; i <= 64; ++i) EXPECT_EQ(wave[i], firstQuarter[i]) << "sample " << i;
 }

@@ -2,12 +2,12 @@
 // sounds: not silent, not clipping.
 #include "tools/demosongs/demo_songs.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "drum_samples.h"
 #include "song/song_file.h"
@@ -95,9 +95,11 @@ TEST_P(DemoSongTest, SavesAndLoadsUnchanged) {
     std::remove(path.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, DemoSongTest, ::testing::ValuesIn(DemoSongs().begin(), DemoSongs().end()),
+INSTANTIATE_TEST_SUITE_P(Songs, DemoSongTest,
+                         ::testing::ValuesIn(DemoSongs().begin(), DemoSongs().end()),
                          [](const auto& info) {
-                             std::string name(info.param.fileName.substr(0, info.param.fileName.find('.')));
+                             std::string name(
+                                 info.param.fileName.substr(0, info.param.fileName.find('.')));
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argc > folderArg ? argv[folderArg] : "examples";
     std::error_code ignored;
     if (!check) std::filesystem::create_directories(folder, ignored);
-    const auto scratch = std::filesystem::temp_directory_path() / ("demosongs-" + std::to_string(::getpid()));
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("demosongs-" + std::to_string(::getpid()));
     int status = 0;
     for (const DemoSong& demo : DemoSongs()) {
         const Song song = demo.make();
@@ -43,7 +44,8 @@ int main(int argc, char** argv) {
         const std::vector<char> want(std::istreambuf_iterator<char>(a), {});
         const std::vector<char> have(std::istreambuf_iterator<char>(b), {});
         if (want.empty() || want != have) {
-            std::fprintf(stderr, "demosongs: %s differs from what demosongs writes; run demosongs %s\n",
+            std::fprintf(stderr,
+                         "demosongs: %s differs from what demosongs writes; run demosongs %s\n",
                          target.c_str(), folder.c_str());
             status = 1;
         }

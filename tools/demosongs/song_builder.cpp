@@ -25,7 +25,8 @@ std::int8_t Clamp(double v, int low, int high) {
     return static_cast<std::int8_t>(std::clamp(static_cast<int>(std::lround(v)), low, high));
 }
 
-Waveform Shape(int amplitude, double (*f)(double phase, double p1, double p2), double p1 = 0, double p2 = 0) {
+Waveform Shape(int amplitude, double (*f)(double phase, double p1, double p2), double p1 = 0,
+               double p2 = 0) {
     Waveform w{};
     double peak = 0;
     for (int i = 0; i < 256; ++i) peak = std::max(peak, std::fabs(f(i / 256.0, p1, p2)));
@@ -37,7 +38,8 @@ constexpr double kTau = 2 * std::numbers::pi;
 
 // Fills the step's key mask with `keys` using `token` split on '+' and `keyOf`.
 template <typename KeyOf>
-int PutTokens(Song& song, int track, std::uint32_t firstStep, std::string_view pattern, KeyOf keyOf) {
+int PutTokens(Song& song, int track, std::uint32_t firstStep, std::string_view pattern,
+              KeyOf keyOf) {
     const std::vector<std::string_view> tokens = Split(pattern, ' ');
     if (firstStep + tokens.size() > song.tracks[track].size()) return -1;
     std::vector<std::uint32_t> masks(tokens.size(), 0);
@@ -75,26 +77,40 @@ int KeyOfNote(std::string_view name, int octave) {
 
 int PutNotes(Song& song, int track, std::uint32_t firstStep, std::string_view pattern) {
     const int octave = track < kMelodicTrackCount ? song.header.instruments[track].octave : 0;
-    return PutTokens(song, track, firstStep, pattern, [octave](std::string_view n) { return KeyOfNote(n, octave); });
+    return PutTokens(song, track, firstStep, pattern,
+                     [octave](std::string_view n) { return KeyOfNote(n, octave); });
 }
 
 int PutDrums(Song& song, std::uint32_t firstStep, std::string_view pattern) {
     return PutTokens(song, kPercussionTrack, firstStep, pattern, [](std::string_view n) {
         if (n.size() != 1) return -1;
         switch (n[0]) {
-            case 'K': return 0;
-            case 'k': return 1;
-            case 'B': return 2;
-            case 'b': return 3;
-            case 'S': return 4;
-            case 's': return 5;
-            case 'O': return 8;
-            case 'o': return 9;
-            case 'H': return 10;
-            case 'h': return 11;
-            case 'C': return 12;
-            case 'c': return 13;
-            default: return -1;
+            case 'K':
+                return 0;
+            case 'k':
+                return 1;
+            case 'B':
+                return 2;
+            case 'b':
+                return 3;
+            case 'S':
+                return 4;
+            case 's':
+                return 5;
+            case 'O':
+                return 8;
+            case 'o':
+                return 9;
+            case 'H':
+                return 10;
+            case 'h':
+                return 11;
+            case 'C':
+                return 12;
+            case 'c':
+                return 13;
+            default:
+                return -1;
         }
     });
 }
@@ -119,7 +135,9 @@ Waveform OrganWave(int amplitude, double second, double third) {
 
 Waveform SoftSquareWave(int amplitude, double hardness) {
     return Shape(
-        amplitude, [](double x, double k, double) { return std::tanh((1 + k) * std::sin(kTau * x)); }, hardness);
+        amplitude,
+        [](double x, double k, double) { return std::tanh((1 + k) * std::sin(kTau * x)); },
+        hardness);
 }
 
 Waveform SawWave(int amplitude) {

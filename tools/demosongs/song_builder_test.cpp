@@ -1,10 +1,10 @@
 // Note names, patterns, pans and drawn shapes of the song-writing helpers.
 #include "tools/demosongs/song_builder.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <numeric>
-
-#include <gtest/gtest.h>
 
 #include "song/song_file.h"
 
@@ -23,15 +23,17 @@ TEST_P(KeyOfNoteTest, Key) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, KeyOfNoteTest,
-                         ::testing::Values(NoteCase{"C4", 3, 0}, NoteCase{"A4", 3, 9}, NoteCase{"C5", 3, 12},
-                                           NoteCase{"B5", 3, 23}, NoteCase{"C6", 3, -1}, NoteCase{"B3", 3, -1},
-                                           NoteCase{"F#3", 2, 6}, NoteCase{"Bb5", 3, 22}, NoteCase{"Cb4", 3, -1},
-                                           NoteCase{"C2", 1, 0}, NoteCase{"C1", 0, 0}, NoteCase{"H4", 3, -1},
-                                           NoteCase{"C", 3, -1}, NoteCase{"C#", 3, -1}, NoteCase{"C44", 3, -1},
-                                           NoteCase{"", 3, -1}));
+                         ::testing::Values(NoteCase{"C4", 3, 0}, NoteCase{"A4", 3, 9},
+                                           NoteCase{"C5", 3, 12}, NoteCase{"B5", 3, 23},
+                                           NoteCase{"C6", 3, -1}, NoteCase{"B3", 3, -1},
+                                           NoteCase{"F#3", 2, 6}, NoteCase{"Bb5", 3, 22},
+                                           NoteCase{"Cb4", 3, -1}, NoteCase{"C2", 1, 0},
+                                           NoteCase{"C1", 0, 0}, NoteCase{"H4", 3, -1},
+                                           NoteCase{"C", 3, -1}, NoteCase{"C#", 3, -1},
+                                           NoteCase{"C44", 3, -1}, NoteCase{"", 3, -1}));
 
 class PatternTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         InitNewSong(song);
         song.header.musicSize = 16;
@@ -80,11 +82,13 @@ TEST_F(PatternTest, PanKeepsTheKeys) {
     EXPECT_EQ(song.tracks[1][3], (1u << 0) | (1u << 4));
 }
 
-int Mean(const Waveform& w) { return std::accumulate(w.begin(), w.end(), 0) / 256; }
+int Mean(const Waveform& w) {
+    return std::accumulate(w.begin(), w.end(), 0) / 256;
+}
 
 TEST(ShapesTest, WaveformsStayInTheDrawableRangeAndAverageZero) {
-    const Waveform shapes[] = {SineWave(70),         OrganWave(80, 0.5, 0.3), SoftSquareWave(60, 1.5),
-                               SawWave(90),          TriangleWave(99),        PulseWave(64, 64),
+    const Waveform shapes[] = {SineWave(70),      OrganWave(80, 0.5, 0.3), SoftSquareWave(60, 1.5),
+                               SawWave(90),       TriangleWave(99),        PulseWave(64, 64),
                                PulseWave(80, 128)};
     for (const Waveform& w : shapes) {
         EXPECT_LE(*std::max_element(w.begin(), w.end()), 99);

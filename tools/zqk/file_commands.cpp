@@ -62,7 +62,8 @@ int RunInfoCommand(const std::vector<std::string>& args, ToolIo& io) {
     Song song;
     if (!LoadSongForTool(path, song, io)) return kExitFailure;
     struct stat info {};
-    const std::uint64_t actual = stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const std::uint64_t actual =
+        stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     const std::uint64_t promised = kHeaderBytes + 16ull * song.header.musicSize;
     PrintHeader(song.header, io.out);
     io.out << "fileSize: " << actual << " of " << promised << '\n';
@@ -76,7 +77,9 @@ int RunCopyCommand(const std::vector<std::string>& args, ToolIo& io) {
     std::optional<std::uint64_t> size;
     if (auto it = parsed->values.find("size"); it != parsed->values.end()) {
         size = ParseCount(it->second, 1, kMaxCopySize);
-        if (!size) return UsageError(io, "--size takes a step count from 1 to " + std::to_string(kMaxCopySize));
+        if (!size)
+            return UsageError(
+                io, "--size takes a step count from 1 to " + std::to_string(kMaxCopySize));
     }
     const std::string& from = parsed->words[0];
     const std::string& to = parsed->words[1];

@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     ToolIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
-    const int status = RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
+    const int status =
+        RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
     std::cout.flush();
     return status;
 }

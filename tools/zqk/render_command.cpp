@@ -16,7 +16,8 @@ namespace {
 
 // One pass of the song: up to where the loop wraps, at least one step.
 std::uint32_t OnePass(const SongHeader& h) {
-    const auto end = std::min(static_cast<std::int32_t>(h.loopEnd), static_cast<std::int32_t>(h.musicSize));
+    const auto end =
+        std::min(static_cast<std::int32_t>(h.loopEnd), static_cast<std::int32_t>(h.musicSize));
     return end < 1 ? 1u : static_cast<std::uint32_t>(end);
 }
 
@@ -32,7 +33,8 @@ std::uint64_t LongestSoundFrames(const Song& source, const DrumLookup& drums) {
         if (!bank.SlotFilled(slot)) continue;
         const std::uint64_t rate = bank.SlotFormat(slot).samplesPerSec;
         if (rate == 0) continue;
-        const std::uint64_t frames = (std::uint64_t{bank.SlotBytes(slot)} * kOutputRate + rate - 1) / rate;
+        const std::uint64_t frames =
+            (std::uint64_t{bank.SlotBytes(slot)} * kOutputRate + rate - 1) / rate;
         longest = std::max(longest, frames);
     }
     return longest;
@@ -40,12 +42,14 @@ std::uint64_t LongestSoundFrames(const Song& source, const DrumLookup& drums) {
 
 // "\rrendering OUT: 42%" on a terminal, once a render has taken a moment.
 class ProgressLine {
-public:
+  public:
     ProgressLine(ToolIo& io, const std::string& out) : io_(io), out_(out), start_(Clock::now()) {}
     void Update(std::uint64_t done, std::uint64_t total) {
         if (!io_.errIsTerminal) return;
         const auto now = Clock::now();
-        if (now - start_ < io_.progressDelay || (shown_ && now - last_ < std::chrono::milliseconds(100))) return;
+        if (now - start_ < io_.progressDelay ||
+            (shown_ && now - last_ < std::chrono::milliseconds(100)))
+            return;
         last_ = now;
         const auto percent = total == 0 ? 100 : std::min<std::uint64_t>(100, done * 100 / total);
         io_.err << "\rrendering " << out_ << ": " << percent << "%" << std::flush;
@@ -55,7 +59,7 @@ public:
         if (shown_) io_.err << "\rrendering " << out_ << ": done\n" << std::flush;
     }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     ToolIo& io_;
     const std::string& out_;
@@ -87,9 +91,10 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
     const std::uint64_t stepFrames = StepFrames(song, steps);
     if (stepFrames > kMaxRenderFrames ||
         stepFrames + LongestSoundFrames(song, drums) > kMaxRenderFrames) {
-        ReportFileError(io, path,
-                        std::to_string(steps) + " steps of " + std::to_string(song.header.musicWait) +
-                            " ms would make more than one hour of audio; render fewer with --ticks");
+        ReportFileError(
+            io, path,
+            std::to_string(steps) + " steps of " + std::to_string(song.header.musicWait) +
+                " ms would make more than one hour of audio; render fewer with --ticks");
         return kExitFailure;
     }
 
@@ -100,7 +105,8 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
     }
     ProgressLine progress(io, out);
     RenderSong(
-        song, drums, steps, [&](const std::int16_t* frames, std::size_t count) { wav.Append(frames, count); },
+        song, drums, steps,
+        [&](const std::int16_t* frames, std::size_t count) { wav.Append(frames, count); },
         [&](std::uint64_t done, std::uint64_t total) { progress.Update(done, total); });
     progress.End();
     const std::uint64_t frames = wav.Frames();

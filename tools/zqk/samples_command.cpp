@@ -39,12 +39,14 @@ int RunSamplesCommand(const std::vector<std::string>& args, ToolIo& io, const Dr
         const std::string out = (folder / name).string();
         const WaveFormat format = bank.SlotFormat(slot);
         const std::vector<std::uint8_t> bytes = bank.SlotSamples(slot);
-        if (!WriteWavFile(out, format.channels, format.samplesPerSec, format.bitsPerSample, bytes)) {
+        if (!WriteWavFile(out, format.channels, format.samplesPerSec, format.bitsPerSample,
+                          bytes)) {
             ReportFileError(io, out, "cannot be written");
             return kExitFailure;
         }
         io.out << out << ": " << bytes.size() << " bytes, " << format.samplesPerSec << " Hz, "
-               << format.bitsPerSample << "-bit " << (format.channels == 1 ? "mono" : "stereo") << '\n';
+               << format.bitsPerSample << "-bit " << (format.channels == 1 ? "mono" : "stereo")
+               << '\n';
     }
     return kExitOk;
 }

@@ -10,7 +10,7 @@ namespace {
 
 // Shows the invalid-file message as an error line naming the file.
 class ToolMessageBox : public MessageBox {
-public:
+  public:
     ToolMessageBox(ToolIo& io, const std::string& path) : io_(io), path_(path) {}
     void Show(std::string_view text, std::string_view) override {
         ReportFileError(io_, path_, std::string(text));
@@ -18,16 +18,18 @@ public:
     }
     bool shown = false;
 
-private:
+  private:
     ToolIo& io_;
     const std::string& path_;
 };
 
 }  // namespace
 
-std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args, std::size_t wordCount,
+std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args,
+                                            std::size_t wordCount,
                                             const std::set<std::string>& valueOptions,
-                                            const std::set<std::string>& flagOptions, std::string& problem) {
+                                            const std::set<std::string>& flagOptions,
+                                            std::string& problem) {
     CommandArgs parsed;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -69,11 +71,13 @@ std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args
     return parsed;
 }
 
-std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t low, std::uint64_t high) {
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t low,
+                                        std::uint64_t high) {
     std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     auto [at, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || at != end || value < low || value > high) return std::nullopt;
+    if (text.empty() || ec != std::errc() || at != end || value < low || value > high)
+        return std::nullopt;
     return value;
 }
 

@@ -20,7 +20,8 @@ struct ToolIo {
     std::ostream& out;
     std::ostream& err;
     bool errIsTerminal = false;  // progress of long renders is shown only on a terminal
-    std::chrono::milliseconds progressDelay{300};  // a render shows progress once it has run this long
+    std::chrono::milliseconds progressDelay{
+        300};  // a render shows progress once it has run this long
 };
 
 // A command's arguments after the command name: plain words and --options.
@@ -32,12 +33,15 @@ struct CommandArgs {
 
 // Splits args; options may stand anywhere. Empty optional (and `problem` set) for an
 // unknown option, a missing value or the wrong number of words.
-std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args, std::size_t wordCount,
+std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args,
+                                            std::size_t wordCount,
                                             const std::set<std::string>& valueOptions,
-                                            const std::set<std::string>& flagOptions, std::string& problem);
+                                            const std::set<std::string>& flagOptions,
+                                            std::string& problem);
 
 // A whole number in [low, high], digits only; empty when it is anything else.
-std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t low, std::uint64_t high);
+std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t low,
+                                        std::uint64_t high);
 
 // Checks and loads a song for a command. On failure prints "zqk: PATH: why" and returns false.
 bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io);

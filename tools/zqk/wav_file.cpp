@@ -1,14 +1,14 @@
 // Standard WAV files (44-byte header): 8-bit slot sounds and 16-bit stereo renders.
 #include "tools/zqk/wav_file.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <bit>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
-
-#include <unistd.h>
 
 #include "platform/audio_out.h"
 
@@ -26,7 +26,7 @@ void Put32(std::uint8_t* at, std::uint32_t v) {
 }
 
 std::array<std::uint8_t, 44> WavHeader(std::uint16_t channels, std::uint32_t samplesPerSec,
-                                      std::uint16_t bitsPerSample, std::uint32_t dataBytes) {
+                                       std::uint16_t bitsPerSample, std::uint32_t dataBytes) {
     const std::uint32_t pad = dataBytes & 1u;
     const auto blockAlign = static_cast<std::uint16_t>(channels * ((bitsPerSample + 7) / 8));
     std::array<std::uint8_t, 44> header{};
@@ -56,10 +56,12 @@ bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t
     const auto dataBytes = static_cast<std::uint32_t>(data.size());
     const std::uint32_t pad = dataBytes & 1u;
     const auto header = WavHeader(channels, samplesPerSec, bitsPerSample, dataBytes);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"),
+                                                         &std::fclose);
     if (!file) return false;
     bool ok = std::fwrite(header.data(), 1, header.size(), file.get()) == header.size();
-    ok = ok && (data.empty() || std::fwrite(data.data(), 1, data.size(), file.get()) == data.size());
+    ok =
+        ok && (data.empty() || std::fwrite(data.data(), 1, data.size(), file.get()) == data.size());
     const std::uint8_t zero = 0;
     ok = ok && (pad == 0 || std::fwrite(&zero, 1, 1, file.get()) == 1);
     ok = (std::fclose(file.release()) == 0) && ok;
@@ -67,13 +69,16 @@ bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t
 }
 
 bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples) {
-    return WriteWavFile(path, 2, kOutputRate, 16,
-                        std::span(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()));
+    return WriteWavFile(
+        path, 2, kOutputRate, 16,
+        std::span(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()));
 }
 
 StereoWavStream::StereoWavStream(std::string path) : path_(std::move(path)) {}
 
-StereoWavStream::~StereoWavStream() { Abandon(); }
+StereoWavStream::~StereoWavStream() {
+    Abandon();
+}
 
 bool StereoWavStream::Open() {
     tempPath_ = path_ + ".part-" + std::to_string(getpid());

@@ -19,7 +19,7 @@ bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> s
 // temporary file beside the target, which Finish renames over it; a stream that fails
 // or is destroyed unfinished removes its temporary file and leaves the target alone.
 class StereoWavStream {
-public:
+  public:
     explicit StereoWavStream(std::string path);
     ~StereoWavStream();
     StereoWavStream(const StereoWavStream&) = delete;
@@ -31,7 +31,7 @@ public:
     bool Finish();
     std::uint64_t Frames() const { return frames_; }
 
-private:
+  private:
     void Abandon();
 
     std::string path_;

@@ -1,11 +1,10 @@
 // How much faster than real time `zqk render` runs on a dense song.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "drum_samples.h"
 #include "song/song_file.h"
@@ -26,7 +25,8 @@ Song DenseSong() {
         for (int t = 0; t < kMelodicTrackCount; ++t) {
             const std::uint32_t root = (s * 5 + 7 * t) % 16;
             const std::uint32_t keys = (1u << root) | (1u << (root + 4)) | (1u << (root + 7));
-            song.tracks[t][s] = WithPan(keys, static_cast<PanCode>(s % 8 == 0 ? 1 + (s / 8 + t) % 7 : 0));
+            song.tracks[t][s] =
+                WithPan(keys, static_cast<PanCode>(s % 8 == 0 ? 1 + (s / 8 + t) % 7 : 0));
         }
         song.tracks[kPercussionTrack][s] = drumKeys[s % 5];
     }
@@ -34,7 +34,8 @@ Song DenseSong() {
 }
 
 void BM_ZqkRenderDenseSong(benchmark::State& state) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zqk_bench_" + std::to_string(getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zqk_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string songPath = (folder / "dense.zqk").string();
     const std::string wavPath = (folder / "dense.wav").string();
@@ -45,11 +46,12 @@ void BM_ZqkRenderDenseSong(benchmark::State& state) {
     ToolIo io{out, err, false, std::chrono::milliseconds(0)};
     auto drums = [](std::string_view name) { return drum_samples::Find(name); };
     for (auto _ : state) {
-        if (RunZqk({"render", songPath, wavPath}, io, drums) != 0) state.SkipWithError("render failed");
+        if (RunZqk({"render", songPath, wavPath}, io, drums) != 0)
+            state.SkipWithError("render failed");
     }
     // Seconds of audio per second of rendering: how many times faster than real time.
-    state.counters["realtime_x"] =
-        benchmark::Counter(audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["realtime_x"] = benchmark::Counter(
+        audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_ZqkRenderDenseSong)->Unit(benchmark::kMillisecond)->UseRealTime();

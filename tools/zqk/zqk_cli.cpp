@@ -1,6 +1,8 @@
 // Dispatches a zqk command line to its command.
 #include "tools/zqk/zqk_cli.h"
 
+#include <algorithm>
+
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/file_commands.h"
 #include "tools/zqk/usage.h"
@@ -8,7 +10,8 @@
 int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     if (args.empty()) return UsageError(io, "no command given");
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || command == "help") {
+    const bool helpAsked = std::find(args.begin(), args.end(), "--help") != args.end();
+    if (helpAsked || command == "-h" || command == "help") {
         io.out << kUsageText;
         return kExitOk;
     }

@@ -1,4 +1,5 @@
 // The zqk tool's commands, their exact output, their files and their errors.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,8 +13,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "drum_samples.h"
 #include "song/song_file.h"
@@ -44,14 +43,18 @@ Bytes ReadFile(const fs::path& path) {
 
 void WriteFile(const fs::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint32_t U32At(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
+           (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
 
-std::uint16_t U16At(const Bytes& b, std::size_t at) { return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8)); }
+std::uint16_t U16At(const Bytes& b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
 DrumLookup Drums() {
     return [](std::string_view name) { return drum_samples::Find(name); };
@@ -84,7 +87,7 @@ struct SongBuilder {
 };
 
 class ZqkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("zqk_test_" + std::to_string(getpid()) + "_" +
@@ -115,10 +118,18 @@ TEST_F(ZqkTest, HelpListsEveryCommand) {
     RunResult r = Run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty());
-    for (const char* word : {"new SONG", "info SONG", "copy SONG OUT [--size N] [--lock]", "samples SONG DIR",
-                             "trace SONG TICKS [--once]", "render SONG OUT.wav [--ticks N]", "--help"}) {
+    for (const char* word :
+         {"new SONG", "info SONG", "copy SONG OUT [--size N] [--lock]", "samples SONG DIR",
+          "trace SONG TICKS [--once]", "render SONG OUT.wav [--ticks N]", "--help"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
+}
+
+TEST_F(ZqkTest, HelpAfterACommandShowsTheHelp) {
+    RunResult r = Run({"render", "--help"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("render SONG OUT.wav [--ticks N]"), std::string::npos);
+    EXPECT_TRUE(r.err.empty());
 }
 
 struct UsageCase {
@@ -133,7 +144,8 @@ TEST_P(ZqkUsageTest, ExitsTwoWithTheUsage) {
     const UsageCase& c = GetParam();
     std::vector<std::string> args;
     const std::string song = NewSong();
-    for (const std::string& a : c.args) args.push_back(a == "SONG" ? song : a == "OUT" ? PathOf("out") : a);
+    for (const std::string& a : c.args)
+        args.push_back(a == "SONG" ? song : a == "OUT" ? PathOf("out") : a);
     RunResult r = Run(args);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty());
@@ -144,28 +156,32 @@ TEST_P(ZqkUsageTest, ExitsTwoWithTheUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ZqkUsageTest,
-    ::testing::Values(UsageCase{"Nothing", {}, "no command"},
-                      UsageCase{"UnknownCommand", {"play", "SONG"}, "unknown command 'play'"},
-                      UsageCase{"NewWithoutFile", {"new"}, "missing arguments"},
-                      UsageCase{"InfoTwoFiles", {"info", "SONG", "SONG"}, "too many arguments"},
-                      UsageCase{"InfoOption", {"info", "SONG", "--lock"}, "unknown option --lock"},
-                      UsageCase{"CopyOneFile", {"copy", "SONG"}, "missing arguments"},
-                      UsageCase{"CopySizeWithoutValue", {"copy", "SONG", "OUT", "--size"}, "--size needs a value"},
-                      UsageCase{"CopySizeZero", {"copy", "SONG", "OUT", "--size", "0"}, "--size takes"},
-                      UsageCase{"CopySizeWord", {"copy", "SONG", "OUT", "--size=big"}, "--size takes"},
-                      UsageCase{"CopySizeTooBig", {"copy", "SONG", "OUT", "--size", "1048577"}, "--size takes"},
-                      UsageCase{"CopyLockWithValue", {"copy", "SONG", "OUT", "--lock=1"}, "unknown option"},
-                      UsageCase{"CopyUnknownOption", {"copy", "SONG", "OUT", "--force"}, "unknown option --force"},
-                      UsageCase{"SamplesNoFolder", {"samples", "SONG"}, "missing arguments"},
-                      UsageCase{"TraceNoTicks", {"trace", "SONG"}, "missing arguments"},
-                      UsageCase{"TraceNegativeTicks", {"trace", "SONG", "-1"}, "TICKS must be"},
-                      UsageCase{"TraceWordTicks", {"trace", "SONG", "ten"}, "TICKS must be"},
-                      UsageCase{"TraceTicksWithSign", {"trace", "SONG", "+5"}, "TICKS must be"},
-                      UsageCase{"TraceBadOption", {"trace", "SONG", "5", "--loop"}, "unknown option --loop"},
-                      UsageCase{"RenderNoOutput", {"render", "SONG"}, "missing arguments"},
-                      UsageCase{"RenderZeroTicks", {"render", "SONG", "OUT", "--ticks", "0"}, "--ticks takes"},
-                      UsageCase{"RenderHugeTicks", {"render", "SONG", "OUT", "--ticks", "99999999999"},
-                                "--ticks takes"}),
+    ::testing::Values(
+        UsageCase{"Nothing", {}, "no command"},
+        UsageCase{"UnknownCommand", {"play", "SONG"}, "unknown command 'play'"},
+        UsageCase{"NewWithoutFile", {"new"}, "missing arguments"},
+        UsageCase{"InfoTwoFiles", {"info", "SONG", "SONG"}, "too many arguments"},
+        UsageCase{"InfoOption", {"info", "SONG", "--lock"}, "unknown option --lock"},
+        UsageCase{"CopyOneFile", {"copy", "SONG"}, "missing arguments"},
+        UsageCase{
+            "CopySizeWithoutValue", {"copy", "SONG", "OUT", "--size"}, "--size needs a value"},
+        UsageCase{"CopySizeZero", {"copy", "SONG", "OUT", "--size", "0"}, "--size takes"},
+        UsageCase{"CopySizeWord", {"copy", "SONG", "OUT", "--size=big"}, "--size takes"},
+        UsageCase{"CopySizeTooBig", {"copy", "SONG", "OUT", "--size", "1048577"}, "--size takes"},
+        UsageCase{"CopyLockWithValue", {"copy", "SONG", "OUT", "--lock=1"}, "unknown option"},
+        UsageCase{
+            "CopyUnknownOption", {"copy", "SONG", "OUT", "--force"}, "unknown option --force"},
+        UsageCase{"SamplesNoFolder", {"samples", "SONG"}, "missing arguments"},
+        UsageCase{"TraceNoTicks", {"trace", "SONG"}, "missing arguments"},
+        UsageCase{"TraceNegativeTicks", {"trace", "SONG", "-1"}, "TICKS must be"},
+        UsageCase{"TraceWordTicks", {"trace", "SONG", "ten"}, "TICKS must be"},
+        UsageCase{"TraceTicksWithSign", {"trace", "SONG", "+5"}, "TICKS must be"},
+        UsageCase{"TraceBadOption", {"trace", "SONG", "5", "--loop"}, "unknown option --loop"},
+        UsageCase{"RenderNoOutput", {"render", "SONG"}, "missing arguments"},
+        UsageCase{"RenderZeroTicks", {"render", "SONG", "OUT", "--ticks", "0"}, "--ticks takes"},
+        UsageCase{"RenderHugeTicks",
+                  {"render", "SONG", "OUT", "--ticks", "99999999999"},
+                  "--ticks takes"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- file errors ----
@@ -176,7 +192,7 @@ struct FileErrorCase {
 };
 
 class ZqkFileErrorTest : public ZqkTest, public ::testing::WithParamInterface<FileErrorCase> {
-protected:
+  protected:
     RunResult RunWith(const std::string& bad) {
         std::vector<std::string> args;
         for (const std::string& a : GetParam().args) {
@@ -310,10 +326,10 @@ TEST_F(ZqkTest, InfoShowsEveryChangedFieldAndAShortFile) {
 
     RunResult r = Run({"info", PathOf("odd.zqk")});
     EXPECT_EQ(r.status, 0);
-    for (const char* line : {"flags: 0x05\n", "editable: no\n", "headerSize: 7\n", "musicWait: 77\n",
-                             "loopStart: 3\n", "loopEnd: 40\n", "musicSize: 16\n", "drumVolume: -3\n",
-                             "track1.octave: 200\n", "track1.icon: 99\n", "track1.length: -20\n",
-                             "track2.volume: 301\n"}) {
+    for (const char* line :
+         {"flags: 0x05\n", "editable: no\n", "headerSize: 7\n", "musicWait: 77\n", "loopStart: 3\n",
+          "loopEnd: 40\n", "musicSize: 16\n", "drumVolume: -3\n", "track1.octave: 200\n",
+          "track1.icon: 99\n", "track1.length: -20\n", "track2.volume: 301\n"}) {
         EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
     }
     EXPECT_NE(r.out.find("\nfileSize: 1100 of 1304\n"), std::string::npos) << r.out;
@@ -349,14 +365,15 @@ TEST_F(ZqkTest, CopyResizesAndLocks) {
     EXPECT_EQ(grown.tracks[1][299], 0u);
     EXPECT_TRUE(grown.Editable());
 
-    ASSERT_EQ(Run({"copy", "--lock", PathOf("in.zqk"), PathOf("small.zqk"), "--size=16"}).status, 0);
+    ASSERT_EQ(Run({"copy", "--lock", PathOf("in.zqk"), PathOf("small.zqk"), "--size=16"}).status,
+              0);
     Bytes small = ReadFile(PathOf("small.zqk"));
     Bytes in = ReadFile(PathOf("in.zqk"));
     ASSERT_EQ(small.size(), 1304u);
     EXPECT_EQ(small[3], 0x00);
     EXPECT_EQ(U32At(small, 20), 16u);
-    EXPECT_EQ(U32At(small, 1048), 1u);          // track 0 step 0
-    EXPECT_EQ(U32At(small, 1048 + 64), 0u);     // track 1 step 0
+    EXPECT_EQ(U32At(small, 1048), 1u);       // track 0 step 0
+    EXPECT_EQ(U32At(small, 1048 + 64), 0u);  // track 1 step 0
     // Everything else of the header is unchanged.
     for (std::size_t i = 24; i < 1048; ++i) ASSERT_EQ(small[i], in[i]) << i;
 }
@@ -384,7 +401,8 @@ TEST_F(ZqkTest, SamplesWritesEveryFilledSlotAsAStandardWav) {
     RunResult r = Run({"samples", NewSong(), PathOf("sounds")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(PathOf("sounds"))) names.push_back(e.path().filename());
+    for (const auto& e : fs::directory_iterator(PathOf("sounds")))
+        names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     // 72 voices, the player's kit: 12 drums in pairs plus HAT2 in 486..495; 478 and 479 stay empty.
     ASSERT_EQ(names.size(), 72u + 12 + 10);
@@ -402,21 +420,23 @@ TEST_F(ZqkTest, SamplesWritesEveryFilledSlotAsAStandardWav) {
     EXPECT_EQ(U32At(voice, 4), 36u + 11000);
     EXPECT_EQ(std::string(voice.begin() + 8, voice.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(U32At(voice, 16), 16u);
-    EXPECT_EQ(U16At(voice, 20), 1);      // PCM
-    EXPECT_EQ(U16At(voice, 22), 1);      // mono
+    EXPECT_EQ(U16At(voice, 20), 1);  // PCM
+    EXPECT_EQ(U16At(voice, 22), 1);  // mono
     EXPECT_EQ(U32At(voice, 24), 22050u);
     EXPECT_EQ(U32At(voice, 28), 22050u);
     EXPECT_EQ(U16At(voice, 32), 1);
     EXPECT_EQ(U16At(voice, 34), 8);
     EXPECT_EQ(std::string(voice.begin() + 36, voice.begin() + 40), "data");
     EXPECT_EQ(U32At(voice, 40), 11000u);
-    const Bytes firstKeyStart = {128, 128, 129, 129, 130, 131, 131, 132, 133, 133, 134, 134, 135, 135, 135, 136};
+    const Bytes firstKeyStart = {128, 128, 129, 129, 130, 131, 131, 132,
+                                 133, 133, 134, 134, 135, 135, 135, 136};
     EXPECT_EQ(Bytes(voice.begin() + 44, voice.begin() + 60), firstKeyStart);
 
     // A drum file holds exactly the image's samples; an odd count gets a pad byte.
     auto image = drum_samples::Find("BASS2");
     ASSERT_GT(image.size(), 58u);
-    const std::uint32_t count = image[54] | (image[55] << 8) | (image[56] << 16) | (image[57] << 24);
+    const std::uint32_t count =
+        image[54] | (image[55] << 8) | (image[56] << 16) | (image[57] << 24);
     for (const char* slot : {"sounds/slot-474.wav", "sounds/slot-475.wav"}) {
         Bytes drum = ReadFile(PathOf(slot));
         ASSERT_EQ(U32At(drum, 40), count);
@@ -440,7 +460,8 @@ TEST_F(ZqkTest, SamplesIntoAFileFails) {
     WriteFile(PathOf("file"), Bytes{1});
     RunResult r = Run({"samples", NewSong(), PathOf("file")});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find(PathOf("file") + ": cannot create the folder"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(PathOf("file") + ": cannot create the folder"), std::string::npos)
+        << r.err;
 }
 
 // ---- trace ----
@@ -448,14 +469,15 @@ TEST_F(ZqkTest, SamplesIntoAFileFails) {
 SongBuilder TraceSong() {
     SongBuilder b;
     b.Size(6).Loop(2, 4);
-    b.Step(0, 0, 0x000001, 1)       // key 0 of track 0, far left first
-        .Step(3, 0, 0x000003)       // loud and soft BASS1
-        .Step(1, 1, 0x800000, 9)    // pan code 9 changes nothing
-        .Step(2, 2, 0x000000, 7)    // a pan alone
-        .Step(3, 2, 0x00C000, 4)    // keys 14, 15: restarted even though the editor has no sound there
+    b.Step(0, 0, 0x000001, 1)     // key 0 of track 0, far left first
+        .Step(3, 0, 0x000003)     // loud and soft BASS1
+        .Step(1, 1, 0x800000, 9)  // pan code 9 changes nothing
+        .Step(2, 2, 0x000000, 7)  // a pan alone
+        .Step(3, 2, 0x00C000,
+              4)  // keys 14, 15: restarted even though the editor has no sound there
         .Step(0, 3, 0x000102)
         .Step(2, 3, 0x000001, 5)
-        .Step(0, 4, 0x000001);      // past the loop end: never played
+        .Step(0, 4, 0x000001);  // past the loop end: never played
     return b;
 }
 
@@ -484,7 +506,8 @@ TEST_F(ZqkTest, TraceOnceStopsAtTheEnd) {
               "3 3 401 408 pan2=288 448\n"
               "4 4 stop\n");
     // Fewer ticks than the song: no stop line.
-    EXPECT_EQ(Run({"trace", PathOf("trace.zqk"), "2", "--once"}).out, "0 0 pan0=96 400 472 473\n1 1 447\n");
+    EXPECT_EQ(Run({"trace", PathOf("trace.zqk"), "2", "--once"}).out,
+              "0 0 pan0=96 400 472 473\n1 1 447\n");
     EXPECT_EQ(Run({"trace", PathOf("trace.zqk"), "0"}).out, "");
 }
 
@@ -558,7 +581,8 @@ TEST_F(ZqkTest, RenderWritesThePlayersOutput) {
                              .str() +
                          " s)\n");
     // Not silent.
-    EXPECT_NE(std::count(w.samples.begin(), w.samples.end(), 0), static_cast<long>(w.samples.size()));
+    EXPECT_NE(std::count(w.samples.begin(), w.samples.end(), 0),
+              static_cast<long>(w.samples.size()));
 }
 
 TEST_F(ZqkTest, RenderTicksLoopsPastTheEnd) {
@@ -581,7 +605,8 @@ TEST_F(ZqkTest, RenderOfASilentSongLastsItsSteps) {
     ASSERT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav")}).status, 0);
     WavInfo w = ReadStereoWav(PathOf("out.wav"));
     EXPECT_EQ(w.samples.size() / 2, StepSample(16, 20));
-    EXPECT_EQ(std::count(w.samples.begin(), w.samples.end(), 0), static_cast<long>(w.samples.size()));
+    EXPECT_EQ(std::count(w.samples.begin(), w.samples.end(), 0),
+              static_cast<long>(w.samples.size()));
 }
 
 TEST_F(ZqkTest, RenderOfAnEmptyLoopPlaysOneStep) {
@@ -610,7 +635,8 @@ TEST_F(ZqkTest, RenderRefusesMoreThanAnHour) {
     // 3600 steps of a second plus the ringing of the last note.
     RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav"), "--ticks", "3600"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("3600 steps of 1000 ms would make more than one hour of audio"), std::string::npos)
+    EXPECT_NE(r.err.find("3600 steps of 1000 ms would make more than one hour of audio"),
+              std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(PathOf("out.wav")));
     // A huge wait: a single step is already too long.
@@ -627,7 +653,8 @@ TEST_F(ZqkTest, RenderShowsProgressOnlyOnATerminal) {
     EXPECT_TRUE(quiet.err.empty());
     RunResult shown = Run({"render", PathOf("in.zqk"), PathOf("b.wav")}, true);
     EXPECT_EQ(shown.status, 0);
-    EXPECT_NE(shown.err.find("\rrendering " + PathOf("b.wav") + ": "), std::string::npos) << shown.err;
+    EXPECT_NE(shown.err.find("\rrendering " + PathOf("b.wav") + ": "), std::string::npos)
+        << shown.err;
     EXPECT_NE(shown.err.find("%"), std::string::npos);
     EXPECT_TRUE(shown.err.ends_with(": done\n")) << shown.err;
     EXPECT_EQ(ReadFile(PathOf("a.wav")), ReadFile(PathOf("b.wav")));
