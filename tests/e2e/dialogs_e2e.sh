@@ -9,17 +9,17 @@ mkdir -p "$work"
 log() { echo "[dialogs_e2e] $*"; }
 fail() { log "FAIL: $*"; exit 1; }
 
-disp=""
-for n in $(seq $((300 + RANDOM % 100)) 499); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
-done
-[ -n "$disp" ] || fail "no free display"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; }
 trap cleanup EXIT
-Xvfb "$disp" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself, so parallel tests never share one.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$disp LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+for i in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+# No session bus: nothing tries to start one (SDL and GTK would ask for it).
+export DISPLAY=:$(head -1 "$work/display") LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
+       NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled:
 for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &

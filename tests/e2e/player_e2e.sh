@@ -11,13 +11,6 @@ mkdir -p "$work"
 log() { echo "[player_e2e] $*"; }
 fail() { log "FAIL: $*"; exit 1; }
 
-# A free display number.
-disp=""
-for n in $(seq $((90 + RANDOM % 100)) 299); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
-done
-[ -n "$disp" ] || fail "no free display"
-
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
@@ -25,9 +18,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$disp" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself, so parallel tests never share one.
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-export DISPLAY=$disp LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+for i in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+# No session bus: nothing tries to start one (SDL and GTK would ask for it).
+export DISPLAY=:$(head -1 "$work/display") LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
+       NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled:
 for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -46,13 +44,18 @@ tpid=$!
 pids+=($tpid)
 ppid=""
 wid=""
-for i in $(seq 1000); do
+limit=$(( $(date +%s) + 30 ))
+while [ "$(date +%s)" -lt $limit ]; do
   [ -n "$ppid" ] || ppid=$(pgrep -P $tpid | head -1)
   [ -n "$ppid" ] && wid=$(xdotool search --onlyvisible --pid $ppid 2>/dev/null | head -1)
   [ -n "$wid" ] && break
   sleep 0.01
 done
-[ -n "$wid" ] || fail "the player window did not appear"
+if [ -z "$wid" ]; then
+  log "player process: ${ppid:-none}, waiting in: $(cat /proc/${ppid:-0}/wchan 2>/dev/null)"
+  xwininfo -root -tree | grep -i vuno
+  fail "the player window did not appear"
+fi
 shown=$(date +%s%N)
 log "figure: start to window shown: $(( (shown - start) / 1000000 )) ms"
 geometry=$(xwininfo -id "$wid")
@@ -114,8 +117,8 @@ sleep 0.3
 # Idle CPU while stopped, with a song loaded and the audio device running.
 ticks() { awk '{print $14 + $15}' /proc/$ppid/stat; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks); sleep 3; t1=$(ticks)
-log "figure: idle CPU while stopped: $(awk -v d=$((t1 - t0)) -v hz=$hz 'BEGIN {printf "%.2f", 100 * d / hz / 3}') %"
+t0=$(ticks); sleep 5; t1=$(ticks)
+log "figure: idle CPU while stopped: $(awk -v d=$((t1 - t0)) -v hz=$hz 'BEGIN {printf "%.2f", 100 * d / hz / 5}') %"
 
 click 70 66     # play
 sleep 3
