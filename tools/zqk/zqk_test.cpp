@@ -532,6 +532,24 @@ TEST_F(ZqkTest, TraceOfAShortFileReadsMissingStepsAsEmpty) {
     EXPECT_NE(r.out.find("\n15 15\n16 0 400\n"), std::string::npos) << r.out;
 }
 
+// A demo song's trace across its loop wrap (to step 32, after the intro), kept as diffable text.
+TEST_F(ZqkTest, TraceOfADemoSongMatchesItsGoldenTrace) {
+    const fs::path source = ZQK_SOURCE_DIR;
+    RunResult r = Run({"trace", (source / "examples/night-drive.zqk").string(), "136"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream golden(source / "tools/zqk/testdata/night-drive-136.trace");
+    std::istringstream actual(r.out);
+    std::string want, have;
+    int line = 0;
+    while (std::getline(golden, want)) {
+        ++line;
+        ASSERT_TRUE(std::getline(actual, have)) << "trace ends before line " << line;
+        EXPECT_EQ(have, want) << "line " << line;
+    }
+    EXPECT_EQ(line, 136);
+    EXPECT_FALSE(std::getline(actual, have)) << "extra line: " << have;
+}
+
 // ---- render ----
 
 struct WavInfo {
