@@ -154,7 +154,8 @@ void PlayLikeTheEditor(SoundSlotBank& bank, const Song& song, bool loop) {
         clock.now += song.header.musicWait + 1;
         const std::int32_t page = AdvanceStepEditor(cursor, song, options, playing, checker, clock);
         FuzzExpect(page == StepPage(cursor.position), "editor step page");
-        FuzzExpect(playing == 0 || PositionPossible(cursor.position, song.header),
+        // A wait of 2^32 - 1 ms is never over: the position stays before the first step.
+        FuzzExpect(playing == 0 || cursor.position == -1 || PositionPossible(cursor.position, song.header),
                    "editor step left the song");
     }
 }

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
+# in build-fuzz and runs each one for SECONDS (default 60) on its seed corpus.
+# Any crash, leak, sanitizer report, timeout or failed check fails the script; the input
+# that caused it is kept in build-fuzz/findings/<target>/ (add it to fuzz/regressions/<target>/
+# once fixed). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: song picture drum editor)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -eq 0 ] && targets=(song picture drum editor)
+build="${ZQK_FUZZ_BUILD:-build-fuzz}"
+jobs="$(nproc)"
+
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DZQK_FUZZ=ON -DZQK_GUI=OFF -DZQK_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+failed=()
+for target in "${targets[@]}"; do
+  work="$build/fuzz-work/$target"
+  findings="$build/findings/$target"
+  log="$build/fuzz-work/$target.log"
+  rm -rf "$work"
+  mkdir -p "$work" "$findings"
+  # New inputs go into the work folder; the committed seeds are only read.
+  if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=3072 \
+       -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
+    execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+    done_line="$(grep -E '#[0-9]+ +DONE' "$log" | tail -1)"
+    cov="$(sed -E -n 's/.* cov: ([0-9]+) ft: ([0-9]+) corp: ([0-9]+).*/cov \1, ft \2, corpus \3/p' <<<"$done_line")"
+    echo "fuzz $target: ${execs:-?} executions in ${seconds} s, ${cov:-no coverage line}, no findings"
+  else
+    echo "fuzz $target: FINDING (log $log, input in $findings/)" >&2
+    tail -n 60 "$log" >&2
+    failed+=("$target")
+  fi
+done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz targets with findings: ${failed[*]}" >&2
+  exit 1
+fi
