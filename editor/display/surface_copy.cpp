@@ -38,8 +38,10 @@ bool CopyCell(const IndexBuffer& source, const Cell& cell, const IndexBuffer& ta
             std::memcpy(dst, src, cw);
             continue;
         }
+        // Branch-free select so the compiler can vectorise the keyed copy.
         for (std::size_t i = 0; i < cw; ++i) {
-            if (src[i] != 0) dst[i] = src[i];
+            const std::uint8_t s = src[i];
+            dst[i] = s != 0 ? s : dst[i];
         }
     }
     return true;
