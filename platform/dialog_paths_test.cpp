@@ -1,6 +1,7 @@
 #include "platform/dialog_paths.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +34,8 @@ TEST(DialogPathsTest, DefaultExtensionOnlyForBareNamesUnderTheSongFilter) {
 }
 
 TEST(DialogPathsTest, ClassifiesReadableAndMissingFiles) {
-    const auto dir = std::filesystem::temp_directory_path() / "dialog_paths_test";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("dialog_paths_test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string existing = (dir / "song.zqk").string();
     std::FILE* f = std::fopen(existing.c_str(), "wb");

@@ -1,6 +1,7 @@
 // Smoke tests of the SDL back ends on SDL's dummy and disk drivers (no screen, no card).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -67,7 +68,8 @@ TEST(SdlAudioOutTest, PullsBuffersOfAtMost512FramesUntilClosed) {
 }
 
 TEST(SdlAudioOutTest, DiskDriverRecordsExactly22050HzStereo16Bit) {
-    const auto file = std::filesystem::temp_directory_path() / "sdl_audio_out_test.raw";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("sdl_audio_out_test-" + std::to_string(getpid()) + ".raw");
     std::filesystem::remove(file);
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);

@@ -63,6 +63,9 @@ echo "$geometry" | grep -E "Absolute|Width|Height" | sed 's/^/[player_e2e]   /'
 width=$(echo "$geometry" | awk '/Width:/ {print $2}')
 height=$(echo "$geometry" | awk '/Height:/ {print $2}')
 [ "$width" = 196 ] && [ "$height" = 84 ] || fail "client area is ${width}x${height}, not 196x84"
+# Asked for at (32, 32): openbox puts the frame there, the client 1 px right and 20 px down.
+echo "$geometry" | grep -q "Absolute upper-left X:  33" && echo "$geometry" | grep -q "Absolute upper-left Y:  52" \
+  || fail "the window is not at (32, 32)"
 
 click() {  # client x, y
   xdotool mousemove --window "$wid" "$1" "$2" click 1
