@@ -16,3 +16,12 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZQK_SANITIZE=ON -DZQK_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+
+# ---------------------------------------------------------------------------------------
+# Robustness: fuzz targets and the ThreadSanitizer build (scripts/fuzz.sh, scripts/tsan.sh).
+# ---------------------------------------------------------------------------------------
+echo "== fuzz targets, ${ZQK_FUZZ_SECONDS:-60} s each (clang, libFuzzer, ASan + UBSan) =="
+bash scripts/fuzz.sh "${ZQK_FUZZ_SECONDS:-60}"
+
+echo "== ThreadSanitizer build: engine tests with the audio thread running =="
+bash scripts/tsan.sh

@@ -6,3 +6,6 @@ endif()
 add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                     -fno-omit-frame-pointer)
 add_link_options(-fsanitize=address,undefined)
+# The g++ builds hold every warning as an error; clang's own extra warnings should not
+# stop a fuzz run.
+add_compile_options(-Wno-error)
