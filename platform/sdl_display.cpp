@@ -2,6 +2,7 @@
 // ARGB8888 streaming texture, scaled by whole factors, paced at 60 Hz.
 #include "platform/sdl_display.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,8 +15,6 @@ std::uint64_t NowNs() {
     const std::uint64_t ticks = SDL_GetPerformanceCounter();
     return ticks / frequency * 1'000'000'000ull + ticks % frequency * 1'000'000'000ull / frequency;
 }
-
-constexpr int kVsyncProbeFrames = 30;
 
 }  // namespace
 
@@ -125,17 +124,18 @@ void SdlDisplay::Present(const std::uint8_t* page, const PaletteEntry* palette25
 }
 
 // Some "60 Hz" outputs (Xvfb among them) flip at other rates: time the first frames
-// and fall back to the deadline cap when vsync is not 60.0 Hz within 1 %.
+// and fall back to the deadline cap when vsync is not 60 Hz within 1 %. The median
+// period is used, so a slow frame of the program itself does not count.
 void SdlDisplay::CheckVsyncRate() {
-    if (vsyncFramesTimed_ < 0) return;  // already confirmed
+    if (vsyncFramesTimed_ < 0) return;  // already decided
     const std::uint64_t now = NowNs();
-    if (vsyncFramesTimed_ == 0) vsyncTimingStart_ = now;
+    if (vsyncFramesTimed_ > 0) vsyncPeriods_[vsyncFramesTimed_ - 1] = now - vsyncTimingStart_;
+    vsyncTimingStart_ = now;
     if (++vsyncFramesTimed_ <= kVsyncProbeFrames) return;
-    const double hz = kVsyncProbeFrames * 1e9 / static_cast<double>(now - vsyncTimingStart_);
-    if (std::fabs(hz - 60.0) <= 0.6) {
-        vsyncFramesTimed_ = -1;
-        return;
-    }
+    vsyncFramesTimed_ = -1;
+    std::sort(vsyncPeriods_.begin(), vsyncPeriods_.end());
+    const double hz = 1e9 / static_cast<double>(vsyncPeriods_[kVsyncProbeFrames / 2]);
+    if (std::fabs(hz - 60.0) <= 0.6) return;
     SDL_RenderSetVSync(renderer_, 0);
     vsync_ = false;
     pacer_.Reset();

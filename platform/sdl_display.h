@@ -47,8 +47,10 @@ private:
     bool paletteSet_ = false;
     bool fullScreen_ = true;
     bool vsync_ = false;
-    int vsyncFramesTimed_ = 0;
-    std::uint64_t vsyncTimingStart_ = 0;
+    static constexpr int kVsyncProbeFrames = 30;
+    int vsyncFramesTimed_ = 0;                // -1 once decided
+    std::uint64_t vsyncTimingStart_ = 0;      // time of the previous present
+    std::array<std::uint64_t, kVsyncProbeFrames> vsyncPeriods_{};
     FramePacer pacer_;
     bool videoUp_ = false;
 };
