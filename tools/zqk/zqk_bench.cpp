@@ -56,6 +56,23 @@ void BM_ZqkRenderDenseSong(benchmark::State& state) {
 }
 BENCHMARK(BM_ZqkRenderDenseSong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The engine alone (no file, no checks): what the command adds on top of it.
+void BM_RenderSongOnly(benchmark::State& state) {
+    const Song song = DenseSong();
+    const double audioSeconds = static_cast<double>(StepFrames(song, 4096)) / 22050.0;
+    auto drums = [](std::string_view name) { return drum_samples::Find(name); };
+    std::int64_t sum = 0;
+    for (auto _ : state) {
+        RenderSong(song, drums, 4096, [&](const std::int16_t* frames, std::size_t count) {
+            sum += frames[0] + frames[2 * count - 1];
+        });
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["realtime_x"] = benchmark::Counter(
+        audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderSongOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
