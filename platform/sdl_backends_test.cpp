@@ -258,6 +258,10 @@ TEST_F(SdlDisplayTest, AltEnterTogglesFullScreenAndIsNotAKey) {
     EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), event));
     EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT), event));
     EXPECT_TRUE(display.FullScreen());
+    EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_LALT), event));
+    EXPECT_FALSE(display.FullScreen());
+    EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_RETURN), event));
+    EXPECT_FALSE(display.FullScreen()) << "Enter alone is no key of the editor and toggles nothing";
 }
 
 TEST_F(SdlDisplayTest, PointerFollowsMotionClampedToThePage) {

@@ -27,7 +27,8 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = sdl.type == SDL_KEYDOWN;
-            if (down && sdl.key.keysym.sym == SDLK_RETURN && (sdl.key.keysym.mod & KMOD_ALT) != 0) {
+            const bool enter = sdl.key.keysym.sym == SDLK_RETURN || sdl.key.keysym.sym == SDLK_KP_ENTER;
+            if (down && enter && (sdl.key.keysym.mod & KMOD_ALT) != 0) {
                 if (sdl.key.repeat == 0) display_.ToggleFullScreen();
                 return false;
             }
