@@ -170,10 +170,11 @@ TEST_F(SdlDisplayTest, ShowsThePageThroughThePaletteScaledAndCentred) {
 TEST_F(SdlDisplayTest, PresentNeverRunsFasterThanSixtyPerSecond) {
     std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight, 1);
     PaletteEntry palette[256] = {};
-    display.Present(page.data(), palette);
+    // Each present returns at the deadline one 1/60 s after the previous one (or later,
+    // after a slow frame), so 31 presents from here take at least 31/60 s.
     const std::uint64_t start = SDL_GetTicks64();
-    for (int i = 0; i < 30; ++i) display.Present(page.data(), palette);
-    EXPECT_GE(SDL_GetTicks64() - start, 30u * 1000 / 60 - 1);
+    for (int i = 0; i < 31; ++i) display.Present(page.data(), palette);
+    EXPECT_GE(SDL_GetTicks64() - start, 31u * 1000 / 60 - 1);
 }
 
 TEST_F(SdlDisplayTest, TogglesBetweenFullScreenAndWindow) {
