@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // A 196 x 84 picture needs no GPU: the plain X11 framebuffer starts much faster.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The window class names the program to the desktop (menu entries match on it).
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "VVPlayer2", 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, "VunoVuno Player");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
     PlayerWindow window;
     if (!window.Create(player_art::Find("TITLE"), player_art::Find("ICON"))) {
