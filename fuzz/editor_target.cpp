@@ -1,12 +1,16 @@
 // Editor target: the input patches the song's header and some steps (hostile values
 // included), then is read as input events that drive the headless editor's main loop.
+// At the end the editor is closed; an editable song is saved and must reload as it was.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "editor/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/work_folder.h"
 #include "sound/sound_slot_bank.h"
 
 namespace {
@@ -78,6 +82,11 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
     const std::uint8_t choice = in.U8();
     if (choice & 1) PatchSong(in, editor.song);
     if (choice & 2) editor.song.header.flags = 0;  // a locked song
+    const bool editable = editor.song.Editable();
+    static WorkFolder folder;
+    const std::string saved = folder.File("editor.zqk");
+    std::remove(saved.c_str());
+    editor.dialogs.answers.push_back({kDialogNewFile, saved, {}});
     editor.Prepare();
 
     int frames = 0;
@@ -134,4 +143,15 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
         }
     }
     if (open) run(2);
+
+    // Escape, the window's close or SAVE/END may have closed it already.
+    if (!editor.shell.Closed()) editor.shell.CloseEditor();
+    Song reloaded;
+    const bool written = LoadSong(reloaded, saved) == 1;
+    FuzzExpect(written == editable, "closing saved a locked song or lost an editable one");
+    if (written) {
+        FuzzExpect(std::memcmp(&reloaded.header, &editor.song.header, sizeof reloaded.header) == 0 &&
+                       reloaded.tracks == editor.song.tracks,
+                   "the saved song differs from the song in memory");
+    }
 }

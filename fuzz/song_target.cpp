@@ -1,8 +1,5 @@
 // Song file target: CheckSongFile, LoadSong, SaveSong and a reload, then the player's
 // voices and a few hundred steps of both sequencer forms, then a second save.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include "drum_samples.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
+#include "fuzz/work_folder.h"
 #include "platform/clock.h"
 #include "song/song.h"
 #include "song/song_file.h"
@@ -33,25 +31,6 @@ constexpr std::uint32_t kFuzzMaxSteps = 4096;
 constexpr std::uint32_t kFuzzMaxNoteLength = 256;
 constexpr int kPlayerSteps = 200;
 constexpr int kEditorSteps = 100;
-
-// A folder for the files of one process, in memory when the system has one (SaveSong
-// syncs every file it writes), removed when the process ends.
-class WorkFolder {
-public:
-    WorkFolder() {
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : std::getenv("TMPDIR");
-        path_ = std::string(base ? base : "/tmp") + "/zqk-fuzz-XXXXXX";
-        FuzzExpect(mkdtemp(path_.data()) != nullptr, "cannot create the work folder");
-    }
-    ~WorkFolder() {
-        for (const char* name : {"/in.zqk", "/out.zqk"}) unlink((path_ + name).c_str());
-        rmdir(path_.c_str());
-    }
-    std::string File(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
 
 void WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -121,10 +100,12 @@ std::vector<std::uint8_t> ExpectedSave(std::span<const std::uint8_t> input, std:
 
 // Where the shared step may leave the position: on loopStart after a wrap (which may
 // lie anywhere), or counting up from there or from the start towards the loop's end.
+// The largest loopStart counts on from the most negative position.
 bool PositionPossible(std::int32_t p, const SongHeader& h) {
     const auto start = static_cast<std::int32_t>(h.loopStart);
     const std::int32_t end = std::min(static_cast<std::int32_t>(h.loopEnd), static_cast<std::int32_t>(h.musicSize));
-    return p == start || (p >= std::min(start, 0) && p < end);
+    const std::int32_t lowest = start == INT32_MAX ? INT32_MIN : std::min(start, 0);
+    return p == start || (p >= lowest && p < end);
 }
 
 void PlayLikeThePlayer(SoundSlotBank& bank, Song& song) {

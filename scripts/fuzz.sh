@@ -30,8 +30,8 @@ for target in "${targets[@]}"; do
   if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=120 -rss_limit_mb=3072 \
        -print_final_stats=1 -artifact_prefix="$findings/" "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
     execs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
-    done_line="$(grep -E '#[0-9]+ +DONE' "$log" | tail -1)"
-    cov="$(sed -E -n 's/.* cov: ([0-9]+) ft: ([0-9]+) corp: ([0-9]+).*/cov \1, ft \2, corpus \3/p' <<<"$done_line")"
+    last="$(grep -E ' cov: [0-9]+ ft: ' "$log" | tail -1 || true)"
+    cov="$(sed -E -n 's/.* cov: ([0-9]+) ft: ([0-9]+) corp: ([0-9]+).*/cov \1, ft \2, corpus \3/p' <<<"$last")"
     echo "fuzz $target: ${execs:-?} executions in ${seconds} s, ${cov:-no coverage line}, no findings"
   else
     echo "fuzz $target: FINDING (log $log, input in $findings/)" >&2
