@@ -138,4 +138,22 @@ status=$?
 
 "$helper" check "$raw" 50 1800 | sed 's/^/[player_e2e] /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio"
+
+# A song named on the command line plays at once, with the same exact steps.
+raw2=$work/named.raw
+rm -f "$raw2"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw2 timeout -k 5 60 "$player" "$song" >"$work/player2.log" 2>&1 &
+tpid=$!
+pids+=($tpid)
+wid=$(find_window VunoVunoPlayer2)
+[ -n "$wid" ] || fail "the player window did not appear for a named song"
+sleep 2.5
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key --window "$wid" alt+F4
+for i in $(seq 500); do kill -0 $tpid 2>/dev/null || break; sleep 0.02; done
+kill -0 $tpid 2>/dev/null && fail "the player did not end after its window was closed"
+wait $tpid || fail "the player ended with an error"
+log "song named on the command line:"
+"$helper" check "$raw2" 50 0 | sed 's/^/[player_e2e] /'
+[ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio of the named song"
 log "passed"
