@@ -110,17 +110,14 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
     gtk_file_chooser_add_filter(chooser, all);
     gtk_file_chooser_set_filter(chooser, songs);
 
-    if (kind == Kind::Save) {
-        std::string folder, name;
-        SplitProposedPath(path, folder, name);
-        if (!folder.empty()) gtk_file_chooser_set_current_folder(chooser, folder.c_str());
-        gtk_file_chooser_set_current_name(chooser, name.c_str());
-    } else {
-        // Start in the working folder rather than GTK's recent-files view.
-        gchar* cwd = g_get_current_dir();
-        gtk_file_chooser_set_current_folder(chooser, cwd);
-        g_free(cwd);
-    }
+    // Start in the proposed file's folder (a relative one is taken from the working
+    // folder), else in the working folder rather than GTK's recent-files view.
+    std::string folder, name;
+    if (kind == Kind::Save) SplitProposedPath(path, folder, name);
+    gchar* shown = g_canonicalize_filename(folder.empty() ? "." : folder.c_str(), nullptr);
+    gtk_file_chooser_set_current_folder(chooser, shown);
+    g_free(shown);
+    if (kind == Kind::Save) gtk_file_chooser_set_current_name(chooser, name.c_str());
 
     MakeTransientFor(dialog, owner_);
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);

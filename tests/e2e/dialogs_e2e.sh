@@ -3,7 +3,7 @@
 # openbox, driven with xdotool as a user would.
 #   dialogs_e2e.sh DIALOG_PROBE [WORKDIR]
 set -u
-probe=$1
+probe=$(realpath "$1")
 work=${2:-$(mktemp -d /tmp/dialogs-e2e.XXXXXX)}
 mkdir -p "$work"
 log() { echo "[dialogs_e2e] $*"; }
@@ -53,7 +53,8 @@ run_case() {
     message) title='File error!' ;;
     *) title='ファイルの読み込み' ;;
   esac
-  timeout -k 5 60 "$probe" "$mode" "$path" >"$work/$name.out" 2>"$work/$name.err" &
+  (cd "${case_dir:-$PWD}" && exec timeout -k 5 60 "$probe" "$mode" "$path") \
+    >"$work/$name.out" 2>"$work/$name.err" &
   local tpid=$!
   local w
   w=$(wait_window "$title")
@@ -85,5 +86,7 @@ run_case create-declined create "" "0 " ctrl+a "type:$songs/newsong" Return \
 run_case create-existing create "" "1 $songs/existing.zqk" ctrl+a "type:$songs/existing.zqk" Return
 run_case save-proposed save "$songs/existing.zqk" "1 $songs/existing.zqk" Return
 run_case save-new-name save "$songs/existing.zqk" "2 $songs/other.zqk" ctrl+a "type:other" Return
+# A relative proposal is taken from the working folder.
+case_dir=$songs run_case save-relative save "existing.zqk" "1 $songs/existing.zqk" Return
 run_case message message "" "0 " Return
 log "passed"
