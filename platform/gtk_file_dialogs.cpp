@@ -111,9 +111,14 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
     gtk_file_chooser_set_filter(chooser, songs);
 
     // Start in the proposed file's folder (a relative one is taken from the working
-    // folder), else in the working folder rather than GTK's recent-files view.
+    // folder); an open chooser starts where the last choice was made, at first in the
+    // working folder rather than GTK's recent-files view.
     std::string folder, name;
-    if (kind == Kind::Save) SplitProposedPath(path, folder, name);
+    if (kind == Kind::Save) {
+        SplitProposedPath(path, folder, name);
+    } else {
+        folder = lastFolder_;
+    }
     gchar* shown = g_canonicalize_filename(folder.empty() ? "." : folder.c_str(), nullptr);
     gtk_file_chooser_set_current_folder(chooser, shown);
     g_free(shown);
@@ -140,6 +145,8 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
         }
         path = picked;
         result = readable;
+        std::string chosenName;
+        SplitProposedPath(picked, lastFolder_, chosenName);
         break;
     }
     if (repaintSource != 0) g_source_remove(repaintSource);

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <string>
 
 #include "platform/file_dialogs.h"
 
@@ -32,4 +33,5 @@ private:
 
     SDL_Window* owner_;
     std::function<void()> repaint_;
+    std::string lastFolder_;  // of the last chosen file; empty before the first choice
 };
