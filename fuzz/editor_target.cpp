@@ -78,8 +78,10 @@ void CheckFrame(const HeadlessEditor& editor) {
 
 void FuzzEditorInput(std::span<const std::uint8_t> input) {
     ByteReader in(input);
-    HeadlessEditor editor(/*withSound=*/true, /*withPictures=*/true);
     const std::uint8_t choice = in.U8();
+    // Without pictures every copy is refused at once, which makes frames far cheaper;
+    // the handlers and the cells drawing asks for are the same.
+    HeadlessEditor editor(/*withSound=*/true, /*withPictures=*/(choice & 4) != 0);
     if (choice & 1) PatchSong(in, editor.song);
     if (choice & 2) editor.song.header.flags = 0;  // a locked song
     const bool editable = editor.song.Editable();

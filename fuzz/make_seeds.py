@@ -68,7 +68,14 @@ put("drum", "plain-header", b"RIFF" + struct.pack("<I", 36 + 64) + b"WAVEfmt " +
     + b"data" + struct.pack("<I", 64) + bytes([128] * 64))
 
 
-# Editor: an optional song patch, then events (op = low nibble, argument = high nibble).
+# Editor: a choice byte (1 patch the song, 2 locked, 4 real pictures), an optional song
+# patch, then events (op = low nibble, argument = high nibble). Each seed also comes
+# without pictures ("-blank").
+def put_editor(name, data):
+    put("editor", name, data)
+    put("editor", name + "-blank", bytes([data[0] & ~4]) + data[1:])
+
+
 def move(x, y):
     return bytes([0x00]) + struct.pack("<HH", x, y)
 
@@ -79,13 +86,13 @@ def click(x, y):
 
 frames = lambda n: bytes([0x07 | ((n - 1) << 4)])  # 16 x n frames
 notes_and_play = b"".join(click(40 + 24 * i, 30 + 11 * i) for i in range(12)) + click(512, 420) + frames(4)
-put("editor", "notes-and-play", bytes([0]) + notes_and_play)
+put_editor("notes-and-play", bytes([4]) + notes_and_play)
 settings = click(620, 420) + b"".join(click(100 + 30 * i, 120 + 7 * i) for i in range(8)) + click(610, 470) + frames(1)
-put("editor", "settings", bytes([0]) + settings)
+put_editor("settings", bytes([4]) + settings)
 patch = struct.pack("<IIII", 0, 0xFFFFFFF0, 0x7FFFFFFF, 40)
 for octave, icon, length, volume in ((31, 100, 0, -5), (200, 255, 4194305, 301), (5, 99, 2000, 250)):
     patch += bytes([octave, icon]) + struct.pack("<Ii", length, volume)
 patch += struct.pack("<i", -1) + bytes([3]) + bytes([0]) + struct.pack("<HI", 2, 0x09000001) \
     + bytes([3]) + struct.pack("<HI", 5, 0xFFFFFFFF) + bytes([1]) + struct.pack("<HI", 39, 0x07800000)
-put("editor", "hostile-song", bytes([1]) + patch + notes_and_play + click(560, 420) + frames(8))
-put("editor", "locked-keys", bytes([2]) + bytes([0x85, 0x05, 0x95, 0x15, 0xA5, 0x25, 0xB5, 0x35]) * 6 + frames(2))
+put_editor("hostile-song", bytes([5]) + patch + notes_and_play + click(560, 420) + frames(8))
+put_editor("locked-keys", bytes([6]) + bytes([0x85, 0x05, 0x95, 0x15, 0xA5, 0x25, 0xB5, 0x35]) * 6 + frames(2))
