@@ -9,39 +9,13 @@ mkdir -p "$work"
 log() { echo "[dialogs_e2e] $*"; }
 fail() { log "FAIL: $*"; exit 1; }
 
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; wait 2>/dev/null; }
-trap cleanup EXIT
-# Xvfb picks a free display itself, so parallel tests never share one.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for i in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-# No session bus: nothing tries to start one (SDL and GTK would ask for it).
-export DISPLAY=:$(head -1 "$work/display") LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
-       NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled:
-for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+. "$(dirname "$0")/desktop.sh"
+desktop_start
 
 songs=$work/songs
 mkdir -p "$songs"
 printf 'ZQK\x80' >"$songs/existing.zqk"
 rm -f "$songs/newsong.zqk" "$songs/other.zqk"
-
-wait_window() {  # name -> window id
-  local w=""
-  for i in $(seq 500); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    # SDL's own message box carries only a UTF-8 title, which xdotool does not match.
-    [ -n "$w" ] || w=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ {print $4; exit}')
-    [ -n "$w" ] && break
-    sleep 0.02
-  done
-  echo "$w"
-}
 
 # run_case NAME MODE PATH EXPECTED KEYS...: start the probe, wait for the dialog titled
 # like MODE asks, send the key script, compare the probe's output.
@@ -57,8 +31,7 @@ run_case() {
     >"$work/$name.out" 2>"$work/$name.err" &
   local tpid=$!
   local w
-  w=$(wait_window "$title")
-  [ -n "$w" ] || { kill $tpid; fail "$name: no window titled $title"; }
+  w=$(wait_window "$title") || { kill $tpid; fail "$name: no window titled $title"; }
   sleep 0.6
   xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
   local step

@@ -11,26 +11,8 @@ mkdir -p "$work"
 log() { echo "[player_e2e] $*"; }
 fail() { log "FAIL: $*"; exit 1; }
 
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself, so parallel tests never share one.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for i in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-# No session bus: nothing tries to start one (SDL and GTK would ask for it).
-export DISPLAY=:$(head -1 "$work/display") LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
-       NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled:
-for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+. "$(dirname "$0")/desktop.sh"
+desktop_start
 
 song=$work/steps.zqk
 "$helper" song "$song" || fail "cannot write the test song"
@@ -41,21 +23,14 @@ rm -f "$raw"
 start=$(date +%s%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw timeout -k 5 120 "$player" >"$work/player.log" 2>&1 &
 tpid=$!
-pids+=($tpid)
-ppid=""
-wid=""
-limit=$(( $(date +%s) + 30 ))
-while [ "$(date +%s)" -lt $limit ]; do
-  [ -n "$ppid" ] || ppid=$(pgrep -P $tpid | head -1)
-  [ -n "$ppid" ] && wid=$(xdotool search --onlyvisible --pid $ppid 2>/dev/null | head -1)
-  [ -n "$wid" ] && break
-  sleep 0.01
-done
-if [ -z "$wid" ]; then
+desktop_track $tpid
+if ! wid=$(window_of_pid $tpid); then
+  ppid=$(pgrep -P $tpid | head -1)
   log "player process: ${ppid:-none}, waiting in: $(cat /proc/${ppid:-0}/wchan 2>/dev/null)"
   xwininfo -root -tree | grep -i vuno
   fail "the player window did not appear"
 fi
+ppid=$(pgrep -P $tpid | head -1)
 shown=$(date +%s%N)
 log "figure: start to window shown: $(( (shown - start) / 1000000 )) ms"
 geometry=$(xwininfo -id "$wid")
@@ -72,29 +47,11 @@ click() {  # client x, y
   sleep 0.3  # apart from the next click, so no two make a double click
 }
 
-find_window() {  # title -> id of a visible window (SDL's message box has a UTF-8 title only)
-  local w=""
-  for i in $(seq 500); do
-    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-    [ -n "$w" ] || w=$(xwininfo -name "$1" 2>/dev/null | awk '/Window id:/ {print $4; exit}')
-    [ -n "$w" ] && break
-    sleep 0.02
-  done
-  echo "$w"
-}
-wait_closed() {
-  for i in $(seq 500); do
-    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable || return 0
-    sleep 0.02
-  done
-  return 1
-}
 # Open button, then a path typed into the real chooser.
 choose_in_dialog() {
   click 170 66
   local dialog
-  dialog=$(find_window 'ファイルの読み込み')
-  [ -n "$dialog" ] || fail "the open dialog did not appear"
+  dialog=$(wait_window 'ファイルの読み込み') || fail "the open dialog did not appear"
   sleep 0.5
   xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
   xdotool key --clearmodifiers ctrl+l
@@ -110,8 +67,7 @@ choose_in_dialog "$song"
 # A file that is not a song: the message, owned by the player; the song stays.
 printf 'not a song' >"$work/junk.zqk"
 choose_in_dialog "$work/junk.zqk"
-box=$(find_window 'File error!')
-[ -n "$box" ] || fail "no invalid-file message"
+box=$(wait_window 'File error!') || fail "no invalid-file message"
 xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key Return
 wait_closed "$box" || fail "the message box did not close"
@@ -130,11 +86,8 @@ sleep 2.5
 # Close from the window manager, as a user would.
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4
-for i in $(seq 500); do kill -0 $tpid 2>/dev/null || break; sleep 0.02; done
-kill -0 $tpid 2>/dev/null && fail "the player did not end after its window was closed"
-wait $tpid
-status=$?
-[ $status = 0 ] || fail "the player ended with status $status"
+wait_exit $tpid || fail "the player did not end after its window was closed"
+[ $exit_status = 0 ] || fail "the player ended with status $exit_status"
 
 "$helper" check "$raw" 50 1800 | sed 's/^/[player_e2e] /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio"
@@ -144,15 +97,13 @@ raw2=$work/named.raw
 rm -f "$raw2"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw2 timeout -k 5 60 "$player" "$song" >"$work/player2.log" 2>&1 &
 tpid=$!
-pids+=($tpid)
-wid=$(find_window VunoVunoPlayer2)
-[ -n "$wid" ] || fail "the player window did not appear for a named song"
+desktop_track $tpid
+wid=$(wait_window VunoVunoPlayer2) || fail "the player window did not appear for a named song"
 sleep 2.5
 xdotool windowactivate --sync "$wid" 2>/dev/null
 xdotool key --window "$wid" alt+F4
-for i in $(seq 500); do kill -0 $tpid 2>/dev/null || break; sleep 0.02; done
-kill -0 $tpid 2>/dev/null && fail "the player did not end after its window was closed"
-wait $tpid || fail "the player ended with an error"
+wait_exit $tpid || fail "the player did not end after its window was closed"
+[ $exit_status = 0 ] || fail "the player ended with an error"
 log "song named on the command line:"
 "$helper" check "$raw2" 50 0 | sed 's/^/[player_e2e] /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio of the named song"
