@@ -54,6 +54,9 @@ desktop_start() {
   desktop_track $!
   desktop_poll 20 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' \
     || fail "openbox did not start"
+  # openbox announces itself before it has finished starting; a window mapped in that
+  # moment can stay unmanaged, and SDL then waits for it forever.
+  sleep 1
 }
 
 window_of_pid() {
