@@ -12,28 +12,9 @@ mkdir -p "$work"
 log() { echo "[editor_e2e] $*"; }
 fail() { log "FAIL: $*"; exit 1; }
 
-disp=""
-for n in $(seq $((300 + RANDOM % 100)) 499); do
-  if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then disp=:$n; break; fi
-done
-[ -n "$disp" ] || fail "no free display"
-
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
-}
-trap cleanup EXIT
-
-Xvfb "$disp" -screen 0 640x480x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=$disp LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+. "$(dirname "$0")/../../tests/e2e/desktop.sh"
+desktop_start
 export SDL_AUDIODRIVER=dummy
-for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
 
 song=$work/tune.zqk
 "$helper" new "$song" || fail "cannot write the test song"
@@ -42,48 +23,19 @@ song=$work/tune.zqk
 start_editor() {
   timeout -k 5 60 "$editor" "$song" >"$work/editor$1.log" 2>&1 &
   tpid=$!
-  pids+=($tpid)
-  local epid=""
-  wid=""
-  for i in $(seq 500); do
-    [ -n "$epid" ] || epid=$(pgrep -P $tpid | head -1)
-    [ -n "$epid" ] && wid=$(xdotool search --onlyvisible --pid "$epid" 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.02
-  done
-  [ -n "$wid" ] || fail "the editor window did not appear"
+  desktop_track $tpid
+  if ! wid=$(window_of_pid $tpid); then
+    for p in $(pgrep -P $tpid); do
+      log "editor $p in $(cat /proc/$p/wchan), windows: $(xdotool search --pid $p)"
+      for w in $(xdotool search --pid $p); do xwininfo -id $w | grep -E "Map State|geometry"; done
+    done
+    fail "the editor window did not appear"
+  fi
 }
 
 wait_end() {  # expected status
-  for i in $(seq 500); do kill -0 $tpid 2>/dev/null || break; sleep 0.02; done
-  kill -0 $tpid 2>/dev/null && fail "the editor did not end"
-  wait $tpid
-  local status=$?
-  [ $status = "$1" ] || fail "the editor ended with status $status, not $1"
-}
-
-pixel() {  # x y: the screen colour there, as #RRGGBB
-  import -window root "$work/shot.png" 2>/dev/null
-  convert "$work/shot.png" -crop 1x1+"$1"+"$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
-}
-
-# Waits until the screen shows something at (x, y); false after about 15 s.
-wait_drawn() {
-  for i in $(seq 60); do
-    [ "$(pixel "$1" "$2")" != "#000000" ] && return 0
-    sleep 0.25
-  done
-  return 1
-}
-
-# Waits until anything at all is on the screen; false after about 15 s.
-wait_anything() {
-  for i in $(seq 60); do
-    import -window root "$work/shot.png" 2>/dev/null
-    [ "$(convert "$work/shot.png" -format '%[fx:maxima.r+maxima.g+maxima.b>0]' info:)" = 1 ] && return 0
-    sleep 0.25
-  done
-  return 1
+  wait_exit $tpid 10 || fail "the editor did not end"
+  [ $exit_status = "$1" ] || fail "the editor ended with status $exit_status, not $1"
 }
 
 # Past the splash: wait for its first picture (the preparation renders all voices
@@ -91,7 +43,7 @@ wait_anything() {
 skip_splash() {
   wait_anything || fail "the splash is not shown"
   xdotool mousemove 320 240 click 1
-  wait_drawn 20 100 || fail "the piano roll is not shown after the click"
+  wait_pixel_not 20 100 '#000000' || fail "the piano roll is not shown after the click"
 }
 
 # First run: skip the splash with a click, toggle the note of key 0 at step 0.
@@ -104,13 +56,7 @@ sleep 0.3
 xdotool keydown p
 sleep 0.2
 xdotool key Escape
-dialog=""
-for i in $(seq 500); do
-  dialog=$(xdotool search --onlyvisible --name 'ファイルの保存' 2>/dev/null | head -1)
-  [ -n "$dialog" ] && break
-  sleep 0.02
-done
-[ -n "$dialog" ] || fail "the save dialog did not appear"
+dialog=$(wait_window 'ファイルの保存' 10) || fail "the save dialog did not appear"
 xdotool keyup p
 sleep 0.5
 xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"

@@ -52,11 +52,18 @@ desktop_start() {
   desktop_poll 20 eval 'xdpyinfo >/dev/null 2>&1' || fail "Xvfb does not answer"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   desktop_track $!
-  desktop_poll 20 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window' \
-    || fail "openbox did not start"
-  # openbox announces itself before it has finished starting; a window mapped in that
-  # moment can stay unmanaged, and SDL then waits for it forever.
-  sleep 1
+  desktop_poll 20 desktop_wm_ready || fail "openbox did not start"
+}
+
+# openbox announces itself (the supporting-window property) before it has finished
+# starting; a window mapped in that moment can stay unmanaged, and SDL then waits for
+# it forever. Its last start-up step gives the focus to its own supporting window.
+desktop_wm_ready() {
+  local support focus
+  support=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | awk '/window id/ {print $NF}')
+  [ -n "$support" ] || return 1
+  focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+  [ -n "$focus" ] && [ "$(( focus ))" = "$(( support ))" ]
 }
 
 window_of_pid() {
