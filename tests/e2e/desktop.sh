@@ -12,6 +12,7 @@
 #   wait_exit PID [S]          false if the child process does not end; else its status in exit_status
 #   screenshot FILE            the whole screen as PNG
 #   pixel X Y [FILE]           the colour at (X, Y) as #RRGGBB (of FILE, or of a fresh screenshot)
+#   region X Y W H [FILE]      the colours of a rectangle, row by row, as one line
 #   wait_pixel X Y COLOUR [S]  true once the screen shows COLOUR at (X, Y)
 #   wait_pixel_not X Y COLOUR [S]  true once it shows any other colour there
 #   wait_anything [S]          true once anything but black is on the screen
@@ -41,8 +42,10 @@ desktop_poll() {
 }
 
 desktop_start() {
-  # Xvfb picks a free display itself, so parallel tests never share one.
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself, so parallel tests never share one. Without
+  # -noreset the server resets when its last client leaves (the first readiness probe)
+  # and refuses connections for a moment: openbox then fails to start.
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   desktop_track $!
   desktop_poll 20 test -s "$work/display" || fail "Xvfb did not start"
   # A UTF-8 locale, or the Japanese titles are blank; GSettings in memory, or GTK warns
@@ -113,6 +116,12 @@ pixel() {
   local file=${3:-$work/pixel.png}
   [ -n "${3:-}" ] || screenshot "$file"
   convert "$file" -crop 1x1+"$1"+"$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1
+}
+
+region() {
+  local file=${5:-$work/region.png}
+  [ -n "${5:-}" ] || screenshot "$file"
+  convert "$file" -crop "$3x$4+$1+$2" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | tr '\n' ' '
 }
 
 wait_pixel() { desktop_poll "${4:-15}" eval "[ \"\$(pixel $1 $2)\" = '$3' ]"; }
