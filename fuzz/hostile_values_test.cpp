@@ -32,6 +32,9 @@ namespace {
 
 constexpr std::uint32_t Neg(std::int32_t v) { return static_cast<std::uint32_t>(v); }
 
+// A test name part for a number: "Minus5", "300".
+std::string NumberName(std::int64_t v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); }
+
 // ---- Playback positions: loop markers and sizes anywhere ----
 
 struct PositionCase {
@@ -108,7 +111,9 @@ TEST_P(HostilePans, OnlyCodesOneToSevenPan) {
     EXPECT_EQ(slots.StepActions(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostilePans, ::testing::ValuesIn(kPanCases));
+INSTANTIATE_TEST_SUITE_P(Files, HostilePans, ::testing::ValuesIn(kPanCases), [](const auto& info) {
+    return "Code" + std::to_string(PanOf(info.param.word)) + (KeyMask(info.param.word) ? "WithKey" : "Alone");
+});
 
 // ---- Instruments: lengths, octaves and volumes in the voices ----
 
@@ -148,7 +153,8 @@ TEST_P(HostileLengths, LengthsTheBankRefusesLeaveTheTrackSilent) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileLengths,
                          ::testing::Values(LengthCase{0, 0}, LengthCase{-1, 0}, LengthCase{INT_MIN, 0},
-                                           LengthCase{4194305, 0}, LengthCase{1, 24}, LengthCase{45000, 24}));
+                                           LengthCase{4194305, 0}, LengthCase{1, 24}, LengthCase{45000, 24}),
+                         [](const auto& info) { return "Length" + NumberName(info.param.length); });
 
 TEST_F(Voices, OctavesCountModuloThirtyTwo) {
     for (int octave : {0, 5, 6, 31}) {
@@ -179,7 +185,8 @@ TEST_P(HostileVolumes, VolumesTheDeviceWouldRefuseLeaveFullLevel) {
 INSTANTIATE_TEST_SUITE_P(Files, HostileVolumes,
                          ::testing::Values(VolumeCase{300, 0}, VolumeCase{0, -2400}, VolumeCase{301, 0},
                                            VolumeCase{-950, -10000}, VolumeCase{-951, 0},
-                                           VolumeCase{INT_MAX, -2408}, VolumeCase{INT_MIN, -2400}));
+                                           VolumeCase{INT_MAX, -2408}, VolumeCase{INT_MIN, -2400}),
+                         [](const auto& info) { return "Volume" + NumberName(info.param.volume); });
 
 // ---- Waits ----
 
