@@ -100,7 +100,7 @@ wait_closed() {
 desktop_has_focus() { [ "$(( $(xdotool getwindowfocus 2>/dev/null || echo 0) ))" = "$(( $1 ))" ]; }
 
 focus_window() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
+  timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus "$1" 2>/dev/null
   desktop_poll 10 desktop_has_focus "$1"
 }
 

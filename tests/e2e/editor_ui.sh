@@ -33,7 +33,13 @@ start_editor() {
 # picture stands still and the editor reads its events every frame.
 skip_splash() {
   wait_anything 30 || fail "the splash is not shown"
-  desktop_poll 15 desktop_has_focus "$wid" || fail "the editor window did not get the focus"
+  # SDL may replace the first window when it makes the renderer: the window that shows
+  # the splash is the one to use.
+  wid=$(window_of_pid $tpid) || fail "the editor window is gone"
+  # openbox usually gives the new window the focus, but not always on a busy machine:
+  # then ask for it, as a click on the window would.
+  desktop_poll 3 desktop_has_focus "$wid" || focus_window "$wid" \
+    || fail "the editor window did not get the focus"
   local i
   for i in 1 2; do
     screenshot "$work/splash.png"
