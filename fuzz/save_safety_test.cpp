@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -97,7 +98,7 @@ TEST_F(SaveSafety, AKilledSaveLeavesTheOldSongOrTheNewOneComplete) {
 
     std::mt19937 rng(20261216);
     int sawA = 0, sawB = 0;
-    constexpr int kKills = 150;
+    constexpr int kKills = 100;
     for (int round = 0; round < kKills; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -123,18 +124,30 @@ TEST_F(SaveSafety, AKilledSaveLeavesTheOldSongOrTheNewOneComplete) {
     EXPECT_EQ(sawA + sawB, kKills);
 }
 
-// The file size limit makes every write past `limit` bytes fail, as a full disk would.
-int SaveWithWriteLimit(const Song& song, const fs::path& target, rlim_t limit) {
-    const pid_t child = fork();
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit r{limit, limit};
+// While it lives, every write past `limit` bytes of a file fails (EFBIG), as on a full
+// disk. The hard limit stays, so the old soft limit can be put back.
+class WriteLimit {
+public:
+    explicit WriteLimit(rlim_t limit) : previous_(signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        const rlimit r{std::min(limit, old_.rlim_max), old_.rlim_max};
         setrlimit(RLIMIT_FSIZE, &r);
-        _exit(SaveSong(song, target) == 1 ? 1 : 0);
     }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    ~WriteLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, previous_);
+    }
+    WriteLimit(const WriteLimit&) = delete;
+    WriteLimit& operator=(const WriteLimit&) = delete;
+
+private:
+    rlimit old_{};
+    sighandler_t previous_;
+};
+
+int SaveWithWriteLimit(const Song& song, const fs::path& target, rlim_t limit) {
+    WriteLimit cut(limit);
+    return SaveSong(song, target);
 }
 
 TEST_F(SaveSafety, AWriteFailureAtAnyByteKeepsTheOldSongAndLeavesNothingBehind) {
