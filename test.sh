@@ -10,12 +10,12 @@ export LANG=C.UTF-8 GSETTINGS_BACKEND=memory SDL_AUDIODRIVER=dummy
 echo "== normal build =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZQK_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs" | tee build/ctest.log
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DZQK_SANITIZE=ON -DZQK_BENCHMARKS=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e
+ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE e2e | tee build-asan/ctest.log
 
 # ---------------------------------------------------------------------------------------
 # Robustness: fuzz targets and the ThreadSanitizer build (scripts/fuzz.sh, scripts/tsan.sh).
@@ -25,3 +25,7 @@ bash scripts/fuzz.sh "${ZQK_FUZZ_SECONDS:-60}"
 
 echo "== ThreadSanitizer build: engine tests with the audio thread running =="
 bash scripts/tsan.sh
+
+# One closing line over both test runs (every stage above stops the script on a failure).
+count() { grep -o 'out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*'; }
+echo "tests: $(( $(count build/ctest.log) + $(count build-asan/ctest.log) )) passed, 0 failed"
