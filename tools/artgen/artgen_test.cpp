@@ -182,20 +182,25 @@ std::vector<Canvas> Cells(const Canvas& sheet, int size, int count) {
   return cells;
 }
 
+// Pictures compared as strings: GCC 12 warns (falsely) on inlined vector ordering.
+std::string PixelKey(const std::vector<std::uint8_t>& pixels) {
+  return std::string(pixels.begin(), pixels.end());
+}
+
 TEST(NoteIcons, AreHundredDistinctNonEmptyPictures) {
-  std::set<std::vector<std::uint8_t>> seen;
+  std::set<std::string> seen;
   for (const Canvas& cell : Cells(DrawNoteSheet(), 12, 100)) {
     EXPECT_NE(std::count(cell.pixels.begin(), cell.pixels.end(), 0), 144);
-    seen.insert(cell.pixels);
+    seen.insert(PixelKey(cell.pixels));
   }
   EXPECT_EQ(seen.size(), 100u);
 }
 
 TEST(DrumPictures, AreFiveDistinctNonEmptyPictures) {
-  std::set<std::vector<std::uint8_t>> seen;
+  std::set<std::string> seen;
   for (const Canvas& cell : Cells(DrawDramsSheet(), 12, 5)) {
     EXPECT_NE(std::count(cell.pixels.begin(), cell.pixels.end(), 0), 144);
-    seen.insert(cell.pixels);
+    seen.insert(PixelKey(cell.pixels));
   }
   EXPECT_EQ(seen.size(), 5u);
 }
@@ -207,8 +212,8 @@ TEST(Logo, TopRowIsEmptySoTheSlideShowsItWhole) {
 
 TEST(HighlightFrames, AreFiveDistinctPictures) {
   const Canvas sheet = DrawCursorSheet();
-  std::set<std::vector<std::uint8_t>> seen;
-  for (int k = 0; k < 5; ++k) seen.insert(Crop(sheet, 8 * k, 16, 8, 16).pixels);
+  std::set<std::string> seen;
+  for (int k = 0; k < 5; ++k) seen.insert(PixelKey(Crop(sheet, 8 * k, 16, 8, 16).pixels));
   EXPECT_EQ(seen.size(), 5u);
 }
 
@@ -252,11 +257,11 @@ TEST(WindowIcons, HaveClearCornersAndOpaqueMiddle) {
 
 TEST(Digits, AreTenDistinctPicturesInsideTheirCells) {
   const Canvas figure = DrawFigureSheet();
-  std::set<std::vector<std::uint8_t>> seen;
+  std::set<std::string> seen;
   for (int d = 0; d < 10; ++d) {
     const Canvas cell = Crop(figure, 8 * d, 0, 8, 16);
     EXPECT_GT(std::count_if(cell.pixels.begin(), cell.pixels.end(), [](std::uint8_t p) { return p != 0; }), 10);
-    seen.insert(cell.pixels);
+    seen.insert(PixelKey(cell.pixels));
   }
   EXPECT_EQ(seen.size(), 10u);
 }
