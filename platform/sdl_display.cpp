@@ -22,6 +22,11 @@ SdlDisplay::~SdlDisplay() { Close(); }
 
 bool SdlDisplay::Open(const char* title) {
     Close();
+    // A 640 x 480 page needs no GPU: the software renderer over a plain framebuffer keeps
+    // the program small (a GL renderer loads a whole driver stack, about 60 MB under Mesa).
+    // Environment settings still take precedence.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     videoUp_ = true;
     SDL_DisplayMode desktop{};
