@@ -32,7 +32,7 @@ dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did no
 xdotool keyup p
 focus_window "$dialog" || fail "the save dialog did not get the focus"
 xdotool key Return
-wait_editor_end 1
+wait_editor_end 0
 shown=$("$helper" show "$song") || fail "the saved song does not load"
 log "saved: $shown"
 [ "$shown" = "flags=00 notes=1" ] || fail "expected a locked song with one note, got: $shown"
@@ -49,7 +49,7 @@ xdotool click 1
 move_cursor 100 100
 [ "$(region 44 292 9 9)" = "$cell" ] || fail "a click changed a locked song's note"
 xdotool key Escape
-wait_editor_end 1
+wait_editor_end 0
 xdotool search --onlyvisible --name 'ファイルの保存' >/dev/null 2>&1 && fail "a save dialog appeared for a locked song"
 cmp -s "$song" "$work/before.zqk" || fail "the locked song was written"
 log "passed"

@@ -39,6 +39,7 @@ public:
 
     bool OpenWindow() override {
         if (!screen_.Open(kWindowTitle)) return false;
+        windowOpened_ = true;
         SetWindowIcon(screen_.Window());
         messages_.SetOwner(screen_.Window());
         dialogs_.SetOwner(screen_.Window());
@@ -55,6 +56,7 @@ public:
         if (device) audio_.Start();
     }
     void RunEditor() override { ::RunEditor(context_); }
+    bool WindowOpened() const { return windowOpened_; }
 
 private:
     SdlDisplay& screen_;
@@ -63,6 +65,7 @@ private:
     SdlAudioOut& audio_;
     SoundSlotBank& sound_;
     EditorContext& context_;
+    bool windowOpened_ = false;
 };
 
 }  // namespace
@@ -88,5 +91,7 @@ int main(int argc, char** argv) {
     audio.Close();
     stages.DestroyWindow();
     SDL_Quit();
-    return result;
+    // The editor's course reports 1 once its window was up and 0 when it ended before;
+    // as a process, a session that ran is a success and anything else is not.
+    return result == 1 && stages.WindowOpened() ? 0 : 1;
 }

@@ -78,7 +78,7 @@ xdotool key Escape
 dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
 focus_window "$dialog" || fail "the save dialog did not get the focus"
 xdotool key Return
-wait_editor_end 1
+wait_editor_end 0
 
 if ! cmp -s "$work/expected.zqk" "$song"; then
   cmp -l "$work/expected.zqk" "$song" | head -20 | sed 's/^/[editor_song_e2e]   offset, expected, saved (octal): /'
