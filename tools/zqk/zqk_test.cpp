@@ -1,5 +1,7 @@
 // The zqk tool's commands, their exact output, their files and their errors.
 #include <gtest/gtest.h>
+
+#include "song/test_bytes.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using test_bytes::Bytes;
 
 constexpr const char* kInvalidText = "これは有効なZQKファイルではありません";
 
@@ -36,21 +38,9 @@ struct RunResult {
     std::string err;
 };
 
-Bytes ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-std::uint32_t U32At(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
+using test_bytes::ReadFile;
+using test_bytes::U32At;
+using test_bytes::WriteFile;
 
 std::uint16_t U16At(const Bytes& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
