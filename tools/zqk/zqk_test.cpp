@@ -1,7 +1,5 @@
 // The zqk tool's commands, their exact output, their files and their errors.
 #include <gtest/gtest.h>
-
-#include "song/test_bytes.h"
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 
 #include "drum_samples.h"
 #include "song/song_file.h"
+#include "song/test_bytes.h"
 #include "sound/offline_render.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
