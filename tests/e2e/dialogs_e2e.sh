@@ -33,7 +33,7 @@ run_case() {
   local w
   w=$(wait_window "$title") || { kill $tpid; fail "$name: no window titled $title"; }
   sleep 0.6
-  xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus "$w"
+  focus_window "$w" || { kill $tpid; fail "$name: the dialog did not get the focus"; }
   local step
   for step in "$@"; do
     case $step in

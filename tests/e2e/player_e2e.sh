@@ -24,13 +24,13 @@ start=$(date +%s%N)
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw timeout -k 5 120 "$player" >"$work/player.log" 2>&1 &
 tpid=$!
 desktop_track $tpid
-if ! wid=$(window_of_pid $tpid); then
-  ppid=$(pgrep -P $tpid | head -1)
+wid=$(window_of_pid $tpid)
+ppid=$(pgrep -P $tpid | head -1)
+if [ -z "$wid" ]; then
   log "player process: ${ppid:-none}, waiting in: $(cat /proc/${ppid:-0}/wchan 2>/dev/null)"
   xwininfo -root -tree | grep -i vuno
   fail "the player window did not appear"
 fi
-ppid=$(pgrep -P $tpid | head -1)
 shown=$(date +%s%N)
 log "figure: start to window shown: $(( (shown - start) / 1000000 )) ms"
 geometry=$(xwininfo -id "$wid")
@@ -53,7 +53,7 @@ choose_in_dialog() {
   local dialog
   dialog=$(wait_window 'ファイルの読み込み') || fail "the open dialog did not appear"
   sleep 0.5
-  xdotool windowactivate --sync "$dialog" 2>/dev/null || xdotool windowfocus "$dialog"
+  focus_window "$dialog" || fail "the open dialog did not get the focus"
   xdotool key --clearmodifiers ctrl+l
   sleep 0.3
   xdotool type --delay 5 "$1"
@@ -68,7 +68,7 @@ choose_in_dialog "$song"
 printf 'not a song' >"$work/junk.zqk"
 choose_in_dialog "$work/junk.zqk"
 box=$(wait_window 'File error!') || fail "no invalid-file message"
-xdotool windowactivate --sync "$box" 2>/dev/null
+focus_window "$box" || fail "the message box did not get the focus"
 xdotool key Return
 wait_closed "$box" || fail "the message box did not close"
 sleep 0.3
@@ -84,7 +84,7 @@ sleep 3
 click 120 66    # stop
 sleep 2.5
 # Close from the window manager, as a user would.
-xdotool windowactivate --sync "$wid" 2>/dev/null
+focus_window "$wid" || fail "the player window did not get the focus"
 xdotool key --window "$wid" alt+F4
 wait_exit $tpid || fail "the player did not end after its window was closed"
 [ $exit_status = 0 ] || fail "the player ended with status $exit_status"
@@ -100,7 +100,7 @@ tpid=$!
 desktop_track $tpid
 wid=$(wait_window VunoVunoPlayer2) || fail "the player window did not appear for a named song"
 sleep 2.5
-xdotool windowactivate --sync "$wid" 2>/dev/null
+focus_window "$wid" || fail "the player window did not get the focus"
 xdotool key --window "$wid" alt+F4
 wait_exit $tpid || fail "the player did not end after its window was closed"
 [ $exit_status = 0 ] || fail "the player ended with an error"
