@@ -39,7 +39,6 @@ public:
 
     bool OpenWindow() override {
         if (!screen_.Open(kWindowTitle)) return false;
-        windowOpened_ = true;
         SetWindowIcon(screen_.Window());
         messages_.SetOwner(screen_.Window());
         dialogs_.SetOwner(screen_.Window());
@@ -55,8 +54,11 @@ public:
         sound_.InitSound(device);
         if (device) audio_.Start();
     }
-    void RunEditor() override { ::RunEditor(context_); }
-    bool WindowOpened() const { return windowOpened_; }
+    void RunEditor() override {
+        ran_ = true;
+        ::RunEditor(context_);
+    }
+    bool EditorRan() const { return ran_; }
 
 private:
     SdlDisplay& screen_;
@@ -65,7 +67,7 @@ private:
     SdlAudioOut& audio_;
     SoundSlotBank& sound_;
     EditorContext& context_;
-    bool windowOpened_ = false;
+    bool ran_ = false;
 };
 
 }  // namespace
@@ -87,11 +89,11 @@ int main(int argc, char** argv) {
     // The window goes when the editor closes, before the program's last steps.
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
-    const int result = RunEditorProgram(shell, display, JoinCommandLine(argc, argv), stages);
+    RunEditorProgram(shell, display, JoinCommandLine(argc, argv), stages);
     audio.Close();
     stages.DestroyWindow();
     SDL_Quit();
-    // The editor's course reports 1 once its window was up and 0 when it ended before;
-    // as a process, a session that ran is a success and anything else is not.
-    return result == 1 && stages.WindowOpened() ? 0 : 1;
+    // The editor's course reports 1 whether or not its screen came up; as a process, a
+    // session that ran is a success and anything else (no song chosen, no screen) is not.
+    return stages.EditorRan() ? 0 : 1;
 }
