@@ -2,6 +2,9 @@
 // the editor's core.
 #include <SDL.h>
 
+#include <cstdio>
+#include <iostream>
+
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/run_editor.h"
@@ -14,12 +17,21 @@
 #include "platform/sdl_display.h"
 #include "platform/sdl_event_source.h"
 #include "platform/sdl_message_box.h"
+#include "platform/sdl_video_drivers.h"
 #include "song/song.h"
 #include "sound/sound_slot_bank.h"
+#include "version/program_info.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "DX_Game";
+constexpr const char* kUsage =
+    "usage: zqk-editor [SONG]\n"
+    "Composes a song on a full-screen piano roll. SONG is the path of a .zqk file;\n"
+    "without one, or when it cannot be read, a file chooser asks for one (a new name\n"
+    "starts a new song). The song is offered for saving when the editor closes.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 void SetWindowIcon(SDL_Window* window) {
     const auto icon = editor_pictures::Find("ICON");
@@ -38,7 +50,10 @@ public:
           context_(context) {}
 
     bool OpenWindow() override {
-        if (!screen_.Open(kWindowTitle)) return false;
+        if (!screen_.Open(kWindowTitle)) {
+            std::fprintf(stderr, "zqk-editor: cannot open the screen: %s\n", NoWindowReason().c_str());
+            return false;
+        }
         SetWindowIcon(screen_.Window());
         messages_.SetOwner(screen_.Window());
         dialogs_.SetOwner(screen_.Window());
@@ -73,6 +88,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "zqk-editor", kUsage, std::cout)) return 0;
+    LimitToWindowingVideoDrivers();
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
     SdlDisplay screen;
