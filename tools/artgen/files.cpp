@@ -43,8 +43,12 @@ std::vector<OutputFile> BuildAllFiles() {
   files.push_back({"player/resources/TITLE.bmp", EncodeIndexedBmp(DrawTitleSheet(), 4)});
   files.push_back({"player/resources/ICON.bmp", Encode32BitBmp(ToRgb(DrawPlayerIcon(32)))});
   files.push_back({"editor/resources/ICON.bmp", Encode32BitBmp(ToRgb(DrawEditorIcon(32)))});
-  files.push_back({"share/icons/zqk-player.png", EncodePng(ToRgb(DrawPlayerIcon(64)))});
-  files.push_back({"share/icons/zqk-editor.png", EncodePng(ToRgb(DrawEditorIcon(64)))});
+  // Desktop icons, each size drawn for itself.
+  for (int size : kDesktopIconSizes) {
+    const std::string folder = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/";
+    files.push_back({folder + "zqk-player.png", EncodePng(ToRgb(DrawPlayerIcon(size)))});
+    files.push_back({folder + "zqk-editor.png", EncodePng(ToRgb(DrawEditorIcon(size)))});
+  }
   return files;
 }
 
@@ -54,11 +58,17 @@ Bytes BuildPreview(int zoom) {
     if (s.width * s.height > 1) all.emplace_back(s.name, Checked(s));
   all.emplace_back("TITLE", DrawTitleSheet());
   all.emplace_back("ICONS", [] {
-    Canvas c(64 + 4 + 64 + 4 + 32 + 4 + 32, 64);
-    Stamp(c, 0, 0, DrawPlayerIcon(64));
-    Stamp(c, 68, 0, DrawEditorIcon(64));
-    Stamp(c, 136, 0, DrawPlayerIcon(32));
-    Stamp(c, 172, 0, DrawEditorIcon(32));
+    int width = 0;
+    for (int size : kDesktopIconSizes)
+      if (size <= 128) width += 2 * (size + 4);
+    Canvas c(width, 128);
+    int x = 0;
+    for (int size : kDesktopIconSizes) {
+      if (size > 128) continue;
+      Stamp(c, x, 0, DrawPlayerIcon(size));
+      Stamp(c, x + size + 4, 0, DrawEditorIcon(size));
+      x += 2 * (size + 4);
+    }
     return c;
   }());
   // Shelf packing, a grey backdrop with a checker showing transparent pixels.

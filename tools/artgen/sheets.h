@@ -31,7 +31,8 @@ Canvas DrawPaletteSheet();  // 1x1, carries the display palette
 
 // The player's picture: title band and four 48x32 button faces.
 Canvas DrawTitleSheet();    // 192x80
-// Program icons, drawn at the given size (32 for window icons, 64 for desktop entries).
+// Program icons, drawn at the given size (32 for window icons, the sizes below for desktops).
+constexpr int kDesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
 Canvas DrawPlayerIcon(int size);
 Canvas DrawEditorIcon(int size);
 
