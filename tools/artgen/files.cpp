@@ -34,6 +34,22 @@ Canvas Checked(const SheetSpec& s) {
   return c;
 }
 
+// The player's window as the desktop shows it, at 2x: the picture at (2, 2) on light grey.
+RgbImage PlayerWindowScreenshot() {
+  constexpr int kZoom = 2;
+  const RgbImage title = ToRgb(DrawTitleSheet(), kZoom);
+  RgbImage shot;
+  shot.width = (title.width / kZoom + 4) * kZoom;
+  shot.height = (title.height / kZoom + 4) * kZoom;
+  shot.pixels.assign(static_cast<std::size_t>(shot.width * shot.height), Rgb{192, 192, 192});
+  shot.alpha.assign(shot.pixels.size(), 255);
+  for (int y = 0; y < title.height; ++y)
+    for (int x = 0; x < title.width; ++x)
+      shot.pixels[static_cast<std::size_t>((y + 2 * kZoom) * shot.width + x + 2 * kZoom)] =
+          title.pixels[static_cast<std::size_t>(y * title.width + x)];
+  return shot;
+}
+
 }  // namespace
 
 std::vector<OutputFile> BuildAllFiles() {
@@ -49,6 +65,7 @@ std::vector<OutputFile> BuildAllFiles() {
     files.push_back({folder + "zqk-player.png", EncodePng(ToRgb(DrawPlayerIcon(size)))});
     files.push_back({folder + "zqk-editor.png", EncodePng(ToRgb(DrawEditorIcon(size)))});
   }
+  files.push_back({"share/screenshots/player_window.png", EncodePng(PlayerWindowScreenshot())});
   return files;
 }
 
