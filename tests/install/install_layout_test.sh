@@ -2,10 +2,12 @@
 # Installs the build into a scratch DESTDIR and checks what lands there: the programs under
 # their own names (never bin/editor or bin/player), entries, icons, MIME type, metadata,
 # manual pages, and that the installed programs answer --version with the project version.
-# usage: install_layout_test.sh BUILD_DIR VERSION
+# usage: install_layout_test.sh BUILD_DIR VERSION PROGRAM... (the programs this build makes)
 set -euo pipefail
 build=$1
 version=$2
+shift 2
+programs=("$@")
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -21,19 +23,23 @@ has() { grep -qx "./$1" "$stage/list" || fail "$1 is not installed"; }
 for name in bin/editor bin/player; do
   if grep -qx "./$name" "$stage/list"; then fail "$name would take the place of a system program"; fi
 done
-for program in zqk zqk-editor zqk-player; do
+for program in "${programs[@]}"; do
   has "bin/$program"
   [ -x "bin/$program" ] || fail "bin/$program is not executable"
   has "share/man/man1/$program.1.gz"
   answer=$(bin/$program --version)
   [ "$answer" = "$program (ZQK Studio) $version" ] || fail "bin/$program --version says '$answer'"
 done
+has share/metainfo/org.zqkstudio.zqk.metainfo.xml
+has share/mime/packages/zqk-song.xml
+if [ ${#programs[@]} -eq 1 ]; then
+  echo "install layout (zqk alone, built without the GUI programs): ok"
+  exit 0
+fi
 for id in Editor Player; do
   has "share/applications/org.zqkstudio.$id.desktop"
   has "share/metainfo/org.zqkstudio.$id.metainfo.xml"
 done
-has share/metainfo/org.zqkstudio.zqk.metainfo.xml
-has share/mime/packages/zqk-song.xml
 for size in 16 32 48 64 128 256; do
   for icon in zqk-editor zqk-player; do
     has "share/icons/hicolor/${size}x${size}/apps/$icon.png"
