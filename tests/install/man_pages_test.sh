@@ -28,7 +28,7 @@ page_options() { grep -o '\\-\\-[a-z][a-z-]*' "$1" | sed 's/\\-\\-/--/' | sort -
 compare() {  # what, from help, from the page
   if [ "$2" != "$3" ]; then
     fail "$1 differ between --help and the page:"
-    diff <(echo "$2") <(echo "$3") | sed -n 's/^</  only in --help:/p; s/^>/  only in the page:/p'
+    diff <(echo "$2") <(echo "$3") | sed -n 's/^</  only in --help:/p; s/^>/  only in the page:/p' || true
   fi
 }
 
