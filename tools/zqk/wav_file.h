@@ -12,9 +12,6 @@
 bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t samplesPerSec,
                   std::uint16_t bitsPerSample, std::span<const std::uint8_t> data);
 
-// 22050 Hz 16-bit stereo from interleaved left/right samples.
-bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples);
-
 // Writes a 16-bit stereo 22050 Hz WAV file as the samples arrive. The data goes to a
 // temporary file beside the target, which Finish renames over it; a stream that fails
 // or is destroyed unfinished removes its temporary file and leaves the target alone.
