@@ -28,7 +28,6 @@ public:
     void ToggleFullScreen();
 
     bool FullScreen() const { return fullScreen_; }
-    bool PacedByVsync() const { return vsync_; }
     SDL_Window* Window() const { return window_; }
     // Window coordinates to the logical page and back (pointer handling).
     void WindowToLogical(int wx, int wy, int& lx, int& ly) const;

@@ -20,7 +20,7 @@ std::uint64_t StepFrames(const Song& song, std::uint32_t steps) {
 std::uint64_t RenderSong(const Song& source, const DrumLookup& drums, std::uint32_t steps,
                          const FrameSink& sink, const RenderProgress& progress) {
     Song song = source;
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drums, ProgramForm::Player);
     RebuildVoices(bank, song, ProgramForm::Player);

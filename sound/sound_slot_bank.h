@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/audio_out.h"
-#include "sound/program_form.h"
 #include "sound/slot_control.h"
 #include "sound/wave_format.h"
 
@@ -27,7 +26,7 @@ constexpr std::uint32_t kMaxSlotRate = 200000;
 // rate/22050 per output frame, holding each sample (no interpolation).
 class SoundSlotBank : public SlotControl, public AudioSource {
 public:
-    explicit SoundSlotBank(ProgramForm form);
+    SoundSlotBank();
     ~SoundSlotBank() override;
     SoundSlotBank(const SoundSlotBank&) = delete;
     SoundSlotBank& operator=(const SoundSlotBank&) = delete;
@@ -35,8 +34,6 @@ public:
     // Empties every slot. With no device (false) every later creation is refused and
     // everything else does nothing: the program runs silent. Returns deviceAvailable.
     bool InitSound(bool deviceAvailable);
-    bool HasDevice() const { return device_.load(); }
-    ProgramForm Form() const { return form_; }
 
     bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
     bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
@@ -116,7 +113,6 @@ private:
     std::uint64_t SilentInLocked() const;
     const Slot* Find(int slot) const;  // a filled slot, or null
 
-    const ProgramForm form_;
     std::atomic<bool> device_{false};
     mutable std::mutex mutex_;
     std::array<Slot, kSlotCount> slots_;

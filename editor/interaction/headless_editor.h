@@ -49,8 +49,7 @@ struct HeadlessEditor {
     // `withSound`: a bank that takes buffers (nothing is heard); else a silent one.
     // `withPictures`: the real embedded pictures; else every surface stays blank.
     explicit HeadlessEditor(bool withSound = false, bool withPictures = false)
-        : sound(ProgramForm::Editor),
-          display(&screen, messages,
+        : display(&screen, messages,
                   withPictures ? PictureLookup(editor_pictures::Find)
                                : PictureLookup([](std::string_view) {
                                      return std::span<const std::uint8_t>();

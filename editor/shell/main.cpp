@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     SdlClock clock;
     Song song;
     InputState input;
-    SoundSlotBank sound(ProgramForm::Editor);
+    SoundSlotBank sound;
     SdlAudioOut audio;  // after the bank: closed before the bank goes
     SurfaceBank display(&screen, messages, editor_pictures::Find);
     EditorShell shell(events, dialogs, messages, song, sound, display, input);

@@ -24,7 +24,7 @@ std::uint32_t OnePass(const SongHeader& h) {
 // Frames the longest sound of the player's bank for this song lasts.
 std::uint64_t LongestSoundFrames(const Song& source, const DrumLookup& drums) {
     Song song = source;
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drums, ProgramForm::Player);
     RebuildVoices(bank, song, ProgramForm::Player);

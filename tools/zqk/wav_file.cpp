@@ -67,12 +67,6 @@ bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t
     return ok;
 }
 
-bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples) {
-    return WriteWavFile(
-        path, 2, kOutputRate, 16,
-        std::span(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()));
-}
-
 StereoWavStream::StereoWavStream(std::string path) : path_(std::move(path)) {}
 
 StereoWavStream::~StereoWavStream() = default;

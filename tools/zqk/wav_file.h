@@ -15,9 +15,6 @@
 bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t samplesPerSec,
                   std::uint16_t bitsPerSample, std::span<const std::uint8_t> data);
 
-// 22050 Hz 16-bit stereo from interleaved left/right samples.
-bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples);
-
 // Writes a 16-bit stereo 22050 Hz WAV file as the samples arrive, through a
 // FileReplacement: a stream that fails or is destroyed unfinished leaves the target
 // alone, and an existing target the user may not write is refused at Open.
