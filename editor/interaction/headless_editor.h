@@ -33,16 +33,25 @@ public:
     int reads = 0;
 };
 
-// Counts the pages shown; `onPresent` (given the count) lets a test act between frames.
+// Counts the frames shown, and of them the ones presented (changed); `onFrame` (given
+// the frame count and whether it was presented) lets a test act between frames.
 class HookedScreen : public DisplayOut {
 public:
-    void Present(const std::uint8_t*, const PaletteEntry*) override {
+    void Present(const std::uint8_t*, const PaletteEntry*, const PageRect&) override {
         ++presents;
-        if (onPresent) onPresent(presents);
+        EndFrame(true);
     }
+    void KeepFrame() override { EndFrame(false); }
     void LeaveFullScreen() override {}
+    int frames = 0;
     int presents = 0;
-    std::function<void(int)> onPresent;
+    std::function<void(int, bool)> onFrame;
+
+private:
+    void EndFrame(bool presented) {
+        ++frames;
+        if (onFrame) onFrame(frames, presented);
+    }
 };
 
 struct HeadlessEditor {

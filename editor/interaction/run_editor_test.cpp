@@ -19,7 +19,7 @@ constexpr int kSettingsX = 520, kSettingsY = 468;
 constexpr int kSaveEndX = 616, kSaveEndY = 468;
 constexpr int kOkX = 616, kOkY = 468;
 
-// Closing blanks both pages, which shows two more pages.
+// Closing blanks both pages: two more frames.
 constexpr int kShutdownPages = 2;
 
 // Nonzero pixels of a page outside the rectangle.
@@ -65,7 +65,7 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         editor.clock.step = 1;
-        editor.screen.onPresent = [this](int n) {
+        editor.screen.onFrame = [this](int n, bool) {
             times.push_back(editor.clock.now);
             if (n == clickAt) {
                 editor.events.Button(ButtonId::Left, true);
@@ -84,7 +84,7 @@ protected:
 TEST_F(SplashTest, WithoutClickTheTitleStaysAfterTheTimedPhases) {
     escapeAt = 1000;
     EXPECT_FALSE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 1000 + kShutdownPages);
+    EXPECT_EQ(editor.screen.frames, 1000 + kShutdownPages);
     // Frames 1..396 (logo, bounce) last 13 ms at least; the title frames do not wait.
     for (int i = 1; i < 396; ++i) ASSERT_GE(times[i] - times[i - 1], 13u) << i;
     for (int i = 397; i < 999; ++i) ASSERT_EQ(times[i], times[396]) << i;
@@ -95,20 +95,20 @@ TEST_F(SplashTest, WithoutClickTheTitleStaysAfterTheTimedPhases) {
 TEST_F(SplashTest, ClickInTheLogoPhaseSkipsTheRest) {
     clickAt = 10;
     EXPECT_TRUE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 11);  // the next frame sees the press
+    EXPECT_EQ(editor.screen.frames, 11);  // the next frame sees the press
     EXPECT_EQ(editor.state->bounce.bounceY, 480 * 512);
 }
 
 TEST_F(SplashTest, ClickInTheBouncePhaseSkipsTheTitle) {
     clickAt = 100;
     EXPECT_TRUE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 101);
+    EXPECT_EQ(editor.screen.frames, 101);
 }
 
 TEST_F(SplashTest, ClickOnTheTitleEndsIt) {
     clickAt = 450;
     EXPECT_TRUE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 451);
+    EXPECT_EQ(editor.screen.frames, 451);
 }
 
 TEST_F(SplashTest, EscapeClosesWithTheSaveDialogFromAnyPhase) {
@@ -116,11 +116,11 @@ TEST_F(SplashTest, EscapeClosesWithTheSaveDialogFromAnyPhase) {
     for (int at : when) {
         HeadlessEditor fresh;
         fresh.clock.step = 1;
-        fresh.screen.onPresent = [&fresh, at](int n) {
+        fresh.screen.onFrame = [&fresh, at](int n, bool) {
             if (n == at) fresh.events.Key(KeyId::Escape, true);
         };
         EXPECT_FALSE(RunSplash(fresh.context, *fresh.state)) << at;
-        EXPECT_EQ(fresh.screen.presents, at + kShutdownPages);
+        EXPECT_EQ(fresh.screen.frames, at + kShutdownPages);
         EXPECT_EQ(fresh.dialogs.saveCalls.size(), 1u);
     }
 }
@@ -129,7 +129,7 @@ TEST(Splash, NoFrameMeterEvenWithAHeld) {
     HeadlessEditor editor(false, true);
     editor.clock.step = 1;
     bool meterSeen = false;
-    editor.screen.onPresent = [&editor, &meterSeen](int n) {
+    editor.screen.onFrame = [&editor, &meterSeen](int n, bool) {
         if (n == 2) editor.events.Key(KeyId::A, true);
         const Surface* meter = editor.display.SurfaceAt(kSurfaceMeter);
         const std::uint8_t* front = editor.display.FrontPage();
@@ -162,7 +162,7 @@ TEST_F(SplashTest, LockedSongClosesWithoutDialog) {
 TEST(RunEditor, SplashClickEditEscape) {
     HeadlessEditor editor(true);
     editor.clock.step = 1;
-    editor.screen.onPresent = [&editor](int n) {
+    editor.screen.onFrame = [&editor](int n, bool) {
         switch (n) {
             case 3:
                 editor.events.Button(ButtonId::Left, true);
@@ -178,7 +178,7 @@ TEST(RunEditor, SplashClickEditEscape) {
         }
     };
     EXPECT_EQ(RunEditor(editor.context), 1);
-    EXPECT_EQ(editor.screen.presents, 12 + kShutdownPages);
+    EXPECT_EQ(editor.screen.frames, 12 + kShutdownPages);
     EXPECT_EQ(editor.song.tracks[0][4], 1u << 16);  // the splash's click changed nothing
     for (std::size_t i = 0; i < 256; ++i) {
         if (i != 4) {
