@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
@@ -58,12 +59,14 @@ struct HeadlessEditor {
     // `withSound`: a bank that takes buffers (nothing is heard); else a silent one.
     // `withPictures`: the real embedded pictures; else every surface stays blank.
     explicit HeadlessEditor(bool withSound = false, bool withPictures = false)
+        : HeadlessEditor(withSound, withPictures ? PictureLookup(editor_pictures::Find)
+                                                 : PictureLookup([](std::string_view) {
+                                                       return std::span<const std::uint8_t>();
+                                                   })) {}
+    // With pictures found by `pictures` instead.
+    HeadlessEditor(bool withSound, PictureLookup pictures)
         : sound(ProgramForm::Editor),
-          display(&screen, messages,
-                  withPictures ? PictureLookup(editor_pictures::Find)
-                               : PictureLookup([](std::string_view) {
-                                     return std::span<const std::uint8_t>();
-                                 })),
+          display(&screen, messages, std::move(pictures)),
           shell(events, dialogs, messages, song, sound, display, input),
           context{song, sound, display, input, shell, clock, shell.NewSongPending()},
           state(std::make_unique<EditorState>()) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "editor/display/sheet_cells.h"
@@ -186,6 +191,89 @@ TEST(RunEditor, SplashClickEditEscape) {
         }
     }
     EXPECT_EQ(editor.dialogs.saveCalls.size(), 1u);
+}
+
+// Every frame of a session is one call to the screen: a present when its page or the
+// palette differs from what is on screen, otherwise the frame is kept and nothing is
+// presented. The session: splash, a still roll, a cursor move, playback with its steps,
+// a stop, and a palette change.
+TEST(ChangedFramesOnly, AScriptedSessionPresentsEachChangedFrameOnceAndNoStillFrame) {
+    const auto realPalette = editor_pictures::Find("PALETTE");
+    ASSERT_FALSE(realPalette.empty());
+    std::vector<std::uint8_t> otherPalette(realPalette.begin(), realPalette.end());
+    std::uint32_t infoSize = 0;
+    std::memcpy(&infoSize, &otherPalette[14], 4);
+    otherPalette[14 + infoSize + 4] ^= 0xFF;  // colour 1's blue
+    bool paletteChanged = false;
+    HeadlessEditor editor(true, [&](std::string_view name) {
+        if (name == "PALETTE" && paletteChanged) return std::span<const std::uint8_t>(otherPalette);
+        return editor_pictures::Find(name);
+    });
+    std::vector<std::uint8_t> shown;
+    std::array<PaletteEntry, 256> shownPalette{};
+    std::function<void(int)> script;
+    editor.screen.onFrame = [&](int n, bool presented) {
+        const std::uint8_t* front = editor.display.FrontPage();
+        const bool same = !shown.empty() && std::equal(shown.begin(), shown.end(), front) &&
+                          shownPalette == editor.display.Palette();
+        EXPECT_NE(presented, same) << "frame " << n << (presented ? ": presented, unchanged" : ": changed, not presented");
+        if (presented) {
+            shown.assign(front, front + kScreenWidth * kScreenHeight);
+            shownPalette = editor.display.Palette();
+        }
+        if (script) script(n);
+    };
+    // Frames run, and how many of them were presented.
+    auto presentsOver = [&editor](int frames) {
+        const int presents = editor.screen.presents;
+        const int before = editor.screen.frames;
+        for (int i = 0; i < frames; ++i) EXPECT_TRUE(editor.Frame());
+        EXPECT_EQ(editor.screen.frames - before, frames) << "one call to the screen per frame";
+        return editor.screen.presents - presents;
+    };
+
+    // The splash: the logo slides in (a change every frame), the title stands still until
+    // the click at frame 420.
+    editor.clock.step = 1;
+    editor.Prepare();
+    int presentsAtFrame400 = -1;
+    script = [&editor, &presentsAtFrame400](int n) {
+        if (n == 400) presentsAtFrame400 = editor.screen.presents;
+        if (n == 420) {
+            editor.events.Button(ButtonId::Left, true);
+            editor.events.Button(ButtonId::Left, false);
+        }
+    };
+    ASSERT_TRUE(RunSplash(editor.context, *editor.state));
+    script = nullptr;
+    EXPECT_EQ(editor.screen.frames, 421);
+    EXPECT_GE(presentsAtFrame400, kLogoFrames);
+    EXPECT_EQ(editor.screen.presents, presentsAtFrame400) << "the standing title is not presented again";
+
+    editor.clock.step = 0;
+    EXPECT_EQ(presentsOver(1), 1);   // the roll replaces the title
+    EXPECT_EQ(presentsOver(30), 0);  // nothing moves
+    editor.MoveTo(300, 250);
+    EXPECT_EQ(presentsOver(1), 1);   // the cursor moves
+    EXPECT_EQ(presentsOver(30), 0);
+
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    int steps = 0;
+    for (int i = 0; i < 90; ++i) {
+        const std::int32_t position = editor.state->playCursor.position;
+        const int presented = presentsOver(1);
+        const bool stepped = editor.state->playCursor.position != position;
+        EXPECT_EQ(presented, stepped ? 1 : 0) << "playing, frame " << i;
+        steps += stepped;
+    }
+    EXPECT_GE(steps, 8);  // a 150 ms step: about one frame in nine
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    EXPECT_EQ(presentsOver(30), 0);
+
+    paletteChanged = true;
+    ASSERT_TRUE(editor.display.LoadPalette("PALETTE"));
+    EXPECT_EQ(presentsOver(1), 1);   // the same pixels in new colours
+    EXPECT_EQ(presentsOver(30), 0);
 }
 
 class FrameTest : public ::testing::Test {
