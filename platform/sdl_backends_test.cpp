@@ -248,11 +248,11 @@ TEST_F(SdlDisplayTest, PointerPositionsArriveInPageCoordinates) {
 TEST_F(SdlDisplayTest, EveryFrameShownOrKeptLastsASixtiethOfASecond) {
     std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight, 1);
     PaletteEntry palette[256] = {};
-    display.Present(page.data(), palette, kWholePage);
     // Each frame returns at the deadline one 1/60 s after the previous one (or later,
-    // after a slow frame), so 31 frames from here take at least 31/60 s, whether they
+    // after a slow frame), so 32 frames from here take at least 32/60 s, whether they
     // present or keep what is shown.
     const std::uint64_t start = SDL_GetTicks64();
+    display.Present(page.data(), palette, kWholePage);
     for (int i = 0; i < 31; ++i) {
         if (i % 3 == 0) {
             page[static_cast<std::size_t>(i)] = 2;
@@ -261,7 +261,7 @@ TEST_F(SdlDisplayTest, EveryFrameShownOrKeptLastsASixtiethOfASecond) {
             display.KeepFrame();
         }
     }
-    EXPECT_GE(SDL_GetTicks64() - start, 31u * 1000 / 60 - 1);
+    EXPECT_GE(SDL_GetTicks64() - start, 32u * 1000 / 60 - 1);
 }
 
 TEST_F(SdlDisplayTest, TogglesBetweenFullScreenAndWindow) {
