@@ -14,14 +14,14 @@ bool IsSoftwareOpenGl(std::string_view renderer) {
     return false;
 }
 
-PresentPathChoice ChoosePresentPath(const char* askedDriver, bool gpuDevice,
+PresentPathChoice ChoosePresentPath(const char* askedDriver, bool gpuMayDraw,
                                     const std::function<std::string()>& openGlRenderer) {
     if (askedDriver != nullptr && *askedDriver != '\0') {
         const std::string asked(askedDriver);
         if (asked == "software") return {false, "SDL_RENDER_DRIVER asks for software"};
         return {true, "SDL_RENDER_DRIVER asks for " + asked};
     }
-    if (!gpuDevice) return {false, "no GPU device"};
+    if (!gpuMayDraw) return {false, "no GPU that the display lets the program use"};
     const std::string renderer = openGlRenderer ? openGlRenderer() : std::string();
     if (renderer.empty()) return {false, "no OpenGL"};
     if (IsSoftwareOpenGl(renderer)) return {false, "OpenGL is " + renderer + ", drawn by the processor"};

@@ -17,7 +17,8 @@ struct PresentPathChoice {
 bool IsSoftwareOpenGl(std::string_view renderer);
 
 // `askedDriver`: SDL_RENDER_DRIVER as the user set it (null or empty: unset), which wins.
-// `gpuDevice`: whether the machine has a GPU device at all. `openGlRenderer` opens OpenGL
+// `gpuMayDraw`: whether a GPU could draw here at all (a device, and a display server that
+// lets the program use it). `openGlRenderer` opens OpenGL
 // to ask for its renderer string (empty: none); it is called only when that decides.
-PresentPathChoice ChoosePresentPath(const char* askedDriver, bool gpuDevice,
+PresentPathChoice ChoosePresentPath(const char* askedDriver, bool gpuMayDraw,
                                     const std::function<std::string()>& openGlRenderer);

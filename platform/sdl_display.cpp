@@ -11,7 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
+
+#include <X11/Xlib.h>
 
 #include "platform/present_path.h"
 #include "platform/screen_geometry.h"
@@ -24,15 +27,27 @@ std::uint64_t NowNs() {
     return ticks / frequency * 1'000'000'000ull + ticks % frequency * 1'000'000'000ull / frequency;
 }
 
-// A GPU shows up as a DRM node (Mesa and most drivers) or NVIDIA's own device.
-bool HasGpuDevice() {
+// Whether OpenGL could run on a GPU here: the machine has one (a DRM node, or NVIDIA's
+// own device), and an X server lets clients draw on it directly (DRI3 or DRI2; Xvfb
+// and other servers without it leave OpenGL to the processor). Asking OpenGL itself
+// loads its whole driver stack, which stays resident: only asked once these hold.
+bool GpuMayDraw() {
     std::error_code ec;
-    if (std::filesystem::exists("/dev/nvidiactl", ec)) return true;
+    bool device = std::filesystem::exists("/dev/nvidiactl", ec);
     for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+        device = device || name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0;
     }
-    return false;
+    if (!device) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11") return true;
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) return false;
+    int opcode = 0, event = 0, error = 0;
+    const bool direct = XQueryExtension(x, "DRI3", &opcode, &event, &error) != 0 ||
+                        XQueryExtension(x, "DRI2", &opcode, &event, &error) != 0;
+    XCloseDisplay(x);
+    return direct;
 }
 
 // The renderer string of the OpenGL that SDL would draw with, from a hidden probe
@@ -78,7 +93,7 @@ bool SdlDisplay::Open(const char* title) {
         desktop.h = kScreenHeight;
         desktop.refresh_rate = 0;
     }
-    const PresentPathChoice choice = ChoosePresentPath(SDL_GetHint(SDL_HINT_RENDER_DRIVER), HasGpuDevice(),
+    const PresentPathChoice choice = ChoosePresentPath(SDL_GetHint(SDL_HINT_RENDER_DRIVER), GpuMayDraw(),
                                                        OpenGlRendererName);
     // Also fills the screen where no window manager resizes full-screen windows.
     window_ = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
