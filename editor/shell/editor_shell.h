@@ -28,6 +28,14 @@ constexpr int kCursorStartY = 208;
 // shell has already taken quotes away). Kept whole, however long.
 std::string JoinCommandLine(int argc, const char* const* argv);
 
+// The editor's command line: `--verbose` first asks for a report of the screen on
+// standard error; the rest is the song's path as JoinCommandLine gives it.
+struct EditorArguments {
+    bool verbose = false;
+    std::string songPath;
+};
+EditorArguments ReadEditorArguments(int argc, const char* const* argv);
+
 class EditorShell {
 public:
     EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,

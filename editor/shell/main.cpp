@@ -73,9 +73,11 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
     SdlDisplay screen;
+    screen.SetVerbose(arguments.verbose);
     SdlEventSource events(screen);
     SdlClock clock;
     Song song;
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     // The window goes when the editor closes, before the program's last steps.
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
-    RunEditorProgram(shell, display, JoinCommandLine(argc, argv), stages);
+    RunEditorProgram(shell, display, arguments.songPath, stages);
     audio.Close();
     stages.DestroyWindow();
     SDL_Quit();
