@@ -307,7 +307,6 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
         const std::size_t n = std::min(frames, kMixChunk);
         std::int64_t* const left = sums_.data();
         std::int64_t* const right = sums_.data() + kMixChunk;
-        std::fill_n(packed_.begin(), n, 0);
         std::fill_n(left, n, 0);
         std::fill_n(right, n, 0);
         std::int64_t inGroup = 0;
@@ -320,6 +319,7 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
                     vectorVoices_[vectorCount++] = {row, &forms_[slot]};
                 continue;
             }
+            if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);
             MixVoice(s, &tables_[std::size_t(slot) * 256], n);
             if (++inGroup == kMixGroupVoices) {
                 FlushGroup(n, inGroup);
@@ -327,10 +327,14 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
             }
         }
         if (inGroup > 0) FlushGroup(n, inGroup);
-        VectorMixAdd(vectorVoices_.data(), vectorCount, n, left, right);
-        for (std::size_t i = 0; i < n; ++i) {
-            out[2 * i] = RoundMixSum(left[i]);
-            out[2 * i + 1] = RoundMixSum(right[i]);
+        if (vector_) {
+            VectorMixAdd(vectorVoices_.data(), vectorCount, n, left, right);
+            VectorRoundMix(left, right, n, out);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                out[2 * i] = RoundMixSum(left[i]);
+                out[2 * i + 1] = RoundMixSum(right[i]);
+            }
         }
         out += 2 * n;
         frames -= n;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <array>
 
-#define ZQK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vnni")))
+#include "sound/mix_table.h"
+
+#define ZQK_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vnni")))
 
 namespace {
 
@@ -153,6 +155,7 @@ ZQK_AVX512 void MixBlock(const Group* groups, std::size_t groupCount, std::size_
 bool VectorMixerAvailable() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") &&
            __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vnni");
 }
 
@@ -177,5 +180,21 @@ void VectorMixAdd(const VectorVoice* voices, std::size_t count, std::size_t fram
             MixBlock(groups.data(), groupCount, at, std::min(kBlock, frames - at), sums);
         voices += take;
         count -= take;
+    }
+}
+
+ZQK_AVX512 void VectorRoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                               std::int16_t* out) {
+    const __m512i half = _mm512_set1_epi64(kMixFraction / 2);
+    for (std::size_t i = 0; i < frames; i += 8) {
+        const std::size_t n = std::min<std::size_t>(8, frames - i);
+        const __mmask8 keep = static_cast<__mmask8>((1u << n) - 1);
+        // (sum + 128) >> 8, then saturated: RoundMixSum eight frames at a time.
+        const __m128i l = _mm512_cvtsepi64_epi16(
+            _mm512_srai_epi64(_mm512_add_epi64(_mm512_maskz_loadu_epi64(keep, left + i), half), 8));
+        const __m128i r = _mm512_cvtsepi64_epi16(
+            _mm512_srai_epi64(_mm512_add_epi64(_mm512_maskz_loadu_epi64(keep, right + i), half), 8));
+        const __m256i both = _mm256_set_m128i(_mm_unpackhi_epi16(l, r), _mm_unpacklo_epi16(l, r));
+        _mm256_mask_storeu_epi16(out + 2 * i, static_cast<__mmask16>((1u << (2 * n)) - 1), both);
     }
 }

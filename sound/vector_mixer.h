@@ -21,3 +21,6 @@ bool VectorMixerAvailable();
 // exactly the sums of their tables' entries. Allocates nothing. Needs VectorMixerAvailable().
 void VectorMixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
                   std::int64_t* right);
+
+// Writes RoundMixSum of left and right, interleaved. Needs VectorMixerAvailable().
+void VectorRoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out);
