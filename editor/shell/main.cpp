@@ -2,6 +2,9 @@
 // the editor's core.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/run_editor.h"
@@ -98,6 +101,11 @@ int main(int argc, char** argv) {
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
     RunEditorProgram(shell, display, JoinCommandLine(argc, argv), stages);
+    // For timing runs: how long the longest audio callback took.
+    if (std::getenv("ZQK_AUDIO_STATS") != nullptr && audio.IsOpen()) {
+        std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us\n", audio.BufferFrames(),
+                     static_cast<double>(audio.LongestCallbackNs()) / 1000.0);
+    }
     audio.Close();
     playback.StopTimerThread();
     stages.DestroyWindow();
