@@ -55,7 +55,7 @@ TEST(SdlAudioOutTest, PullsBuffersOfAtMost512FramesUntilClosed) {
     ASSERT_TRUE(out.Open(source));
     EXPECT_TRUE(out.IsOpen());
     EXPECT_GT(out.BufferFrames(), 0);
-    EXPECT_LE(out.BufferFrames(), 512);
+    EXPECT_LE(out.BufferFrames(), SdlAudioOut::kBufferFrames);
     SDL_Delay(50);
     EXPECT_EQ(source.Calls(), 0) << "nothing is pulled before Start";
     out.Start();

@@ -2,6 +2,7 @@
 #pragma once
 
 class Clock;
+class EditorPlayback;
 class EditorShell;
 class SoundSlotBank;
 class SurfaceBank;
@@ -16,4 +17,5 @@ struct EditorContext {
     EditorShell& shell;  // message pump, software cursor, CloseEditor
     Clock& clock;        // the millisecond tick count
     bool& newSongPending;
+    EditorPlayback& playback;  // the audio stream's steps; play, stop and rewind go through it
 };

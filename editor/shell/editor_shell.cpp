@@ -104,6 +104,7 @@ void EditorShell::FollowPointer(InputState& input) {
 void EditorShell::CloseEditor() {
     if (closed_) return;
     closed_ = true;
+    if (stopPlayback_) stopPlayback_();
     sound_.StopAllSlots();
     display_.ShutdownDisplay();
     if (song_.Editable()) {

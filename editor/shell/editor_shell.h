@@ -56,6 +56,8 @@ public:
     // ('P' held locks it). Runs once; later calls do nothing.
     void CloseEditor();
 
+    // Called first in CloseEditor: playback must end before the song is saved and freed.
+    void SetStopPlayback(std::function<void()> stopPlayback) { stopPlayback_ = std::move(stopPlayback); }
     // Called at the end of CloseEditor, where the window goes away.
     void SetDestroyWindow(std::function<void()> destroyWindow) { destroyWindow_ = std::move(destroyWindow); }
 
@@ -74,6 +76,7 @@ private:
     SurfaceBank& display_;
     InputState& input_;
     std::function<void()> destroyWindow_;
+    std::function<void()> stopPlayback_;
     std::string songPath_;
     bool newSongPending_ = false;
     bool closed_ = false;

@@ -2,6 +2,9 @@
 // the editor's core.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/run_editor.h"
@@ -15,6 +18,7 @@
 #include "platform/sdl_event_source.h"
 #include "platform/sdl_message_box.h"
 #include "song/song.h"
+#include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
 
 namespace {
@@ -33,9 +37,9 @@ void SetWindowIcon(SDL_Window* window) {
 class SdlStages : public EditorStages {
 public:
     SdlStages(SdlDisplay& screen, SdlMessageBox& messages, GtkFileDialogs& dialogs, SdlAudioOut& audio,
-              SoundSlotBank& sound, EditorContext& context)
+              SoundSlotBank& sound, EditorPlayback& playback, EditorContext& context)
         : screen_(screen), messages_(messages), dialogs_(dialogs), audio_(audio), sound_(sound),
-          context_(context) {}
+          playback_(playback), context_(context) {}
 
     bool OpenWindow() override {
         if (!screen_.Open(kWindowTitle)) return false;
@@ -50,9 +54,13 @@ public:
         screen_.Close();
     }
     void InitSound() override {
-        const bool device = audio_.Open(sound_);
+        const bool device = audio_.Open(playback_);
         sound_.InitSound(device);
-        if (device) audio_.Start();
+        if (device) {
+            audio_.Start();
+        } else {
+            playback_.UseTimerThread();  // silent, but the steps keep their time
+        }
     }
     void RunEditor() override {
         ran_ = true;
@@ -66,6 +74,7 @@ private:
     GtkFileDialogs& dialogs_;
     SdlAudioOut& audio_;
     SoundSlotBank& sound_;
+    EditorPlayback& playback_;
     EditorContext& context_;
     bool ran_ = false;
 };
@@ -83,16 +92,24 @@ int main(int argc, char** argv) {
     Song song;
     InputState input;
     SoundSlotBank sound;
-    SdlAudioOut audio;  // after the bank: closed before the bank goes
+    EditorPlayback playback(sound, song);
+    SdlAudioOut audio;  // after the bank and the playback: closed before they go
     SurfaceBank display(&screen, messages, editor_pictures::Find);
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
-    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending()};
-    SdlStages stages(screen, messages, dialogs, audio, sound, context);
+    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback};
+    SdlStages stages(screen, messages, dialogs, audio, sound, playback, context);
+    shell.SetStopPlayback([&playback] { playback.Stop(); });
     // The window goes when the editor closes, before the program's last steps.
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
     RunEditorProgram(shell, display, arguments.songPath, stages);
+    // For timing runs: how long the longest audio callback took.
+    if (std::getenv("ZQK_AUDIO_STATS") != nullptr && audio.IsOpen()) {
+        std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us\n", audio.BufferFrames(),
+                     static_cast<double>(audio.LongestCallbackNs()) / 1000.0);
+    }
     audio.Close();
+    playback.StopTimerThread();
     stages.DestroyWindow();
     SDL_Quit();
     // The editor's course reports 1 whether or not its screen came up; as a process, a
