@@ -5,6 +5,8 @@ class Clock;
 class EditorShell;
 class SoundSlotBank;
 class SurfaceBank;
+class UndoRecorder;
+class RecoveryKeeper;
 struct InputState;
 struct Song;
 
@@ -16,4 +18,6 @@ struct EditorContext {
     EditorShell& shell;  // message pump, software cursor, CloseEditor
     Clock& clock;        // the millisecond tick count
     bool& newSongPending;
+    UndoRecorder* undo = nullptr;  // the song's undo history; none: no undo
+    RecoveryKeeper* recovery = nullptr;  // writes recovery copies; none: no copies
 };

@@ -8,6 +8,7 @@
 
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
+#include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_state.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
@@ -56,7 +57,7 @@ struct HeadlessEditor {
                                      return std::span<const std::uint8_t>();
                                  })),
           shell(events, dialogs, messages, song, sound, display, input),
-          context{song, sound, display, input, shell, clock, shell.NewSongPending()},
+          context{song, sound, display, input, shell, clock, shell.NewSongPending(), &undo},
           state(std::make_unique<EditorState>()) {
         sound.InitSound(withSound);
         display.InitDisplay(kScreenWidth, kScreenHeight);
@@ -99,6 +100,7 @@ struct HeadlessEditor {
     InputState input;
     EditorShell shell;
     SteppingClock clock;
+    UndoRecorder undo;
     EditorContext context;
     std::unique_ptr<EditorState> state;
 };

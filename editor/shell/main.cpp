@@ -2,11 +2,17 @@
 // the editor's core.
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "editor/display/surface_bank.h"
+#include "editor/history/undo_recorder.h"
+#include "editor/recovery/recovery_copy.h"
+#include "editor/recovery/recovery_session.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/shell/input_state.h"
+#include "editor/shell/termination_signals.h"
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
@@ -33,9 +39,17 @@ void SetWindowIcon(SDL_Window* window) {
 class SdlStages : public EditorStages {
 public:
     SdlStages(SdlDisplay& screen, SdlMessageBox& messages, GtkFileDialogs& dialogs, SdlAudioOut& audio,
-              SoundSlotBank& sound, EditorContext& context)
+              SoundSlotBank& sound, EditorContext& context, RecoverySession& recovery)
         : screen_(screen), messages_(messages), dialogs_(dialogs), audio_(audio), sound_(sound),
-          context_(context) {}
+          context_(context), recovery_(recovery) {}
+
+    void SongChosen() override {
+        EditorShell& shell = context_.shell;
+        recovery_.Begin(shell.SongPath(), !shell.NewSongPending(), context_.song, messages_, messages_,
+                        context_.clock.NowMs());
+        context_.recovery = recovery_.Keeper();
+        shell.SetSaveObserver(recovery_.Keeper());
+    }
 
     bool OpenWindow() override {
         if (!screen_.Open(kWindowTitle)) return false;
@@ -67,12 +81,15 @@ private:
     SdlAudioOut& audio_;
     SoundSlotBank& sound_;
     EditorContext& context_;
+    RecoverySession& recovery_;
     bool ran_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before SDL starts, so that it keeps these handlers instead of its own.
+    InstallTerminationHandlers();
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
     SdlDisplay screen;
@@ -84,8 +101,12 @@ int main(int argc, char** argv) {
     SdlAudioOut audio;  // after the bank: closed before the bank goes
     SurfaceBank display(&screen, messages, editor_pictures::Find);
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
-    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending()};
-    SdlStages stages(screen, messages, dialogs, audio, sound, context);
+    UndoRecorder undo;
+    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), &undo};
+    // Declared before the shell's users and after the song: its writer finishes last.
+    RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    SdlStages stages(screen, messages, dialogs, audio, sound, context, recovery);
+    shell.SetTerminationCheck(TakeTerminationRequest);
     // The window goes when the editor closes, before the program's last steps.
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
