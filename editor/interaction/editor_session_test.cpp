@@ -207,8 +207,11 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
     const bool locked = !editor.song.Editable();
     const std::uint64_t lockedHash = TracksHash(editor.song);
     std::size_t settingsTrackSize = editor.song.tracks[0].size();
+    bool undoQueued = false;  // the chords of an Act are read by the frame after it
     for (int f = 0; f < frames; ++f) {
+        const bool undoRead = undoQueued;
         result.events += user.Act();
+        undoQueued = user.UndoPressed();
         const bool playingBefore = editor.state->playing != 0;
         const bool settingsBefore = editor.state->screenMode == 1;
         const std::uint64_t before = playingBefore ? TracksHash(editor.song) : 0;
@@ -222,13 +225,13 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
             settingsTrackSize = editor.song.tracks[0].size();
         }
         // An undone Music size change may give the arrays the words it brings back.
-        if (user.UndoPressed() && editor.state->screenMode == 1) settingsTrackSize = editor.song.tracks[0].size();
+        if (undoRead && editor.state->screenMode == 1) settingsTrackSize = editor.song.tracks[0].size();
         CheckFrame(editor, settingsTrackSize);
         if (::testing::Test::HasFatalFailure()) {
             ADD_FAILURE() << "seed " << seed << ", frame " << f;
             break;
         }
-        if (playingBefore && !user.UndoPressed()) {
+        if (playingBefore && !undoRead) {
             ++result.playingFrames;
             ASSERT_EQ(TracksHash(editor.song), before) << "changed while playing, frame " << f;
         }
@@ -269,11 +272,13 @@ TEST(EditorSession, RandomUserOnAnEditableSong) {
     for (std::size_t i = 0; i < steps; ++i) {
         editor.events.Chord(KeyId::Z, kModifierCtrl);
         editor.Frame();
+        editor.Frame();
     }
     EXPECT_FALSE(editor.undo.History().CanUndo());
     EXPECT_TRUE(SavedBytes(editor.song, file) == start) << "undoing all did not restore the start";
     for (std::size_t i = 0; i < steps; ++i) {
         editor.events.Chord(KeyId::Y, kModifierCtrl);
+        editor.Frame();
         editor.Frame();
     }
     EXPECT_TRUE(SavedBytes(editor.song, file) == final) << "redoing all did not give the end";
