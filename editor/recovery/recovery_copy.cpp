@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
+
+#include "song/file_replacement.h"
 
 namespace {
 
@@ -97,18 +98,13 @@ bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     chmod(target.parent_path().c_str(), 0700);
-    std::random_device entropy;
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", entropy());
-    const std::string temp = (target.parent_path() / ("." + target.filename().string() + suffix)).string();
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    ok = ok && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
+    FileReplacement replacement(path);
+    if (!replacement.IsOpen()) return false;
+    if (!WriteAll(replacement.Descriptor(), bytes.data(), bytes.size())) {
+        replacement.Abandon(errno ? errno : EIO);
+        return false;
+    }
+    return replacement.Commit();
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) {

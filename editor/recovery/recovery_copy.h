@@ -32,8 +32,8 @@ std::vector<std::uint8_t> EncodeRecoveryCopy(const RecoveryCopy& copy);
 // Nothing when the bytes are not a whole copy holding a whole song file.
 std::optional<RecoveryCopy> DecodeRecoveryCopy(const std::vector<std::uint8_t>& bytes);
 
-// Writes the file atomically (a hidden temporary beside it, synced, renamed over it),
-// creating the folder (private to the user) first. False when it could not.
+// Writes the file whole or not at all (FileReplacement), creating the folder (private to
+// the user) first. False when it could not.
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes);
 // The whole file; nothing when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path);
