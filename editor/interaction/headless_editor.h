@@ -10,6 +10,7 @@
 
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
+#include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_state.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
@@ -70,7 +71,7 @@ struct HeadlessEditor {
         : display(&screen, messages, std::move(pictures)),
           shell(events, dialogs, messages, song, sound, display, input),
           playback(sound, song),
-          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback},
+          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo},
           state(std::make_unique<EditorState>()) {
         sound.InitSound(withSound);
         display.InitDisplay(kScreenWidth, kScreenHeight);
@@ -125,6 +126,7 @@ struct HeadlessEditor {
     EditorShell shell;
     SteppingClock clock;
     EditorPlayback playback;
+    UndoRecorder undo;
     EditorContext context;
     std::uint64_t audioMs = 0;      // audio made so far by Frame
     std::uint64_t audioFrames = 0;

@@ -6,10 +6,14 @@
 #include <cstdlib>
 
 #include "editor/display/surface_bank.h"
+#include "editor/history/undo_recorder.h"
+#include "editor/recovery/recovery_copy.h"
+#include "editor/recovery/recovery_session.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/shell/input_state.h"
+#include "editor/shell/termination_signals.h"
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
@@ -37,9 +41,18 @@ void SetWindowIcon(SDL_Window* window) {
 class SdlStages : public EditorStages {
 public:
     SdlStages(SdlDisplay& screen, SdlMessageBox& messages, GtkFileDialogs& dialogs, SdlAudioOut& audio,
-              SoundSlotBank& sound, EditorPlayback& playback, EditorContext& context)
+              SoundSlotBank& sound, EditorPlayback& playback, EditorContext& context,
+              RecoverySession& recovery)
         : screen_(screen), messages_(messages), dialogs_(dialogs), audio_(audio), sound_(sound),
-          playback_(playback), context_(context) {}
+          playback_(playback), context_(context), recovery_(recovery) {}
+
+    void SongChosen() override {
+        EditorShell& shell = context_.shell;
+        recovery_.Begin(shell.SongPath(), !shell.NewSongPending(), context_.song, messages_, messages_,
+                        context_.clock.NowMs());
+        context_.recovery = recovery_.Keeper();
+        shell.SetSaveObserver(recovery_.Keeper());
+    }
 
     bool OpenWindow() override {
         if (!screen_.Open(kWindowTitle)) return false;
@@ -76,12 +89,15 @@ private:
     SoundSlotBank& sound_;
     EditorPlayback& playback_;
     EditorContext& context_;
+    RecoverySession& recovery_;
     bool ran_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before SDL starts, so that it keeps these handlers instead of its own.
+    InstallTerminationHandlers();
     const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
@@ -96,9 +112,13 @@ int main(int argc, char** argv) {
     SdlAudioOut audio;  // after the bank and the playback: closed before they go
     SurfaceBank display(&screen, messages, editor_pictures::Find);
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
-    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback};
-    SdlStages stages(screen, messages, dialogs, audio, sound, playback, context);
+    UndoRecorder undo;
+    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
+    // Declared before the shell's users and after the song: its writer finishes last.
+    RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);
     shell.SetStopPlayback([&playback] { playback.Stop(); });
+    shell.SetTerminationCheck(TakeTerminationRequest);
     // The window goes when the editor closes, before the program's last steps.
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
