@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "editor/display/surface_bank.h"
 #include "editor/history/undo_recorder.h"
@@ -21,13 +22,23 @@
 #include "platform/sdl_display.h"
 #include "platform/sdl_event_source.h"
 #include "platform/sdl_message_box.h"
+#include "platform/sdl_video_drivers.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
+#include "version/program_info.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "DX_Game";
+constexpr const char* kUsage =
+    "usage: zqk-editor [--verbose] [SONG]\n"
+    "Composes a song on a full-screen piano roll. SONG is the path of a .zqk file;\n"
+    "without one, or when it cannot be read, a file chooser asks for one (a new name\n"
+    "starts a new song). The song is offered for saving when the editor closes.\n"
+    "  --verbose  say on standard error how the screen is drawn\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 void SetWindowIcon(SDL_Window* window) {
     const auto icon = editor_pictures::Find("ICON");
@@ -55,7 +66,10 @@ public:
     }
 
     bool OpenWindow() override {
-        if (!screen_.Open(kWindowTitle)) return false;
+        if (!screen_.Open(kWindowTitle)) {
+            std::fprintf(stderr, "zqk-editor: cannot open the screen: %s\n", NoWindowReason().c_str());
+            return false;
+        }
         SetWindowIcon(screen_.Window());
         messages_.SetOwner(screen_.Window());
         dialogs_.SetOwner(screen_.Window());
@@ -96,8 +110,10 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "zqk-editor", kUsage, std::cout)) return 0;
     // Before SDL starts, so that it keeps these handlers instead of its own.
     InstallTerminationHandlers();
+    LimitToWindowingVideoDrivers();
     const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;

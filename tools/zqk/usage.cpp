@@ -16,6 +16,7 @@ const char* const kUsageText =
     "  render SONG OUT.wav [--ticks N]  render N steps (default: one pass) to a 16-bit\n"
     "                                   stereo 22050 Hz WAV file\n"
     "  --help                           show this text\n"
+    "  --version                        show the version\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written or is not a song,\n"
     "2 bad arguments.\n";
