@@ -52,10 +52,10 @@ bool AudioFileWriter::Open(const std::string& path, const AudioFileLayout& layou
         if (sf_command(file_, SFC_SET_VBR_ENCODING_QUALITY, &quality, sizeof quality) != SF_TRUE)
             return Fail("the encoder does not take the quality " + std::to_string(quality));
     }
-    // libsndfile cannot store these in every format (an MP3 takes ID3 tags); a format
-    // without them still gets its sound.
+    // An MP3's ID3 tag has no software field; its comment says it instead.
     if (!title.empty()) sf_set_string(file_, SF_STR_TITLE, title.c_str());
-    sf_set_string(file_, SF_STR_SOFTWARE, software.c_str());
+    const int softwareField = layout.format == AudioFormat::Mp3 ? SF_STR_COMMENT : SF_STR_SOFTWARE;
+    sf_set_string(file_, softwareField, software.c_str());
     return true;
 }
 

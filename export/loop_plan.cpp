@@ -24,6 +24,12 @@ std::optional<LoopSpan> SongLoop(const SongHeader& header, std::string& why) {
     return LoopSpan{start, end};
 }
 
+std::uint64_t OnePassSteps(const SongHeader& header) {
+    const std::int32_t end = std::min(static_cast<std::int32_t>(header.loopEnd),
+                                      static_cast<std::int32_t>(header.musicSize));
+    return end < 1 ? 1u : static_cast<std::uint64_t>(end);
+}
+
 std::uint64_t StepsForPasses(const LoopSpan& loop, std::uint64_t passes) {
     return static_cast<std::uint64_t>(loop.start) + passes * loop.Steps();
 }

@@ -20,6 +20,9 @@ struct LoopSpan {
 // loop end at or below 0, or a loop start outside 0 .. end - 1.
 std::optional<LoopSpan> SongLoop(const SongHeader& header, std::string& why);
 
+// Steps of one pass of the song: up to where it wraps, at least one.
+std::uint64_t OnePassSteps(const SongHeader& header);
+
 // Steps that play the intro, then `passes` passes of the loop.
 std::uint64_t StepsForPasses(const LoopSpan& loop, std::uint64_t passes);
 

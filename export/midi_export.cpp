@@ -157,9 +157,7 @@ MidiResult BuildMidiFile(const Song& source, const DrumLookup& drums, const Midi
         if (!loop) return Refused(why);
         steps = StepsForPasses(*loop, *options.loops);
     } else {
-        const std::int32_t end = std::min(static_cast<std::int32_t>(source.header.loopEnd),
-                                          static_cast<std::int32_t>(source.header.musicSize));
-        steps = end < 1 ? 1u : static_cast<std::uint64_t>(end);
+        steps = OnePassSteps(source.header);
     }
     if (steps > kMaxMidiSteps)
         return Refused(std::to_string(steps) + " steps are more than a MIDI file here takes (" +

@@ -30,7 +30,7 @@ struct RenderPlan {
     std::uint64_t stepFrames = 0;  // frames rendered while stepping
     bool ringOut = true;           // then until the last voice rang out
     std::uint64_t fadeFrames = 0;  // fade over the end of the steps' frames
-    std::optional<std::uint64_t> outFrames;  // exact length at the output rate
+    std::optional<std::uint64_t> outFrames;  // exact length at the output rate, unless it rings out
     std::optional<LoopPoints> loop;          // at the output rate
 };
 
@@ -40,19 +40,6 @@ ExportResult Failed(ExportFailure kind, const std::string& path, const std::stri
     r.path = path;
     r.problem = why;
     return r;
-}
-
-// Frames until every voice of the full mix rang out after `steps` steps.
-std::uint64_t RingOutFrames(const Song& song, const DrumLookup& drums, std::uint64_t steps) {
-    SongRenderer renderer(song, drums);
-    std::array<std::int16_t, 2 * kChunkFrames> buffer{};
-    const std::uint64_t end = StepSample(steps, song.header.musicWait);
-    while (renderer.FramesDone() < end) {
-        renderer.Render(buffer.data(), static_cast<std::size_t>(
-                                           std::min<std::uint64_t>(kChunkFrames, end - renderer.FramesDone())));
-    }
-    renderer.StopStepping();
-    return renderer.FramesUntilSilent();
 }
 
 // Plans the render, or fails for a song that cannot be exported so.
@@ -80,7 +67,6 @@ std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
             plan.stepFrames = start + loop->length + kConverterContext;
             plan.loop = LoopPoints{ConvertedFrames(start, kOutputRate, rate),
                                    ConvertedFrames(loop->length, kOutputRate, rate)};
-            plan.steps = loop->introSteps + 2 * loop->regionSteps;
         }
         plan.outFrames = plan.loop->start + plan.loop->length;
         if (plan.stepFrames > kMaxExportFrames) {
@@ -96,26 +82,24 @@ std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
     } else if (options.steps) {
         plan.steps = *options.steps;
     } else {
-        const std::int32_t end = std::min(static_cast<std::int32_t>(song.header.loopEnd),
-                                          static_cast<std::int32_t>(song.header.musicSize));
-        plan.steps = end < 1 ? 1u : static_cast<std::uint64_t>(end);
+        plan.steps = OnePassSteps(song.header);
     }
-    plan.stepFrames = StepSample(plan.steps, wait);
+    // Every step lasts more than a frame, so this many steps would be too long anyway.
+    const bool tooLong = plan.steps > kMaxExportFrames;
+    plan.stepFrames = tooLong ? kMaxExportFrames + 1 : StepSample(plan.steps, wait);
     if (options.fadeSeconds > 0) {
         plan.ringOut = false;
         plan.fadeFrames = std::min<std::uint64_t>(
             plan.stepFrames, static_cast<std::uint64_t>(std::llround(options.fadeSeconds * kOutputRate)));
     }
-    const std::uint64_t total =
-        plan.stepFrames > kMaxExportFrames
-            ? plan.stepFrames
-            : plan.stepFrames + (plan.ringOut ? RingOutFrames(song, drums, plan.steps) : 0);
-    if (total > kMaxExportFrames) {
+    // The ring-out is known only once rendered; its longest possible length bounds it.
+    const std::uint64_t ringOut = plan.ringOut ? SongRenderer(song, drums).LongestVoiceFrames() : 0;
+    if (plan.stepFrames > kMaxExportFrames || plan.stepFrames + ringOut > kMaxExportFrames) {
         why = std::to_string(plan.steps) + " steps of " + std::to_string(wait) +
               " ms would make more than one hour of audio; render fewer with --ticks";
         return std::nullopt;
     }
-    plan.outFrames = ConvertedFrames(total, kOutputRate, rate);
+    if (!plan.ringOut) plan.outFrames = ConvertedFrames(plan.stepFrames, kOutputRate, rate);
     return plan;
 }
 
@@ -138,7 +122,7 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         resampler = std::make_unique<Resampler>(kOutputRate, layout.rate);
         if (!resampler->Ok()) return Failed(ExportFailure::Output, path, resampler->Problem());
     }
-    const std::uint64_t outFrames = plan.outFrames.value_or(UINT64_MAX);
+    std::uint64_t outFrames = plan.outFrames.value_or(UINT64_MAX);
     std::vector<float> shaped;
     std::vector<float> converted;
     std::uint64_t rendered = 0;
@@ -188,11 +172,11 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
             if (advanced) advanced(n);
         }
     };
-    const bool tail = plan.ringOut && renderer.FramesUntilSilent() != UINT64_MAX;
     renderFrames(plan.stepFrames, !plan.ringOut);
-    if (tail) {
+    if (plan.ringOut) {
         renderer.StopStepping();
         const std::uint64_t ring = renderer.FramesUntilSilent();
+        outFrames = ConvertedFrames(plan.stepFrames + ring, kOutputRate, layout.rate);
         renderFrames(ring, true);
         if (ring == 0) push(buffer.data(), 0, true);
     } else if (plan.stepFrames == 0) {
@@ -200,7 +184,7 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     }
     if (resampler && !resampler->Ok()) return Failed(ExportFailure::Output, path, resampler->Problem());
     // The converter's output may end a frame short of the exact length.
-    if (plan.outFrames && writer.Frames() < outFrames) {
+    if (outFrames != UINT64_MAX && writer.Frames() < outFrames) {
         std::vector<float> silence(2 * kChunkFrames, 0.0f);
         while (writer.Frames() < outFrames && writer.Problem().empty()) {
             writer.Write(silence.data(), static_cast<std::size_t>(std::min<std::uint64_t>(

@@ -70,12 +70,9 @@ std::string ReadOptions(const CommandArgs& parsed, const std::string& out, Expor
         if (!format) return "--format takes one of " + FormatList();
     } else {
         format = FormatFromPath(out);
-        if (!format)
-            return out + ": the extension names no format this writes; use one of " + FormatList() +
-                   " (or --format)";
     }
-    options.layout.format = *format;
-    options.layout.rate = DefaultRate(*format);
+    options.layout.format = format.value_or(AudioFormat::Wav);
+    options.layout.rate = DefaultRate(options.layout.format);
     if (const std::string* text = value("rate")) {
         const auto rate = ParseCount(*text, kMinExportRate, kMaxExportRate);
         if (!rate)
@@ -87,7 +84,7 @@ std::string ReadOptions(const CommandArgs& parsed, const std::string& out, Expor
     if (const std::string* text = value("quality")) {
         const auto quality = ParseDecimal(*text);
         if (!quality || *quality > 1.0) return "--quality takes a value from 0 to 1";
-        if (!IsLossy(*format)) return "--quality is for the lossy formats ogg, opus and mp3";
+        if (format && !IsLossy(*format)) return "--quality is for the lossy formats ogg, opus and mp3";
         options.layout.quality = *quality;
     }
     options.layout.floatSamples = parsed.flags.count("float") > 0;
@@ -108,6 +105,9 @@ std::string ReadOptions(const CommandArgs& parsed, const std::string& out, Expor
     }
     options.seamlessLoop = parsed.flags.count("loop") > 0;
     options.stems = parsed.flags.count("stems") > 0;
+    if (!format)
+        return out + ": the extension names no format this writes; use one of " + FormatList() +
+               " (or --format)";
     return CheckExportOptions(options);
 }
 

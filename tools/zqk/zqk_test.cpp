@@ -109,7 +109,8 @@ TEST_F(ZqkTest, HelpListsEveryCommand) {
     EXPECT_TRUE(r.err.empty());
     for (const char* word :
          {"new SONG", "info SONG", "copy SONG OUT [--size N] [--lock]", "samples SONG DIR",
-          "trace SONG TICKS [--once]", "render SONG OUT.wav [--ticks N]", "--help"}) {
+          "trace SONG TICKS [--once]", "render SONG OUT [options]", "--loop", "--stems",
+          "midi SONG OUT.mid [--loops K]", "--help"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
@@ -117,7 +118,7 @@ TEST_F(ZqkTest, HelpListsEveryCommand) {
 TEST_F(ZqkTest, HelpAfterACommandShowsTheHelp) {
     RunResult r = Run({"render", "--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("render SONG OUT.wav [--ticks N]"), std::string::npos);
+    EXPECT_NE(r.out.find("render SONG OUT [options]"), std::string::npos);
     EXPECT_TRUE(r.err.empty());
 }
 
@@ -170,7 +171,43 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RenderZeroTicks", {"render", "SONG", "OUT", "--ticks", "0"}, "--ticks takes"},
         UsageCase{"RenderHugeTicks",
                   {"render", "SONG", "OUT", "--ticks", "99999999999"},
-                  "--ticks takes"}),
+                  "--ticks takes"},
+        UsageCase{"RenderUnknownExtension", {"render", "SONG", "OUT.aiff"},
+                  "use one of wav, flac, ogg, opus, mp3"},
+        UsageCase{"RenderNoExtension", {"render", "SONG", "OUT"}, "use one of wav, flac"},
+        UsageCase{"RenderUnknownFormat", {"render", "SONG", "OUT.wav", "--format", "aiff"},
+                  "--format takes one of wav, flac, ogg, opus, mp3"},
+        UsageCase{"RenderLoopToMp3", {"render", "SONG", "OUT.mp3", "--loop"},
+                  "--loop cannot be written to mp3"},
+        UsageCase{"RenderLoopFromTheFormat", {"render", "SONG", "OUT.wav", "--format", "mp3", "--loop"},
+                  "--loop cannot be written to mp3"},
+        UsageCase{"RenderOpusRate", {"render", "SONG", "OUT.opus", "--rate", "44100"},
+                  "opus files take only the rates 8000, 12000, 16000, 24000, 48000 Hz"},
+        UsageCase{"RenderMp3Rate", {"render", "SONG", "OUT.mp3", "--rate", "96000"},
+                  "mp3 files take only the rates"},
+        UsageCase{"RenderRateTooLow", {"render", "SONG", "OUT.wav", "--rate", "7999"},
+                  "--rate takes a rate from 8000 to 192000 Hz"},
+        UsageCase{"RenderRateTooHigh", {"render", "SONG", "OUT.flac", "--rate", "192001"},
+                  "--rate takes"},
+        UsageCase{"RenderQualityOfWav", {"render", "SONG", "OUT.wav", "--quality", "0.5"},
+                  "--quality is for the lossy formats"},
+        UsageCase{"RenderQualityTooHigh", {"render", "SONG", "OUT.ogg", "--quality", "1.5"},
+                  "--quality takes a value from 0 to 1"},
+        UsageCase{"RenderQualityNegative", {"render", "SONG", "OUT.ogg", "--quality=-0.1"},
+                  "--quality takes"},
+        UsageCase{"RenderFloatFlac", {"render", "SONG", "OUT.flac", "--float"},
+                  "--float writes WAV files only"},
+        UsageCase{"RenderLoopAndLoops", {"render", "SONG", "OUT.wav", "--loop", "--loops", "2"},
+                  "--loop writes the intro and one loop region"},
+        UsageCase{"RenderLoopsAndTicks", {"render", "SONG", "OUT.wav", "--loops", "2", "--ticks", "5"},
+                  "give one"},
+        UsageCase{"RenderZeroLoops", {"render", "SONG", "OUT.wav", "--loops", "0"}, "--loops takes"},
+        UsageCase{"RenderFadeWord", {"render", "SONG", "OUT.wav", "--fade", "soon"},
+                  "--fade takes seconds"},
+        UsageCase{"MidiNoOutput", {"midi", "SONG"}, "missing arguments"},
+        UsageCase{"MidiZeroLoops", {"midi", "SONG", "OUT.mid", "--loops", "0"}, "--loops takes"},
+        UsageCase{"MidiUnknownOption", {"midi", "SONG", "OUT.mid", "--rate", "8000"},
+                  "unknown option --rate"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- file errors ----
@@ -229,7 +266,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, ZqkFileErrorTest,
                                            FileErrorCase{"Copy", {"copy", "BAD", "OUT"}},
                                            FileErrorCase{"Samples", {"samples", "BAD", "OUT"}},
                                            FileErrorCase{"Trace", {"trace", "BAD", "4"}},
-                                           FileErrorCase{"Render", {"render", "BAD", "OUT"}}),
+                                           FileErrorCase{"Render", {"render", "BAD", "OUT", "--format", "wav"}},
+                                           FileErrorCase{"RenderLoop", {"render", "BAD", "OUT", "--format", "ogg", "--loop"}},
+                                           FileErrorCase{"Midi", {"midi", "BAD", "OUT"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZqkTest, AFolderIsAFileThatCannotBeRead) {
@@ -548,19 +587,27 @@ struct WavInfo {
     std::vector<std::int16_t> samples;
 };
 
+// A PCM WAV file's format and data chunks, wherever they lie among the others.
 WavInfo ReadStereoWav(const fs::path& path) {
     Bytes b = ReadFile(path);
     WavInfo w;
-    if (b.size() < 44) return w;
+    if (b.size() < 12) return w;
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(U32At(b, 4), b.size() - 8);
-    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
-    EXPECT_EQ(U32At(b, 40), b.size() - 44);
-    w.channels = U16At(b, 22);
-    w.rate = U32At(b, 24);
-    w.bits = U16At(b, 34);
-    w.samples.resize((b.size() - 44) / 2);
-    std::memcpy(w.samples.data(), b.data() + 44, w.samples.size() * 2);
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+        const std::uint32_t size = U32At(b, at + 4);
+        if (id == "fmt ") {
+            w.channels = U16At(b, at + 10);
+            w.rate = U32At(b, at + 12);
+            w.bits = U16At(b, at + 22);
+        } else if (id == "data") {
+            EXPECT_LE(at + 8 + size, b.size());
+            w.samples.resize(size / 2);
+            std::memcpy(w.samples.data(), b.data() + at + 8, w.samples.size() * 2);
+        }
+        at += 8 + size + (size & 1);
+    }
     return w;
 }
 
