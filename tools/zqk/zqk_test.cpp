@@ -771,6 +771,68 @@ TEST_F(ZqkTest, RenderFailureLeavesNoFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "song.zqk", "zero.zqk"}));
 }
 
+TEST_F(ZqkTest, RenderWritesTheFormatItsExtensionOrFormatNames) {
+    struct Case {
+        const char* out;
+        std::vector<std::string> options;
+        std::string magic;  // the file's first bytes
+        std::size_t at;
+    };
+    const std::string song = NewSong();
+    for (const Case& c : {Case{"a.wav", {}, "WAVE", 8}, Case{"a.flac", {}, "fLaC", 0},
+                          Case{"a.ogg", {}, "\x01vorbis", 28}, Case{"a.opus", {}, "OpusHead", 28},
+                          Case{"a.mp3", {}, "\xFF\xF3", 0}, Case{"a.WAV", {}, "WAVE", 8},
+                          Case{"a.data", {"--format", "flac"}, "fLaC", 0},
+                          Case{"b.wav", {"--format", "OGG"}, "OggS", 0}}) {
+        std::vector<std::string> args = {"render", song, PathOf(c.out)};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        RunResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << c.out << ": " << r.err;
+        const Bytes b = ReadFile(PathOf(c.out));
+        ASSERT_GE(b.size(), c.at + c.magic.size()) << c.out;
+        EXPECT_EQ(std::string(b.begin() + static_cast<long>(c.at),
+                              b.begin() + static_cast<long>(c.at + c.magic.size())),
+                  c.magic)
+            << c.out;
+    }
+    RunResult opus = Run({"render", song, PathOf("c.opus")});
+    EXPECT_NE(opus.out.find(" at 48000 Hz"), std::string::npos) << opus.out;
+}
+
+TEST_F(ZqkTest, RenderLoopTellsWhereTheLoopIs) {
+    SongBuilder b;
+    b.Size(8).Loop(2, 6).Wait(100).Step(0, 0, 0x1).Step(3, 3, 0x1);
+    b.Save(PathOf("in.zqk"));
+    RunResult r = Run({"render", PathOf("in.zqk"), PathOf("loop.wav"), "--loop"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::uint64_t start = StepSample(6, 100), length = StepSample(4, 100);
+    EXPECT_EQ(r.out, PathOf("loop.wav") + ": 10 steps, " + std::to_string(start + length) +
+                         " frames (" + (std::ostringstream() << std::fixed << std::setprecision(2)
+                                                           << (start + length) / 22050.0).str() +
+                         " s)\nloop: frames " + std::to_string(start) + " to " +
+                         std::to_string(start + length) + " (" + std::to_string(length) +
+                         " frames, 0.40 s) repeat forever\n");
+    const Bytes wav = ReadFile(PathOf("loop.wav"));
+    EXPECT_NE(std::search(wav.begin(), wav.end(), std::begin("smpl"), std::end("smpl") - 1), wav.end());
+
+    b.Loop(6, 6);
+    b.Save(PathOf("still.zqk"));
+    r = Run({"render", PathOf("still.zqk"), PathOf("still.ogg"), "--loop"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zqk: " + PathOf("still.zqk") + ": the song does not loop"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(PathOf("still.ogg")));
+}
+
+TEST_F(ZqkTest, RenderStemsListsTheFilesBesideTheMix) {
+    RunResult r = Run({"render", NewSong(), PathOf("mix.ogg"), "--stems"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* stem : {"mix-1.ogg", "mix-2.ogg", "mix-3.ogg", "mix-drums.ogg"}) {
+        EXPECT_TRUE(fs::exists(PathOf(stem))) << stem;
+        EXPECT_NE(r.out.find("stem: " + PathOf(stem) + "\n"), std::string::npos) << r.out;
+    }
+}
+
 // ---- the program itself ----
 
 int RunBinary(const std::string& arguments, std::string* out = nullptr) {
