@@ -2,6 +2,9 @@
 #include "export/song_export.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -418,6 +421,38 @@ TEST_F(ExportTest, RefusalsAndFailuresLeaveNoFile) {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
     EXPECT_TRUE(names.empty()) << names.front();
+}
+
+TEST_F(ExportTest, AnExportCutShortByAFullDiskLeavesTheOldFile) {
+    const std::string out = PathOf("song.flac");
+    {
+        std::FILE* f = std::fopen(out.c_str(), "wb");
+        std::fputs("old", f);
+        std::fclose(f);
+    }
+    for (AudioFormat format : {AudioFormat::Flac, AudioFormat::Wav, AudioFormat::Ogg}) {
+        for (bool loop : {false, true}) {
+            // A child whose files may not grow past 3000 bytes, as on a full disk.
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{3000, 3000};
+                setrlimit(RLIMIT_FSIZE, &limit);
+                ExportOptions o = Format(format);
+                o.seamlessLoop = loop;
+                const ExportResult r = ExportSong(BusySong(), Drums(), out, o);
+                _exit(r.failure == ExportFailure::Output ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FormatName(format) << loop;
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
+            EXPECT_EQ(names, std::vector<std::string>{"song.flac"}) << FormatName(format) << loop;
+            EXPECT_EQ(fs::file_size(out), 3u);
+        }
+    }
 }
 
 }  // namespace
