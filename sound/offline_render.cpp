@@ -25,28 +25,21 @@ std::uint64_t RenderSong(const Song& source, const DrumLookup& drums, std::uint3
     LoadDrumKit(bank, drums, ProgramForm::Player);
     RebuildVoices(bank, song, ProgramForm::Player);
     PlayerEngine engine(bank, song);
-    const std::uint32_t wait = song.header.musicWait;
-    if (wait == 0 || steps == 0) return 0;
-    engine.StartStepping(wait, 0);
-    engine.Rewind();
-    engine.Play();
+    if (song.header.musicWait == 0 || steps == 0) return 0;
+    engine.SetTickLimit(steps);
+    engine.Restart(0);
 
     std::array<std::int16_t, 2 * kChunkFrames> buffer{};
-    const std::uint64_t stepFrames = StepSample(steps, wait);
+    const std::uint64_t stepFrames = StepSample(steps, song.header.musicWait);
     std::uint64_t done = 0;
-    auto emit = [&](std::uint64_t frames) {
-        while (frames > 0) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
-            engine.RenderAudio(buffer.data(), n);
-            if (sink) sink(buffer.data(), n);
-            frames -= n;
-            done += n;
-            if (progress) progress(done, stepFrames);
-        }
-    };
-    emit(stepFrames);
-    engine.StopStepTimer();
-    emit(bank.FramesUntilSilent());
+    for (;;) {
+        const std::size_t n = engine.RenderUntilSilent(buffer.data(), kChunkFrames);
+        if (n == 0) break;
+        if (sink) sink(buffer.data(), n);
+        done += n;
+        if (progress) progress(done, stepFrames);
+        if (n < kChunkFrames) break;
+    }
     return done;
 }
 

@@ -27,8 +27,8 @@ std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
 
 }  // namespace
 
-SoundSlotBank::SoundSlotBank(ProgramForm form)
-    : form_(form), tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)) {
+SoundSlotBank::SoundSlotBank(ProgramForm form, BankAccess access)
+    : form_(form), access_(access), tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)) {
     for (int s = 0; s < kSlotCount; ++s) BuildMixTable(0, 0, &tables_[std::size_t(s) * 256]);
 }
 

@@ -22,12 +22,16 @@ constexpr std::uint32_t kMaxSlotRate = 200000;
 // Every public operation takes the bank's lock, so the audio thread (Mix) and the
 // UI thread never race. A Locked view holds the lock across many operations (the
 // sequencer's step inside the audio callback, a whole voice rebuild).
+// A bank that only one thread at a time uses (BankAccess::OneThread, the library's
+// players) has views that take no lock, so its audio path never waits.
 //
 // A slot whose rate is not 22050 Hz is played by stepping through its samples at
 // rate/22050 per output frame, holding each sample (no interpolation).
+enum class BankAccess { Shared, OneThread };
+
 class SoundSlotBank : public SlotControl, public AudioSource {
 public:
-    explicit SoundSlotBank(ProgramForm form);
+    explicit SoundSlotBank(ProgramForm form, BankAccess access = BankAccess::Shared);
     ~SoundSlotBank() override;
     SoundSlotBank(const SoundSlotBank&) = delete;
     SoundSlotBank& operator=(const SoundSlotBank&) = delete;
@@ -71,7 +75,9 @@ public:
     // or PlayerEngine's Start/StopStepTimer (the lock is not recursive).
     class Locked : public SlotControl {
     public:
-        explicit Locked(SoundSlotBank& bank) : bank_(bank), hold_(bank.mutex_) {}
+        explicit Locked(SoundSlotBank& bank) : bank_(bank), hold_(bank.mutex_, std::defer_lock) {
+            if (bank.access_ == BankAccess::Shared) hold_.lock();
+        }
         bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
         bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
         void ReleaseSlot(int slot) override;
@@ -117,6 +123,7 @@ private:
     const Slot* Find(int slot) const;  // a filled slot, or null
 
     const ProgramForm form_;
+    const BankAccess access_;
     std::atomic<bool> device_{false};
     mutable std::mutex mutex_;
     std::array<Slot, kSlotCount> slots_;

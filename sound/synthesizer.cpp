@@ -14,7 +14,6 @@ constexpr std::int32_t Wrap32(std::int64_t v) {
 
 constexpr int kDrumPairs = 12;
 constexpr int kFirstDrumSlot = VoiceSlot(kPercussionTrack, 0);
-constexpr std::int32_t kCentrePan = 256;
 
 }  // namespace
 
