@@ -103,6 +103,8 @@ bool RenderInstrument(SlotControl& slots, const std::int8_t* waveform, const std
     try {
         scratch.resize(length);
     } catch (const std::bad_alloc&) {
+        // Silent buffers would pass for rendered ones; leave the slots empty instead.
+        for (int k = 0; k < kKeysPerTrack; ++k) slots.ReleaseSlot(firstSlot + k);
         return false;
     }
     BuildInstrumentTables(waveform, envelope, tables);

@@ -94,7 +94,8 @@ TEST(RealTime, TheCountersSeeAllocationsAndLocks) {
         std::lock_guard hold(mutex);
         void* volatile p = std::malloc(16);
         std::free(p);
-        delete new int(3);
+        int* volatile number = new int(3);
+        delete number;
     });
     EXPECT_EQ(seen.allocations, 2);
     EXPECT_EQ(seen.locks, 1);
