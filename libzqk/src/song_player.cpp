@@ -17,7 +17,7 @@ namespace {
 
 // Speed matters more than the last bit of stop-band: the engine's voices are
 // sample-and-hold tones, and the library must stay far faster than real time.
-constexpr int kConverterType = SRC_SINC_FASTEST;
+constexpr int kConverterType = SRC_LINEAR;
 constexpr float kS16Scale = 1.0f / 32768.0f;
 
 // Slots the player's voices and kit fill when memory allows: the melodic voices of
