@@ -100,7 +100,7 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
 
     StereoWavStream wav(out);
     if (!wav.Open()) {
-        ReportFileError(io, out, "cannot be written");
+        ReportFileError(io, out, "cannot be written: " + wav.ErrorText());
         return kExitFailure;
     }
     ProgressLine progress(io, out);
@@ -111,7 +111,7 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
     progress.End();
     const std::uint64_t frames = wav.Frames();
     if (!wav.Finish()) {
-        ReportFileError(io, out, "cannot be written");
+        ReportFileError(io, out, "cannot be written: " + wav.ErrorText());
         return kExitFailure;
     }
     char seconds[32];

@@ -1,8 +1,6 @@
 // Standard WAV files (44-byte header): 8-bit slot sounds and 16-bit stereo renders.
 #include "tools/zqk/wav_file.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "platform/audio_out.h"
+#include "song/file_replacement.h"
 
 namespace {
 
@@ -76,13 +75,11 @@ bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> s
 
 StereoWavStream::StereoWavStream(std::string path) : path_(std::move(path)) {}
 
-StereoWavStream::~StereoWavStream() {
-    Abandon();
-}
+StereoWavStream::~StereoWavStream() = default;
 
 bool StereoWavStream::Open() {
-    tempPath_ = path_ + ".part-" + std::to_string(getpid());
-    file_ = std::fopen(tempPath_.c_str(), "wb");
+    output_ = std::make_unique<FileReplacement>(path_);
+    file_ = output_->Stream();
     if (!file_) return false;
     // Renders arrive in small chunks; a large buffer keeps the writes few.
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
@@ -104,22 +101,21 @@ void StereoWavStream::Append(const std::int16_t* samples, std::size_t frames) {
 
 bool StereoWavStream::Finish() {
     if (!file_ || failed_) {
-        Abandon();
+        if (output_) output_->Discard();
         return false;
     }
     const auto header = WavHeader(2, kOutputRate, 16, static_cast<std::uint32_t>(frames_ * 4));
-    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 &&
-              std::fwrite(header.data(), 1, header.size(), file_) == header.size();
-    ok = (std::fclose(file_) == 0) && ok;
+    const bool ok = std::fseek(file_, 0, SEEK_SET) == 0 &&
+                    std::fwrite(header.data(), 1, header.size(), file_) == header.size();
     file_ = nullptr;
-    ok = ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0;
-    if (!ok) std::remove(tempPath_.c_str());
-    return ok;
+    if (!ok) {
+        output_->Discard();
+        return false;
+    }
+    return output_->Commit();
 }
 
-void StereoWavStream::Abandon() {
-    if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(tempPath_.c_str());
+std::string StereoWavStream::ErrorText() const {
+    std::string why = output_ ? output_->ErrorText() : "";
+    return why.empty() ? "write failed" : why;
 }

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "song/file_replacement.h"
 
 // Writes a PCM WAV file of the given layout and raw sample bytes (a pad byte follows
 // an odd count). False when the file cannot be written completely.
@@ -15,9 +18,9 @@ bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t
 // 22050 Hz 16-bit stereo from interleaved left/right samples.
 bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples);
 
-// Writes a 16-bit stereo 22050 Hz WAV file as the samples arrive. The data goes to a
-// temporary file beside the target, which Finish renames over it; a stream that fails
-// or is destroyed unfinished removes its temporary file and leaves the target alone.
+// Writes a 16-bit stereo 22050 Hz WAV file as the samples arrive, through a
+// FileReplacement: a stream that fails or is destroyed unfinished leaves the target
+// alone, and an existing target the user may not write is refused at Open.
 class StereoWavStream {
   public:
     explicit StereoWavStream(std::string path);
@@ -30,12 +33,12 @@ class StereoWavStream {
     void Append(const std::int16_t* samples, std::size_t frames);
     bool Finish();
     std::uint64_t Frames() const { return frames_; }
+    // Why Open or Finish failed, when the system said ("permission denied").
+    std::string ErrorText() const;
 
   private:
-    void Abandon();
-
     std::string path_;
-    std::string tempPath_;
+    std::unique_ptr<FileReplacement> output_;
     std::FILE* file_ = nullptr;
     std::uint64_t frames_ = 0;
     bool failed_ = false;

@@ -17,6 +17,7 @@
 #include "drum_samples.h"
 #include "song/song_file.h"
 #include "song/test_bytes.h"
+#include "song/unprivileged_child.h"
 #include "sound/offline_render.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
@@ -382,6 +383,45 @@ TEST_F(ZqkTest, CopyOntoItselfAndIntoAMissingFolder) {
     RunResult r = Run({"copy", song, PathOf("gone/out.zqk")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(PathOf("gone/out.zqk") + ": cannot be written"), std::string::npos);
+}
+
+// An ordinary user's read-only song is not replaced, by copy or by render.
+TEST_F(ZqkTest, OutputsTheUserMayNotWriteAreRefusedByName) {
+    fs::path folder = folder_ / "mine";
+    fs::create_directory(folder);
+    const std::string song = NewSong();
+    fs::permissions(song, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const char* name : {"kept.zqk", "kept.wav"}) {
+        WriteFile(folder / name, Bytes(100, 0x5A));
+        fs::permissions(folder / name, fs::perms::owner_read);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown((folder / name).c_str(), unprivileged_child::kUser,
+                            unprivileged_child::kGroup),
+                      0);
+        }
+    }
+    unprivileged_child::GiveFolder(folder);
+    const std::string zqk = (folder / "kept.zqk").string();
+    const std::string wav = (folder / "kept.wav").string();
+    auto outcome = unprivileged_child::RunAsOrdinaryUser([&] {
+        RunResult copy = Run({"copy", song, zqk});
+        if (copy.status != 1) return 1;
+        if (copy.err.find(zqk + ": cannot be written: permission denied") == std::string::npos)
+            return 2;
+        RunResult render = Run({"render", song, wav, "--ticks", "2"});
+        if (render.status != 1) return 3;
+        if (render.err.find(wav + ": cannot be written: permission denied") == std::string::npos)
+            return 4;
+        return 0;
+    });
+    if (!outcome.ran) GTEST_SKIP() << "cannot run as an ordinary user: " << outcome.whyNot;
+    EXPECT_EQ(outcome.failedCheck, 0) << "check " << outcome.failedCheck << " failed";
+    EXPECT_EQ(ReadFile(folder / "kept.zqk"), Bytes(100, 0x5A));
+    EXPECT_EQ(ReadFile(folder / "kept.wav"), Bytes(100, 0x5A));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"kept.wav", "kept.zqk"}));
 }
 
 // ---- samples ----
