@@ -52,7 +52,9 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
     }
 
     zqk_song* song = nullptr;
-    const int loaded = zqk_song_load_memory(bytes.data(), bytes.size(), &song);
+    // An empty vector's data() may be null, which the API refuses as a missing argument.
+    const std::uint8_t none = 0;
+    const int loaded = zqk_song_load_memory(bytes.empty() ? &none : bytes.data(), bytes.size(), &song);
     FuzzExpect(loaded == ExpectedLoad(bytes), "load result");
     FuzzExpect((loaded == ZQK_OK) == (song != nullptr), "song handle after loading");
     if (!song) return;

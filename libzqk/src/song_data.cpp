@@ -37,6 +37,7 @@ SongDataStatus ReadSongData(std::span<const std::uint8_t> bytes, Song& song) {
     const std::uint8_t* at = bytes.data() + kHeaderBytes;
     for (auto& track : tracks) {
         track.resize(header.musicSize);
+        if (track.empty()) continue;  // an empty vector's data() may be null
         std::memcpy(track.data(), at, track.size() * sizeof(StepWord));
         at += track.size() * sizeof(StepWord);
     }
