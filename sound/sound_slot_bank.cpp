@@ -27,8 +27,9 @@ std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
 
 }  // namespace
 
-SoundSlotBank::SoundSlotBank(MixPath path)
-    : vector_(path == MixPath::Fastest && VectorMixerAvailable()),
+SoundSlotBank::SoundSlotBank(BankAccess access, MixPath path)
+    : access_(access),
+      vector_(path == MixPath::Fastest && VectorMixerAvailable()),
       tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)),
       forms_(std::make_unique<FastMixForm[]>(kSlotCount)),
       stage_(std::make_unique<std::uint8_t[]>(std::size_t{kSlotCount} * kMixChunk)) {
