@@ -1,6 +1,7 @@
 #include "platform/sdl_message_box.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 void SdlMessageBox::Show(std::string_view text, std::string_view caption) {
@@ -19,4 +20,21 @@ void SdlMessageBox::Show(std::string_view text, std::string_view caption) {
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     if (!videoWasUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlMessageBox::AskYesNo(std::string_view text, std::string_view caption) {
+    const std::string t(text);
+    const std::string c(caption);
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ / No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい / Yes"},
+    };
+    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, owner_, c.c_str(), t.c_str(),
+                                  static_cast<int>(std::size(buttons)), buttons, nullptr};
+    int chosen = 0;
+    // A box that cannot be shown answers No: the song opens as its file holds it.
+    const bool shown = SDL_ShowMessageBox(&data, &chosen) == 0;
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    return shown && chosen == 1;
 }

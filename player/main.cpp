@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     window.Paint();
 
     Song song;
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     PlayerEngine engine(bank, song);
     SdlAudioOut audio;
     const bool device = audio.Open(engine);

@@ -27,5 +27,6 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     if (command == "samples") return RunSamplesCommand(rest, io, drums);
     if (command == "trace") return RunTraceCommand(rest, io);
     if (command == "render") return RunRenderCommand(rest, io, drums);
+    if (command == "midi") return RunMidiCommand(rest, io, drums);
     return UsageError(io, "unknown command '" + command + "'");
 }
