@@ -3,6 +3,10 @@
 # AppStream metadata and manual pages. Included at the end of the top CMakeLists.txt.
 include(GNUInstallDirs)
 
+# Everything here belongs to the install component "programs", which is the Debian
+# package zqk (cmake/Package.cmake); libzqk installs its own components.
+set(zqk_component programs)
+
 set(ZQK_HOMEPAGE "https://zqkstudio.org" CACHE STRING "Project home page, named in the AppStream metadata")
 set(ZQK_RELEASE_DATE "2026-12-16")  # the date of the release PROJECT_VERSION names
 
@@ -15,14 +19,16 @@ foreach(pair IN LISTS zqk_installed_programs)
   if(NOT TARGET ${target})
     continue()
   endif()
-  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${name})
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${name}
+          COMPONENT ${zqk_component})
   # install(PROGRAMS) is not stripped by `cmake --install --strip` or CPack; do it here.
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
       execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded
                       \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${name}\")
-    endif()")
-  install(FILES ${ZQK_MAN_DIR}/${name}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endif()" COMPONENT ${zqk_component})
+  install(FILES ${ZQK_MAN_DIR}/${name}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+          COMPONENT ${zqk_component})
 endforeach()
 
 set(zqk_share ${CMAKE_SOURCE_DIR}/share)
@@ -34,24 +40,31 @@ endforeach()
 
 if(TARGET editor)
   install(FILES ${zqk_share}/applications/org.zqkstudio.Editor.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT ${zqk_component})
   install(FILES ${zqk_metainfo_dir}/org.zqkstudio.Editor.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          COMPONENT ${zqk_component})
 endif()
 if(TARGET player)
   install(FILES ${zqk_share}/applications/org.zqkstudio.Player.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+          COMPONENT ${zqk_component})
   install(FILES ${zqk_metainfo_dir}/org.zqkstudio.Player.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          COMPONENT ${zqk_component})
 endif()
 if(TARGET zqk)
   install(FILES ${zqk_metainfo_dir}/org.zqkstudio.zqk.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+          COMPONENT ${zqk_component})
 endif()
 if(TARGET editor OR TARGET player)
-  install(DIRECTORY ${zqk_share}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+  install(DIRECTORY ${zqk_share}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
+          COMPONENT ${zqk_component})
 endif()
-install(FILES ${zqk_share}/mime/zqk-song.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${zqk_share}/mime/zqk-song.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+          COMPONENT ${zqk_component})
 
 # Refresh the desktop's caches when installing into the configured prefix itself (not into
 # a staging DESTDIR, nor CPack's staging prefix; the Debian package leaves it to triggers).
@@ -69,4 +82,4 @@ install(CODE "
     if(UPDATE_DESKTOP)
       execute_process(COMMAND \${UPDATE_DESKTOP} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\" OUTPUT_QUIET ERROR_QUIET)
     endif()
-  endif()")
+  endif()" COMPONENT ${zqk_component})

@@ -12,9 +12,13 @@ waveform and envelope, and a drum track. VunoVuno Player loops finished songs
 in a tiny window, and the zqk command inspects, copies, locks and exports
 songs to WAV. All three share one bit-exact sound engine.")
 set(CPACK_GENERATOR DEB)
+# One package, zqk, of the install component "programs" (cmake/Install.cmake).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL programs)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME zqk)
+set(CPACK_DEBIAN_PROGRAMS_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -32,6 +36,6 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
                    DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog VERBATIM)
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
-        DESTINATION ${zqk_doc_dir})
+        DESTINATION ${zqk_doc_dir} COMPONENT programs)
 
 include(CPack)
