@@ -67,8 +67,7 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             return true;
         }
         case SDL_MOUSEMOTION: {
-            // With a logical size set, SDL already gives page coordinates; the bars
-            // around the picture give values outside it.
+            // The display has put the position into page coordinates already.
             const ScreenPoint p = ClampToScreen(sdl.motion.x, sdl.motion.y);
             pointerX_ = p.x;
             pointerY_ = p.y;

@@ -5,13 +5,8 @@
 
 int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
     int hit = -1;
-    for (int i = 0; i < 9; ++i) {
-        const int column = i % 3;
-        const int row = i / 3;
-        if (InsideStrict(cursorX, cursorY, 496 + 48 * column, 408 + 24 * row, 544 + 48 * column,
-                         432 + 24 * row)) {
-            hit = i;
-        }
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (Hits(ButtonHit(i), cursorX, cursorY)) hit = i;
     }
     return hit;
 }
@@ -82,7 +77,7 @@ int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock
 void SelectTrackTab(const InputState& input, std::int32_t& track, Clipboard& clipboard) {
     if (!LeftPressed(input)) return;
     const std::int32_t before = track;
-    if (InsideStrict(input.cursorX, input.cursorY, 0, 406, 256, 422)) track = input.cursorX / 64;
+    if (CursorIn(input, kTrackTabsHit)) track = (input.cursorX - kTrackTabsHit.left) / kTabWidth;
     if (track != before) {
         clipboard.start = 0;
         clipboard.end = 0;
@@ -92,6 +87,6 @@ void SelectTrackTab(const InputState& input, std::int32_t& track, Clipboard& cli
 
 void ToggleOptions(const InputState& input, std::uint8_t& options) {
     if (!LeftPressed(input)) return;
-    if (InsideStrict(input.cursorX, input.cursorY, 456, 408, 488, 440)) options ^= kOptionLoop;
-    if (InsideStrict(input.cursorX, input.cursorY, 456, 440, 488, 472)) options ^= kOptionLowSpec;
+    if (CursorIn(input, kLoopBoxHit)) options ^= kOptionLoop;
+    if (CursorIn(input, kLowSpecBoxHit)) options ^= kOptionLowSpec;
 }

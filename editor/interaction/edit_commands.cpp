@@ -9,6 +9,7 @@
 #include "editor/shell/input_state.h"
 #include "platform/clock.h"
 #include "song/song_file.h"
+#include "sound/sound_slot_bank.h"
 
 namespace {
 
@@ -17,7 +18,13 @@ constexpr std::uint32_t kGridColumns = 48;
 void UndoOrRedo(EditorContext& context, EditorState& state, bool redo) {
     if (context.undo == nullptr) return;
     UndoRecorder::Result result;
-    const bool done = redo ? context.undo->Redo(context.song, result) : context.undo->Undo(context.song, result);
+    bool done = false;
+    {
+        // While playing, the audio thread steps through the same tracks and header.
+        SoundSlotBank::Locked slots(context.sound);
+        done = redo ? context.undo->Redo(context.song, result) : context.undo->Undo(context.song, result);
+        if (done && state.screenMode == 0) ResizeTracks(context.song);
+    }
     if (!done) return;
     FollowUndoneChange(context, state, result);
     ShowSign(state.sign, std::string(redo ? "REDO " : "UNDO ") + UndoKindWord(result.kind),

@@ -214,9 +214,7 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
         undoQueued = user.UndoPressed();
         const bool playingBefore = editor.state->playing != 0;
         const bool settingsBefore = editor.state->screenMode == 1;
-        const std::uint64_t before = playingBefore ? TracksHash(editor.song) : 0;
-        editor.clock.now += 16;
-        if (!RunEditorFrame(editor.context, *editor.state)) {
+        if (!editor.Frame()) {
             ADD_FAILURE() << "the editor closed at frame " << f;
             break;
         }
@@ -231,10 +229,7 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
             ADD_FAILURE() << "seed " << seed << ", frame " << f;
             break;
         }
-        if (playingBefore && !undoRead) {
-            ++result.playingFrames;
-            ASSERT_EQ(TracksHash(editor.song), before) << "changed while playing, frame " << f;
-        }
+        if (playingBefore) ++result.playingFrames;
         if (locked) {
             ASSERT_EQ(TracksHash(editor.song), lockedHash) << "locked song changed, frame " << f;
             ASSERT_EQ(editor.state->screenMode, 0);

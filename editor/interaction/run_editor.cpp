@@ -18,6 +18,7 @@
 #include "editor/interaction/edit_commands.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/interaction/piano_roll_editing.h"
+#include "editor/interaction/playback_sync.h"
 #include "editor/interaction/screen_hits.h"
 #include "editor/interaction/settings_panel.h"
 #include "editor/shell/editor_shell.h"
@@ -56,47 +57,51 @@ bool TimedSplashFrame(EditorContext& context, Draw draw) {
     return true;
 }
 
+// Notes, pans, markers and blocks, playing or not. The audio thread steps through the
+// same tracks and header, so they change under the bank's lock: an edit is heard from
+// the first step the stream reaches after this frame.
+void EditSong(EditorContext& context, EditorState& state) {
+    const InputState& input = context.input;
+    Song& song = context.song;
+    SoundSlotBank::Locked slots(context.sound);
+    DragLoopMarkers(input, state.markerDrag, state.scroll, song.header);
+    const std::span<StepWord> track = CurrentTrack(context, state);
+    const std::uint32_t size = song.header.musicSize;
+    switch (state.blockMode) {
+        case 0:
+            SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track, size);
+            ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track, slots);
+            SetPanAtCursor(input, track, song.header, state.scroll);
+            break;
+        case 1:
+            PasteBlock(input, state.clipboard, state.scroll, track, size);
+            break;
+        case 2:
+            ClearBlock(state.clipboard, track, size);
+            state.blockMode = 0;
+            break;
+        default:
+            break;
+    }
+}
+
 // Piano-roll screen; false once SAVE/END has closed the editor.
-bool RollFrame(EditorContext& context, EditorState& state) {
+bool RollFrame(EditorContext& context, EditorState& state, bool followMusic) {
     const InputState& input = context.input;
     Song& song = context.song;
     ScrollByKeys(input, state.scroll);
-    if (state.playing == 0) {
-        if (LeftPressed(input)) {
-            SetPlayPositionAtCursor(input, state.playCursor, state.scroll);
-            ToggleOptions(input, state.options);
-        }
-        if (song.Editable()) {
-            DragLoopMarkers(input, state.markerDrag, state.scroll, song.header);
-            const std::span<StepWord> track = CurrentTrack(context, state);
-            const std::uint32_t size = song.header.musicSize;
-            switch (state.blockMode) {
-                case 0:
-                    SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track,
-                                  size);
-                    ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track,
-                                       context.sound);
-                    SetPanAtCursor(input, track, song.header, state.scroll);
-                    break;
-                case 1:
-                    PasteBlock(input, state.clipboard, state.scroll, track, size);
-                    break;
-                case 2:
-                    ClearBlock(state.clipboard, track, size);
-                    state.blockMode = 0;
-                    break;
-                default:
-                    break;
-            }
-        }
-        ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
-    } else {
+    if (followMusic) {
         // The view follows the music; a loop start or song length beyond the view's
         // range (possible only from a file) keeps it at the last page it can show.
-        const std::int32_t page = AdvanceStepEditor(state.playCursor, song, state.options,
-                                                    state.playing, context.sound, context.clock);
+        const std::int32_t page = StepPage(state.playCursor.position);
         state.scroll = std::min(static_cast<std::uint32_t>(std::max(page, 0)), kScrollLimit);
     }
+    if (state.playing == 0 && LeftPressed(input)) {
+        SetPlayPositionAtCursor(input, state.playCursor, state.scroll);
+        ToggleOptions(input, state.options);
+    }
+    if (song.Editable()) EditSong(context, state);
+    if (state.playing == 0) ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
     if (LeftPressed(input) && !RightHeld(input)) {
         if (HandleButtonPanel(input, state, song.Editable(), context.clock,
                               [&context] { context.shell.CloseEditor(); }) == 0) {
@@ -199,15 +204,17 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
     SurfaceBank& display = context.display;
     if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::Start);
     UpdateInput(input);
+    const PlaybackMark mark = PullPlayback(context.playback, state);
     RunEditCommands(context, state);
     UndoRecorder* undo = context.song.Editable() ? context.undo : nullptr;
     const std::uint32_t now = context.clock.NowMs();
     if (undo != nullptr) undo->BeforeHandlers(context.song, UndoFrameOf(state, input, now));
     if (state.screenMode == 0) {
-        if (!RollFrame(context, state)) return false;
+        if (!RollFrame(context, state, mark.followMusic)) return false;
     } else {
         SettingsFrame(context, state);
     }
+    PushPlayback(context.playback, state, mark);
     if (undo != nullptr) undo->AfterHandlers(context.song);
     if (undo != nullptr && context.recovery != nullptr) context.recovery->AfterFrame(undo->ChangeCount(), now);
     DrawFrameSign(context, state, now);

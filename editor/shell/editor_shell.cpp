@@ -29,6 +29,13 @@ std::string JoinCommandLine(int argc, const char* const* argv) {
     return text;
 }
 
+EditorArguments ReadEditorArguments(int argc, const char* const* argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--verbose") {
+        return EditorArguments{true, JoinCommandLine(argc - 1, argv + 1)};
+    }
+    return EditorArguments{false, JoinCommandLine(argc, argv)};
+}
+
 EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
                          SoundSlotBank& sound, SurfaceBank& display, InputState& input)
     : events_(events), dialogs_(dialogs), messages_(messages), song_(song), sound_(sound),
@@ -101,6 +108,7 @@ void EditorShell::FollowPointer(InputState& input) {
 void EditorShell::CloseEditor() {
     if (closed_) return;
     closed_ = true;
+    if (stopPlayback_) stopPlayback_();
     sound_.StopAllSlots();
     display_.ShutdownDisplay();
     if (song_.Editable()) {

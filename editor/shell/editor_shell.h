@@ -29,6 +29,14 @@ constexpr int kCursorStartY = 208;
 // shell has already taken quotes away). Kept whole, however long.
 std::string JoinCommandLine(int argc, const char* const* argv);
 
+// The editor's command line: `--verbose` first asks for a report of the screen on
+// standard error; the rest is the song's path as JoinCommandLine gives it.
+struct EditorArguments {
+    bool verbose = false;
+    std::string songPath;
+};
+EditorArguments ReadEditorArguments(int argc, const char* const* argv);
+
 class EditorShell {
 public:
     EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
@@ -57,6 +65,8 @@ public:
     // Asked at every PumpMessages; true closes the editor as the window's close does.
     void SetTerminationCheck(std::function<bool()> check) { terminationCheck_ = std::move(check); }
 
+    // Called first in CloseEditor: playback must end before the song is saved and freed.
+    void SetStopPlayback(std::function<void()> stopPlayback) { stopPlayback_ = std::move(stopPlayback); }
     // Called at the end of CloseEditor, where the window goes away.
     void SetDestroyWindow(std::function<void()> destroyWindow) { destroyWindow_ = std::move(destroyWindow); }
 
@@ -75,6 +85,7 @@ private:
     SurfaceBank& display_;
     InputState& input_;
     std::function<void()> destroyWindow_;
+    std::function<void()> stopPlayback_;
     SaveObserver* saveObserver_ = nullptr;
     std::function<bool()> terminationCheck_;
     std::string songPath_;

@@ -105,8 +105,10 @@ public:
 
 class CountingDisplay : public DisplayOut {
 public:
-    void Present(const std::uint8_t*, const PaletteEntry*) override { ++presents; }
+    void Present(const std::uint8_t*, const PaletteEntry*, const PageRect&) override { ++presents; }
+    void KeepFrame() override { ++kept; }
     void LeaveFullScreen() override { ++leaves; }
     int presents = 0;
+    int kept = 0;
     int leaves = 0;
 };
