@@ -139,6 +139,14 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
             case 9:
                 if (arg == 0) editor.events.Close();
                 break;
+            case 10: {
+                // Undo, redo, save, play/stop and rewind chords, with and without modifiers.
+                const KeyId keys[] = {KeyId::Z, KeyId::Y, KeyId::S, KeyId::Space, KeyId::Home};
+                const std::uint8_t modifiers = static_cast<std::uint8_t>((arg >= 5 ? kModifierCtrl : 0) |
+                                                                         (arg >= 10 ? kModifierShift : 0));
+                editor.events.Chord(keys[arg % 5], modifiers);
+                break;
+            }
             default:
                 open = run(1);
                 break;

@@ -70,8 +70,8 @@ void BM_HistoryOf10000NoteToggles(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryOf10000NoteToggles)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// One piano-roll frame of a 4096-step song; with arg 1 every frame hands a recovery copy
-// to the writer thread, which writes it (synced) while the next frames run.
+// One piano-roll frame of a 4096-step song; with arg 1 the frame hands a recovery copy to
+// the writer thread, which writes it (synced) while the frame runs.
 void BM_RollFrameWithRecoveryCopy(benchmark::State& state) {
     HeadlessEditor editor(true, true);
     editor.song = LongSong();
@@ -84,6 +84,11 @@ void BM_RollFrameWithRecoveryCopy(benchmark::State& state) {
     for (auto _ : state) {
         if (copies) keeper.WriteNow();
         editor.Frame();
+        // The write runs on; the next frame starts once it is done, as with the real
+        // spacing of 2 to 10 s between copies. Both arguments wait alike.
+        state.PauseTiming();
+        writer.Flush();
+        state.ResumeTiming();
     }
     writer.Flush();
     state.counters["copies_written"] = static_cast<double>(writer.WritesDone());

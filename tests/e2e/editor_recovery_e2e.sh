@@ -4,7 +4,9 @@
 #  2. edit, kill the editor with SIGKILL once its recovery copy is written, start it
 #     again: it asks to restore; Return (yes), Escape, save: the file holds the edit
 #     and the copy is gone;
-#  3. the same, answering Escape (no): the file is unchanged and the copy is gone.
+#  3. the same, answering Escape (no): the file is unchanged and the copy is gone;
+#  4. edit, SIGTERM at once: the copy is written without waiting, the editor closes as
+#     on the window's close (the save dialog); declining it removes the copy.
 #   editor_recovery_e2e.sh EDITOR HELPER [WORKDIR]
 set -u
 editor=$1
@@ -96,4 +98,18 @@ cmp -s "$song" "$work/before.zqk" || fail "declining the restore changed the fil
 close_with Escape
 cmp -s "$song" "$work/before.zqk" || fail "the file changed"
 log "decline: passed"
+
+# 4. SIGTERM right after an edit.
+start_editor "$song" editor6.log
+skip_splash
+toggle 3 3
+kill -TERM "$epid"
+desktop_poll 10 eval '[ "$(copy_count)" = 1 ]' || fail "SIGTERM did not write the recovery copy"
+dialog=$(wait_window 'ファイルの保存' 20) || fail "SIGTERM did not close the editor with the save dialog"
+focus_window "$dialog" || fail "the save dialog did not get the focus"
+xdotool key Escape
+wait_editor_end 0
+[ "$(copy_count)" = 0 ] || fail "the copy is left after closing without saving"
+cmp -s "$song" "$work/before.zqk" || fail "the file changed"
+log "SIGTERM: passed"
 log "passed"
