@@ -55,7 +55,7 @@ TEST(SdlAudioOutTest, PullsBuffersOfAtMost512FramesUntilClosed) {
     ASSERT_TRUE(out.Open(source));
     EXPECT_TRUE(out.IsOpen());
     EXPECT_GT(out.BufferFrames(), 0);
-    EXPECT_LE(out.BufferFrames(), 512);
+    EXPECT_LE(out.BufferFrames(), SdlAudioOut::kBufferFrames);
     SDL_Delay(50);
     EXPECT_EQ(source.Calls(), 0) << "nothing is pulled before Start";
     out.Start();
@@ -311,6 +311,11 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         {KeyEvent(SDL_KEYDOWN, SDLK_a), true, EventKind::KeyDown, KeyId::A, ButtonId::Left},
         {KeyEvent(SDL_KEYUP, SDLK_p), true, EventKind::KeyUp, KeyId::P, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), true, EventKind::KeyDown, KeyId::Escape, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::Z, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_y, KMOD_RCTRL), true, EventKind::KeyDown, KeyId::Y, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::S, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_SPACE), true, EventKind::KeyDown, KeyId::Space, ButtonId::Left},
+        {KeyEvent(SDL_KEYUP, SDLK_HOME), true, EventKind::KeyUp, KeyId::Home, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_b), false, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), false, EventKind::KeyDown, KeyId::Left, ButtonId::Left},
         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), true, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
@@ -325,6 +330,9 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         EXPECT_EQ(event.kind, cases[i].kind) << "case " << i;
         if (event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp) {
             EXPECT_EQ(event.key, cases[i].key) << "case " << i;
+            const auto mod = cases[i].sdl.key.keysym.mod;
+            EXPECT_EQ((event.modifiers & kModifierCtrl) != 0, (mod & KMOD_CTRL) != 0) << "case " << i;
+            EXPECT_EQ((event.modifiers & kModifierShift) != 0, (mod & KMOD_SHIFT) != 0) << "case " << i;
         } else {
             EXPECT_EQ(event.button, cases[i].button) << "case " << i;
         }

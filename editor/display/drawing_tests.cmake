@@ -8,7 +8,8 @@ add_executable(drawing_test
   cursor_and_meter_test.cpp
   previews_test.cpp
   settings_screen_test.cpp
-  splash_test.cpp)
+  splash_test.cpp
+  sign_test.cpp)
 target_link_libraries(drawing_test PRIVATE drawing_test_support GTest::gtest_main)
 gtest_discover_tests(drawing_test)
 

@@ -69,8 +69,6 @@ public:
     // Inspection, for drawing code and tests. Pages are null before InitDisplay.
     const std::uint8_t* BackPage() const;
     const std::uint8_t* FrontPage() const;
-    int PageWidth() const { return pageWidth_; }
-    int PageHeight() const { return pageHeight_; }
     const Surface* SurfaceAt(int n) const;  // null when empty or out of range
     const std::array<PaletteEntry, 256>& Palette() const { return palette_; }
 

@@ -299,7 +299,7 @@ TEST_F(FrameTest, TabThenNoteGoesToTheNewTrack) {
     EXPECT_TRUE(editor.sound.SlotPlaying(472));
 }
 
-TEST_F(FrameTest, PlayingFollowsTheMusicAndIgnoresTheGrid) {
+TEST_F(FrameTest, PlayingFollowsTheMusicAndTakesEdits) {
     State().playCursor.position = 40;
     ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
     EXPECT_EQ(State().playing, 1);
@@ -309,12 +309,17 @@ TEST_F(FrameTest, PlayingFollowsTheMusicAndIgnoresTheGrid) {
     EXPECT_EQ(State().scroll, 32u);
     ASSERT_TRUE(editor.Tap(KeyId::Right));
     EXPECT_EQ(State().scroll, 32u);
-    ASSERT_TRUE(editor.Click(100, 100));
     ASSERT_TRUE(editor.Click(470, 420));  // the loop box does not react while playing
     EXPECT_EQ(State().options, kOptionLoop);
-    for (const auto& track : editor.song.tracks) {
-        for (StepWord w : track) ASSERT_EQ(w, 0u);
+    ASSERT_TRUE(editor.Click(100, 100));  // a note on the page being played
+    int notes = 0;
+    for (std::size_t s = 0; s < editor.song.tracks[0].size(); ++s) {
+        if (editor.song.tracks[0][s] != 0) {
+            ++notes;
+            EXPECT_TRUE(s >= 32 && s < 32 + 48) << "step " << s;  // on the page shown
+        }
     }
+    EXPECT_EQ(notes, 1);
     ASSERT_TRUE(editor.Click(kStopX, kStopY));
     EXPECT_EQ(State().playing, 0);
     ASSERT_TRUE(editor.Click(kRewindX, kRewindY));
@@ -352,7 +357,7 @@ TEST_F(FrameTest, RightButtonHeldKeepsButtonsAndTabsButNotBoxesAndRuler) {
     EXPECT_EQ(State().screenMode, 1);
 }
 
-TEST_F(FrameTest, ClearWaitsForTheStopThenActsOnce) {
+TEST_F(FrameTest, ClearActsOnceAlsoWhilePlaying) {
     editor.song.tracks[0][2] = 7;
     editor.song.tracks[0][3] = 9;
     // Select steps 2..4 on the ruler.
@@ -370,13 +375,8 @@ TEST_F(FrameTest, ClearWaitsForTheStopThenActsOnce) {
     EXPECT_EQ(State().clipboard.end, 4u);
     ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
     ASSERT_TRUE(editor.Click(kClearX, kClearY));
-    EXPECT_EQ(State().blockMode, 2);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(editor.Frame());
-    EXPECT_EQ(editor.song.tracks[0][2], 7u);
-    EXPECT_EQ(State().blockMode, 2);
-    ASSERT_TRUE(editor.Click(kStopX, kStopY));  // the stop's frame already edits
-    EXPECT_EQ(State().blockMode, 2);
-    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());  // the next frame clears
+    EXPECT_EQ(State().playing, 1);
     EXPECT_EQ(editor.song.tracks[0][2], 0u);
     EXPECT_EQ(editor.song.tracks[0][3], 0u);
     EXPECT_EQ(State().blockMode, 0);

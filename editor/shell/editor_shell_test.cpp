@@ -29,8 +29,7 @@ void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
-        : sound(ProgramForm::Editor),
-          display(&screen, messages, {}),
+        : display(&screen, messages, {}),
           shell(events, dialogs, messages, song, sound, display, input) {
         dir = fs::temp_directory_path() / ("editor_shell_test_" + std::to_string(getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
