@@ -4,6 +4,8 @@
 # first idle on the piano roll (stopped, no input), then playing the song; and the
 # editor's resident memory. Needs Xvfb, openbox and xdotool.
 #   scripts/measure-cpu.sh EDITOR SONG WIDTHxHEIGHT [SECONDS]
+# ZQK_MEASURE_WRAP runs the editor under a command, e.g. 'chrt -f 5' to tell missed frames
+# of the program from wake-ups that other processes delay on a busy machine.
 # The song is opened as a locked copy, so closing the editor at the end saves nothing.
 set -euo pipefail
 editor=$1
@@ -45,7 +47,7 @@ sleep 1
 
 cp "$song" "$work/song.zqk"
 printf '\x00' | dd of="$work/song.zqk" bs=1 seek=3 conv=notrunc status=none  # flags: locked
-"$editor" --verbose "$work/song.zqk" 2>"$work/editor.log" &
+${ZQK_MEASURE_WRAP:-} "$editor" --verbose "$work/song.zqk" 2>"$work/editor.log" &
 ed=$!
 pids+=("$ed")
 poll 30 eval "xdotool search --onlyvisible --pid $ed >/dev/null 2>&1"
@@ -83,4 +85,4 @@ measure playing
 grep -E 'VmRSS|VmHWM' "/proc/$ed/status" | tr -s ' \t' ' '
 kill -TERM "$ed" 2>/dev/null || true
 poll 10 eval "! kill -0 $ed 2>/dev/null" || true
-sed 's/^/editor: /' "$work/editor.log"
+cat "$work/editor.log"
