@@ -165,7 +165,7 @@ MidiResult BuildMidiFile(const Song& source, const DrumLookup& drums, const Midi
 
     // The player's own voices say which keys sound, how long and how loud.
     Song song = source;
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drums, ProgramForm::Player);
     RebuildVoices(bank, song, ProgramForm::Player);

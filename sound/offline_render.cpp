@@ -22,7 +22,7 @@ std::uint64_t RenderSong(const Song& song, const DrumLookup& drums, std::uint32_
     if (wait == 0 || steps == 0) return 0;
     SongRenderer renderer(song, drums);
     std::array<std::int16_t, 2 * kChunkFrames> buffer{};
-    const std::uint64_t stepFrames = StepSample(steps, wait);
+    const std::uint64_t stepFrames = StepSample(steps, song.header.musicWait);
     std::uint64_t done = 0;
     auto emit = [&](std::uint64_t frames) {
         while (frames > 0) {

@@ -6,7 +6,7 @@
 #include "sound/synthesizer.h"
 
 SongRenderer::SongRenderer(const Song& song, const DrumLookup& drums, std::uint8_t tracks)
-    : song_(song), bank_(ProgramForm::Player), engine_(bank_, song_) {
+    : song_(song), bank_(), engine_(bank_, song_) {
     bank_.InitSound(true);
     LoadDrumKit(bank_, drums, ProgramForm::Player);
     RebuildVoices(bank_, song_, ProgramForm::Player);

@@ -35,6 +35,7 @@ const char* const kUsageText =
     "                                   song track, the loop markers as markers; --loops K\n"
     "                                   plays the loop K times\n"
     "  --help                           show this text\n"
+    "  --version                        show the version\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written or is not a song,\n"
     "2 bad arguments.\n";

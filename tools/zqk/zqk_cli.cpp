@@ -6,6 +6,7 @@
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/file_commands.h"
 #include "tools/zqk/usage.h"
+#include "version/program_info.h"
 
 int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     if (args.empty()) return UsageError(io, "no command given");
@@ -13,6 +14,10 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     const bool helpAsked = std::find(args.begin(), args.end(), "--help") != args.end();
     if (helpAsked || command == "-h" || command == "help") {
         io.out << kUsageText;
+        return kExitOk;
+    }
+    if (command == "--version") {
+        PrintVersion(io.out, "zqk");
         return kExitOk;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());

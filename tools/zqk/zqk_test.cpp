@@ -111,7 +111,7 @@ TEST_F(ZqkTest, HelpListsEveryCommand) {
     for (const char* word :
          {"new SONG", "info SONG", "copy SONG OUT [--size N] [--lock]", "samples SONG DIR",
           "trace SONG TICKS [--once]", "render SONG OUT [options]", "--loop", "--stems",
-          "midi SONG OUT.mid [--loops K]", "--help"}) {
+          "midi SONG OUT.mid [--loops K]", "--help", "--version"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
@@ -244,7 +244,7 @@ TEST_P(ZqkFileErrorTest, NonSongExitsOneWithTheInvalidFileText) {
     WriteFile(bad, Bytes{'B', 'M', 1, 2, 3, 4, 5, 6});
     RunResult r = RunWith(bad);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zqk: " + bad + ": " + kInvalidText + "\n");
+    EXPECT_EQ(r.err, "zqk: " + bad + ": not a zqk song file (" + kInvalidText + ")\n");
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(fs::exists(PathOf("out")));
 }
@@ -851,6 +851,8 @@ TEST_F(ZqkTest, TheProgramReturnsTheExitStatus) {
     std::string out;
     EXPECT_EQ(RunBinary("--help", &out), 0);
     EXPECT_NE(out.find("usage: zqk"), std::string::npos);
+    EXPECT_EQ(RunBinary("--version", &out), 0);
+    EXPECT_EQ(out, "zqk (ZQK Studio) " ZQK_PROJECT_VERSION "\n");  // the version set in CMake
     EXPECT_EQ(RunBinary(""), 2);
     EXPECT_EQ(RunBinary("info " + PathOf("missing.zqk")), 1);
     EXPECT_EQ(RunBinary("info " + NewSong(), &out), 0);
