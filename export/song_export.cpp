@@ -274,8 +274,8 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
     return all;
 }
 
-ExportResult ExportSeamlessLoop(const Song& song, const DrumLookup& drums,
-                                const std::string& path, const std::string& title) {
+ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::string& path,
+                                const std::string& title) {
     ExportOptions options;
     options.seamlessLoop = true;
     options.title = title;
@@ -290,6 +290,14 @@ std::string StemPath(const std::string& out, int track) {
     const std::string stem = hasExtension ? out.substr(0, dot) : out;
     const std::string extension = hasExtension ? out.substr(dot) : "";
     return stem + "-" + kNames[static_cast<std::size_t>(track)] + extension;
+}
+
+std::string LoopExportPath(const std::string& songPath) {
+    const std::size_t slash = songPath.rfind('/');
+    const std::size_t dot = songPath.rfind('.');
+    const bool zqk = dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
+                     songPath.compare(dot, std::string::npos, ".zqk") == 0;
+    return (zqk ? songPath.substr(0, dot) : songPath) + ".wav";
 }
 
 std::string SoftwareTag() {

@@ -56,9 +56,14 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
                         const ExportOptions& options, const ExportProgress& progress = {});
 
 // The editor's one-call export: a 16-bit 22050 Hz WAV seamless loop with its smpl
-// loop, titled `title`.
-ExportResult ExportSeamlessLoop(const Song& song, const DrumLookup& drums,
-                                const std::string& path, const std::string& title);
+// loop, titled `title`, replacing `path` whole. It works on its own copy of the song,
+// so a copy taken on the editor's thread can be exported on another.
+ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::string& path,
+                                const std::string& title);
+
+// Where a song's loop export goes: "<song name>.wav" beside it ("tunes/a.zqk" gives
+// "tunes/a.wav"; a name without ".zqk" keeps it and gains ".wav").
+std::string LoopExportPath(const std::string& songPath);
 
 // NAME-1, NAME-2, NAME-3, NAME-drums beside OUT, with OUT's extension (track 0..3).
 std::string StemPath(const std::string& out, int track);

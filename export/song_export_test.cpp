@@ -398,6 +398,16 @@ TEST_F(ExportTest, TagsNameTheSongAndTheProgram) {
     }
 }
 
+TEST(ExportPaths, StemsAndTheLoopExportLieBesideTheirFile) {
+    EXPECT_EQ(StemPath("out/mix.flac", 0), "out/mix-1.flac");
+    EXPECT_EQ(StemPath("out/mix.flac", 3), "out/mix-drums.flac");
+    EXPECT_EQ(StemPath("a.b/mix", 2), "a.b/mix-3");
+    EXPECT_EQ(LoopExportPath("tunes/sunrise.zqk"), "tunes/sunrise.wav");
+    EXPECT_EQ(LoopExportPath("sunrise.zqk"), "sunrise.wav");
+    EXPECT_EQ(LoopExportPath("v1.2/song"), "v1.2/song.wav");
+    EXPECT_EQ(LoopExportPath("song.ZQK.bak"), "song.ZQK.bak.wav");
+}
+
 TEST_F(ExportTest, RefusalsAndFailuresLeaveNoFile) {
     Song still = SongBuilder().Size(8).Loop(0, 0).Wait(100).Key(0, 0, 0).Build();
     ExportOptions loop = Format(AudioFormat::Wav);
