@@ -60,7 +60,7 @@ PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate) {
 void SongPlayer::ConverterDeleter::operator()(SRC_STATE_tag* state) const { src_delete(state); }
 
 SongPlayer::SongPlayer(const Song& song, std::uint32_t sampleRate)
-    : song_(song), bank_(ProgramForm::Player, BankAccess::OneThread), engine_(bank_, song_), rate_(sampleRate) {
+    : song_(song), bank_(BankAccess::OneThread), engine_(bank_, song_), rate_(sampleRate) {
     bank_.InitSound(true);
     LoadDrumKit(bank_, drum_samples::Find, ProgramForm::Player);
     RebuildVoices(bank_, song_, ProgramForm::Player);
