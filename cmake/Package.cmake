@@ -38,4 +38,10 @@ add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelo
 install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${zqk_doc_dir} COMPONENT programs)
 
+# The library (libzqk/) installs as its own components, libzqk and libzqk-dev; they belong
+# in packages of their own (libzqk0, libzqk-dev), so this one takes only the programs.
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_COMPONENTS_ALL Unspecified)
+
 include(CPack)
