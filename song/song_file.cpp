@@ -2,6 +2,7 @@
 #include "song/song_file.h"
 
 #include "song/file_replacement.h"
+#include "song/stale_temporaries.h"
 
 #include <sys/stat.h>
 
@@ -164,6 +165,8 @@ int SaveSong(const Song& song, const std::string& path, std::string* error) {
     bool ok = file && WriteSong(file, song);
     if (!ok) replacement.Abandon(errno ? errno : EIO);
     ok = replacement.Commit() && ok;
+    // What killed saves of this song left behind, now that this one is through.
+    if (ok) RemoveStaleTemporaries(replacement.Target());
     if (!ok && error) *error = replacement.ErrorText().empty() ? "write failed" : replacement.ErrorText();
     return ok ? 1 : 0;
 }

@@ -27,8 +27,8 @@ std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
 
 }  // namespace
 
-SoundSlotBank::SoundSlotBank(ProgramForm form, MixPath path)
-    : form_(form),
+SoundSlotBank::SoundSlotBank(BankAccess access, MixPath path)
+    : access_(access),
       vector_(path == MixPath::Fastest && VectorMixerAvailable()),
       tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)),
       forms_(std::make_unique<FastMixForm[]>(kSlotCount)),

@@ -74,8 +74,8 @@ void Load(SoundSlotBank& bank, const std::vector<VoiceSpec>& voices) {
 }
 
 TEST(VectorMixer, GivesTheTableMixersSamplesExactly) {
-    SoundSlotBank vector(ProgramForm::Player, MixPath::Fastest);
-    SoundSlotBank table(ProgramForm::Player, MixPath::Table);
+    SoundSlotBank vector(BankAccess::Shared, MixPath::Fastest);
+    SoundSlotBank table(BankAccess::Shared, MixPath::Table);
     if (!vector.MixesWithVectors()) GTEST_SKIP() << "this processor has no AVX-512 VBMI/VNNI";
     ASSERT_FALSE(table.MixesWithVectors());
     std::mt19937 rng(16);

@@ -6,6 +6,8 @@ class EditorPlayback;
 class EditorShell;
 class SoundSlotBank;
 class SurfaceBank;
+class UndoRecorder;
+class RecoveryKeeper;
 struct InputState;
 struct Song;
 
@@ -18,4 +20,6 @@ struct EditorContext {
     Clock& clock;        // the millisecond tick count
     bool& newSongPending;
     EditorPlayback& playback;  // the audio stream's steps; play, stop and rewind go through it
+    UndoRecorder* undo = nullptr;  // the song's undo history; none: no undo
+    RecoveryKeeper* recovery = nullptr;  // writes recovery copies; none: no copies
 };

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
+#include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_state.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
@@ -35,31 +37,41 @@ public:
     int reads = 0;
 };
 
-// Counts the pages shown; `onPresent` (given the count) lets a test act between frames.
+// Counts the frames shown, and of them the ones presented (changed); `onFrame` (given
+// the frame count and whether it was presented) lets a test act between frames.
 class HookedScreen : public DisplayOut {
 public:
-    void Present(const std::uint8_t*, const PaletteEntry*) override {
+    void Present(const std::uint8_t*, const PaletteEntry*, const PageRect&) override {
         ++presents;
-        if (onPresent) onPresent(presents);
+        EndFrame(true);
     }
+    void KeepFrame() override { EndFrame(false); }
     void LeaveFullScreen() override {}
+    int frames = 0;
     int presents = 0;
-    std::function<void(int)> onPresent;
+    std::function<void(int, bool)> onFrame;
+
+private:
+    void EndFrame(bool presented) {
+        ++frames;
+        if (onFrame) onFrame(frames, presented);
+    }
 };
 
 struct HeadlessEditor {
     // `withSound`: a bank that takes buffers (nothing is heard); else a silent one.
     // `withPictures`: the real embedded pictures; else every surface stays blank.
     explicit HeadlessEditor(bool withSound = false, bool withPictures = false)
-        : sound(ProgramForm::Editor),
-          display(&screen, messages,
-                  withPictures ? PictureLookup(editor_pictures::Find)
-                               : PictureLookup([](std::string_view) {
-                                     return std::span<const std::uint8_t>();
-                                 })),
+        : HeadlessEditor(withSound, withPictures ? PictureLookup(editor_pictures::Find)
+                                                 : PictureLookup([](std::string_view) {
+                                                       return std::span<const std::uint8_t>();
+                                                   })) {}
+    // With pictures found by `pictures` instead.
+    HeadlessEditor(bool withSound, PictureLookup pictures)
+        : display(&screen, messages, std::move(pictures)),
           shell(events, dialogs, messages, song, sound, display, input),
           playback(sound, song),
-          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback},
+          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo},
           state(std::make_unique<EditorState>()) {
         sound.InitSound(withSound);
         display.InitDisplay(kScreenWidth, kScreenHeight);
@@ -114,6 +126,7 @@ struct HeadlessEditor {
     EditorShell shell;
     SteppingClock clock;
     EditorPlayback playback;
+    UndoRecorder undo;
     EditorContext context;
     std::uint64_t audioMs = 0;      // audio made so far by Frame
     std::uint64_t audioFrames = 0;

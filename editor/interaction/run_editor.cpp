@@ -10,10 +10,13 @@
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/settings_screen.h"
+#include "editor/display/sign.h"
 #include "editor/display/splash.h"
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/button_panel.h"
+#include "editor/interaction/edit_commands.h"
+#include "editor/recovery/recovery_keeper.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/playback_sync.h"
 #include "editor/interaction/screen_hits.h"
@@ -28,12 +31,12 @@
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
 
-namespace {
-
 void RebuildEditorVoices(EditorContext& context) {
     RebuildVoices(context.sound, context.song, ProgramForm::Editor,
                   [&context](int track) { RedrawPreviews(context.display, context.song, track); });
 }
+
+namespace {
 
 std::span<StepWord> CurrentTrack(EditorContext& context, const EditorState& state) {
     const auto t = static_cast<std::size_t>(std::clamp(state.track, 0, kTrackCount - 1));
@@ -106,6 +109,7 @@ bool RollFrame(EditorContext& context, EditorState& state, bool followMusic) {
         }
         SelectTrackTab(input, state.track, state.clipboard);
     }
+    if (!RightHeld(input)) HandleTransportKeys(input, state, song.Editable(), context.clock);
     DrawRollScreen(context.display, song, state);
     return true;
 }
@@ -131,6 +135,34 @@ void SettingsFrame(EditorContext& context, EditorState& state) {
 }
 
 bool MeterShown(const InputState& input) { return (input.keysHeld & kKeyA) != 0; }
+
+UndoFrame UndoFrameOf(const EditorState& state, const InputState& input, std::uint32_t now) {
+    UndoFrame frame;
+    frame.screenMode = state.screenMode;
+    frame.track = state.track;
+    frame.blockMode = state.blockMode;
+    frame.settingsField = state.settingsField;
+    frame.mousePressed = input.mouseNew != 0;
+    frame.mouseHeld = input.mouseHeld != 0;
+    frame.settingKeys = ((input.keysRepeat | input.keysNew) & (kKeyUp | kKeyDown)) != 0;
+    frame.nowMs = now;
+    return frame;
+}
+
+// Places the sign must leave free: the cursor's cell and, in the settings screen, the
+// field whose value is being changed.
+void DrawFrameSign(EditorContext& context, EditorState& state, std::uint32_t now) {
+    if (!state.sign.active) return;
+    const InputState& input = context.input;
+    std::array<Cell, 2> keep{Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16},
+                             Cell{0, 0, 0, 0}};
+    if (state.screenMode == 1 && state.settingsField >= 0 && state.settingsField < kSettingsFieldCount) {
+        const auto f = static_cast<std::size_t>(state.settingsField);
+        keep[1] = Cell{kSettingsFieldX[f], kSettingsFieldY[f] + 406, kSettingsFieldX[f] + 48,
+                       kSettingsFieldY[f] + 422};
+    }
+    DrawSign(context.display, state.sign, now, keep);
+}
 
 }  // namespace
 
@@ -173,12 +205,19 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
     if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::Start);
     UpdateInput(input);
     const PlaybackMark mark = PullPlayback(context.playback, state);
+    RunEditCommands(context, state);
+    UndoRecorder* undo = context.song.Editable() ? context.undo : nullptr;
+    const std::uint32_t now = context.clock.NowMs();
+    if (undo != nullptr) undo->BeforeHandlers(context.song, UndoFrameOf(state, input, now));
     if (state.screenMode == 0) {
         if (!RollFrame(context, state, mark.followMusic)) return false;
     } else {
         SettingsFrame(context, state);
     }
     PushPlayback(context.playback, state, mark);
+    if (undo != nullptr) undo->AfterHandlers(context.song);
+    if (undo != nullptr && context.recovery != nullptr) context.recovery->AfterFrame(undo->ChangeCount(), now);
+    DrawFrameSign(context, state, now);
     context.shell.FollowPointer(input);
     DrawCursor(display, input, state.markerDrag);
     if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::End);

@@ -58,7 +58,7 @@ std::vector<std::int16_t> ReadRaw(const std::string& path) {
 
 // The editor's stream from its play button on, offline: the same bank, voices and steps.
 std::vector<std::int16_t> RenderEditorForm(Song& song, std::size_t frames) {
-    SoundSlotBank bank(ProgramForm::Editor);
+    SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
     RebuildVoices(bank, song, ProgramForm::Editor);
