@@ -34,7 +34,7 @@ protected:
         }
         return at;
     }
-    SoundSlotBank bank{ProgramForm::Editor};
+    SoundSlotBank bank;
     Song song;
     EditorPlayback playback{bank, song};
     void SetUp() override { bank.InitSound(true); }

@@ -88,7 +88,7 @@ void BM_EditorCallback96Voices(benchmark::State& state) {
         for (int t = 0; t < 3; ++t) song.tracks[t][s] = 0x111111u << (s % 4);
         song.tracks[3][s] = 0x3FFFu;
     }
-    SoundSlotBank bank(ProgramForm::Editor);
+    SoundSlotBank bank;
     bank.InitSound(true);
     RebuildVoices(bank, song, ProgramForm::Editor);
     std::vector<std::uint8_t> drum(44100);
