@@ -1,8 +1,24 @@
 // SDL audio device over an AudioSource.
 #include "platform/sdl_audio_out.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdint>
+
+namespace {
+
+std::int64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+void KeepLongest(std::atomic<std::int64_t>& longest, std::int64_t took) {
+    if (took > longest.load(std::memory_order_relaxed)) longest.store(took, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 SdlAudioOut::~SdlAudioOut() { Close(); }
 
@@ -51,9 +67,9 @@ void SdlAudioOut::Callback(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioOut*>(userdata);
     const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t));
     const auto start = std::chrono::steady_clock::now();
+    const std::int64_t cpuStart = ThreadCpuNs();
     self->source_->RenderAudio(reinterpret_cast<std::int16_t*>(stream), frames);
-    const std::int64_t took =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-    if (took > self->longestCallbackNs_.load(std::memory_order_relaxed))
-        self->longestCallbackNs_.store(took, std::memory_order_relaxed);
+    KeepLongest(self->longestCallbackCpuNs_, ThreadCpuNs() - cpuStart);
+    KeepLongest(self->longestCallbackNs_,
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
 }

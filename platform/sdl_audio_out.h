@@ -32,6 +32,9 @@ public:
     // The longest time one callback took so far, in nanoseconds. (SDL 2 tells nothing
     // of underruns, so this is what shows whether the callback keeps up.)
     std::int64_t LongestCallbackNs() const { return longestCallbackNs_.load(); }
+    // The same in the audio thread's own CPU time: the work, without the waits of a
+    // loaded machine's scheduler.
+    std::int64_t LongestCallbackCpuNs() const { return longestCallbackCpuNs_.load(); }
 
 private:
     static void Callback(void* userdata, Uint8* stream, int len);
@@ -41,4 +44,5 @@ private:
     int bufferFrames_ = 0;
     bool subsystemUp_ = false;
     std::atomic<std::int64_t> longestCallbackNs_{0};
+    std::atomic<std::int64_t> longestCallbackCpuNs_{0};
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "song/song_file.h"
+#include "sound/editor_playback.h"
 #include "sound/offline_render.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
@@ -77,6 +78,37 @@ void BM_Mix96Voices(benchmark::State& state) {
         benchmark::Counter(512.0 / 22050.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Mix96Voices);
+
+// The editor's audio callback: one 256-frame buffer (11.6 ms) with 96 voices sounding
+// and a step in every buffer. budget_fraction is the share of the buffer's period used.
+void BM_EditorCallback96Voices(benchmark::State& state) {
+    Song song = LongNotesSong();
+    song.header.musicWait = 10;
+    for (std::uint32_t s = 0; s < song.header.musicSize; ++s) {
+        for (int t = 0; t < 3; ++t) song.tracks[t][s] = 0x111111u << (s % 4);
+        song.tracks[3][s] = 0x3FFFu;
+    }
+    SoundSlotBank bank;
+    bank.InitSound(true);
+    RebuildVoices(bank, song, ProgramForm::Editor);
+    std::vector<std::uint8_t> drum(44100);
+    for (std::size_t i = 0; i < drum.size(); ++i) drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
+    for (int slot = 472; slot < 496; ++slot) {
+        bank.CreateSlotBuffer(slot, 44100, kVoiceFormat);
+        bank.FillSlot(slot, drum.data(), 44100);
+    }
+    for (int slot = 400; slot < 496; ++slot) bank.PlaySlot(slot, kPlayLooping);
+    EditorPlayback playback(bank, song);
+    playback.Play(-1, 1);
+    std::vector<std::int16_t> out(2 * 256);
+    for (auto _ : state) {
+        playback.RenderAudio(out.data(), 256);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["budget_fraction"] = benchmark::Counter(
+        double(state.iterations()) * (256.0 / 22050.0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EditorCallback96Voices)->Unit(benchmark::kMicrosecond);
 
 // A dense 4096-step song (three keys per track at every step) rendered offline.
 void BM_RenderDenseSong(benchmark::State& state) {

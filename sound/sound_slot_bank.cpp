@@ -33,12 +33,26 @@ SoundSlotBank::SoundSlotBank(BankAccess access, MixPath path)
       tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)),
       forms_(std::make_unique<FastMixForm[]>(kSlotCount)),
       stage_(std::make_unique<std::uint8_t[]>(std::size_t{kSlotCount} * kMixChunk)) {
-    for (int s = 0; s < kSlotCount; ++s) RebuildTable(s);
+    // Every slot starts at full volume and centre pan: one table for all.
+    RebuildTable(0);
+    for (int s = 1; s < kSlotCount; ++s) {
+        std::copy_n(&tables_[0], 256, &tables_[std::size_t(s) * 256]);
+        forms_[s] = forms_[0];
+    }
 }
 
 void SoundSlotBank::RebuildTable(int slot) {
     const Slot& s = slots_[slot];
     std::uint64_t* table = &tables_[std::size_t(slot) * 256];
+    // A step pans the 24 slots of a track alike: the slot before often has these tables.
+    if (slot > 0) {
+        const Slot& before = slots_[slot - 1];
+        if (before.filled && before.attenuation == s.attenuation && before.pan == s.pan) {
+            std::copy_n(table - 256, 256, table);
+            forms_[slot] = forms_[slot - 1];
+            return;
+        }
+    }
     BuildMixTable(s.attenuation, s.pan, table);
     BuildFastMixForm(table, forms_[slot]);
 }
@@ -137,11 +151,13 @@ void SoundSlotBank::PlayLocked(int slot, int mode) {
     Slot& s = slots_[slot];
     switch (mode) {
         case kPlayOnce:
+            mayPlay_[std::size_t(slot) / 64] |= std::uint64_t{1} << (slot % 64);
             s.pos = 0;
             s.playing = true;
             s.looping = false;
             break;
         case kPlayLooping:
+            mayPlay_[std::size_t(slot) / 64] |= std::uint64_t{1} << (slot % 64);
             s.playing = true;
             s.looping = true;
             break;
@@ -312,8 +328,18 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
         std::int64_t inGroup = 0;
         std::size_t vectorCount = 0;
         for (int slot = 0; slot < kSlotCount; ++slot) {
+            std::uint64_t& word = mayPlay_[std::size_t(slot) / 64];
+            if (word == 0) {
+                slot |= 63;  // none of these 64
+                continue;
+            }
+            const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+            if ((word & bit) == 0) continue;
             Slot& s = slots_[slot];
-            if (!s.playing) continue;
+            if (!s.playing) {
+                word &= ~bit;
+                continue;
+            }
             if (vector_ && s.step == kUnitStep && forms_[slot].usable) {
                 if (const std::uint8_t* row = VectorRow(s, n, vectorCount))
                     vectorVoices_[vectorCount++] = {row, &forms_[slot]};

@@ -137,6 +137,9 @@ private:
     std::atomic<bool> device_{false};
     mutable std::mutex mutex_;
     std::array<Slot, kSlotCount> slots_;
+    // A bit for every slot that may be playing: set at each start, cleared by the mixer
+    // when it finds the slot silent, so a mix visits only the voices that sound.
+    std::array<std::uint64_t, kSlotCount / 64> mayPlay_{};
     const bool vector_;
     std::unique_ptr<std::uint64_t[]> tables_;  // 256 packed contributions per slot
     std::unique_ptr<FastMixForm[]> forms_;     // the same, split for the vector mixer

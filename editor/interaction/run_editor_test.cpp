@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "editor/display/sheet_cells.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr int kPlayX = 568, kPlayY = 420;
 constexpr int kStopX = 616, kStopY = 420;
 constexpr int kRewindX = 520, kRewindY = 420;
+constexpr int kPasteX = 568, kPasteY = 444;
 constexpr int kClearX = 616, kClearY = 444;
 constexpr int kSettingsX = 520, kSettingsY = 468;
 constexpr int kSaveEndX = 616, kSaveEndY = 468;
@@ -325,6 +328,49 @@ TEST_F(FrameTest, PlayingFollowsTheMusicAndTakesEdits) {
     ASSERT_TRUE(editor.Click(kRewindX, kRewindY));
     EXPECT_EQ(State().scroll, 0u);
     EXPECT_EQ(State().playCursor.position, 0);
+}
+
+// Steps on an audio thread of their own while the frame loop edits what they read: notes,
+// pans, pastes and clears go in under the bank's lock (ThreadSanitizer runs this).
+TEST_F(FrameTest, EditsWhileTheAudioThreadPlays) {
+    editor.song.header.musicWait = 20;
+    std::atomic<bool> done{false};
+    std::atomic<int> stepsSeen{0};
+    std::thread audio([&] {
+        std::vector<std::int16_t> out(2 * 256);
+        std::int32_t last = editor.playback.Position();
+        while (!done.load()) {
+            editor.playback.RenderAudio(out.data(), 256);
+            if (editor.playback.Position() != last) {
+                last = editor.playback.Position();
+                ++stepsSeen;
+            }
+        }
+    });
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    for (int round = 0; round < 6; ++round) {
+        ASSERT_TRUE(editor.Click(100 + 12 * round, 100));  // a note
+        ASSERT_TRUE(editor.Click(100 + 12 * round, 380));  // a pan
+        ASSERT_TRUE(editor.Click(200, 414));               // track II
+        ASSERT_TRUE(editor.Click(100, 414));               // back to track I
+    }
+    ASSERT_TRUE(editor.Click(kPasteX, kPasteY));
+    ASSERT_TRUE(editor.Click(150, 200));
+    ASSERT_TRUE(editor.Click(kClearX, kClearY));
+    ASSERT_TRUE(editor.Frame());
+    // Long enough in real time for the audio thread to step a few times.
+    for (int i = 0; i < 400 && stepsSeen.load() < 4; ++i) {
+        ASSERT_TRUE(editor.Frame());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    done.store(true);
+    audio.join();
+    EXPECT_EQ(State().playing, 0);
+    EXPECT_GE(stepsSeen.load(), 4);
+    int notes = 0;
+    for (StepWord w : editor.song.tracks[0]) notes += KeyMask(w) != 0;
+    EXPECT_GT(notes, 0);
 }
 
 TEST_F(FrameTest, ViewOfAHugeSongStaysWithinItsRange) {

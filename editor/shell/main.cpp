@@ -141,8 +141,9 @@ int main(int argc, char** argv) {
     RunEditorProgram(shell, display, arguments.songPath, stages);
     // For timing runs: how long the longest audio callback took.
     if (std::getenv("ZQK_AUDIO_STATS") != nullptr && audio.IsOpen()) {
-        std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us\n", audio.BufferFrames(),
-                     static_cast<double>(audio.LongestCallbackNs()) / 1000.0);
+        std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us)\n",
+                     audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
+                     static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0);
     }
     audio.Close();
     playback.StopTimerThread();

@@ -1,8 +1,9 @@
 #!/bin/bash
-# End-to-end test of the editor's playback under Xvfb with openbox: play a locked song
-# with notes on every step, record the output through SDL's disk driver, stop, close;
-# the recording must equal the offline render of the song in the editor's forms from
-# the first note on. Prints the figures it measured.
+# End-to-end test of the editor's playback under Xvfb with openbox: click a note (its
+# sound must come at once), play a song with notes on every step, record the output
+# through SDL's disk driver, stop, close and save; the recording must equal the offline
+# render of the saved song in the editor's forms from the first step on. Prints the
+# figures it measured.
 #   editor_playback_e2e.sh EDITOR HELPER [WORKDIR]
 set -u
 editor=$1
@@ -25,16 +26,30 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw ZQK_AUDIO_STATS=1
 
 start_editor "$song" editor.log
 skip_splash
+recorded() { stat -c %s "$raw"; }
+# A note on the grid (step 20, key 20, free in the song): its preview sounds at once.
+move_cursor $(( $(cell_left 20) + 9 )) $(( $(key_top 20) + 9 ))
+sleep 0.5
+clickAt=$(recorded)
+xdotool click 1
+sleep 1
+"$helper" latency "$raw" "$clickAt" | sed 's/^/[editor_playback_e2e] figure: /'
+[ "${PIPESTATUS[0]}" = 0 ] || fail "click to sound"
 move_cursor 568 420   # play
+sleep 0.3
+playAt=$(recorded)
 xdotool click 1
 sleep 4
 move_cursor 616 420   # stop
 xdotool click 1
 sleep 0.5
-xdotool key Escape    # a locked song closes without the save dialog
+xdotool key Escape
+dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
+focus_window "$dialog" || fail "the save dialog did not get the focus"
+xdotool key Return
 wait_editor_end 0
 
-"$helper" check "$raw" "$song" 2.5 | sed 's/^/[editor_playback_e2e] /'
+"$helper" check "$raw" "$song" "$playAt" 2.5 | sed 's/^/[editor_playback_e2e] /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio"
 grep '^audio:' "$work/editor.log" | sed 's/^/[editor_playback_e2e] figure: /'
 log "passed"

@@ -1,9 +1,11 @@
-// Helper of the editor's playback end-to-end test: writes a locked song with notes on
-// every step, and compares a raw recording of the editor's output (22050 Hz, 16-bit
-// stereo) with the offline render of the same song in the editor's forms.
+// Helper of the editor's playback end-to-end test: writes a song with notes on every
+// step, compares a raw recording of the editor's output (22050 Hz, 16-bit stereo) with
+// the offline render of the same song in the editor's forms, and measures how soon a
+// click's note sounds.
 //
 //   editor_playback_e2e_helper song OUT.zqk
-//   editor_playback_e2e_helper check RAW.raw SONG.zqk SECONDS
+//   editor_playback_e2e_helper check RAW.raw SONG.zqk FROM_BYTE SECONDS
+//   editor_playback_e2e_helper latency RAW.raw FROM_BYTE
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +28,6 @@ namespace {
 int WriteSong(const std::string& path) {
     Song song;
     InitNewSong(song);
-    song.header.flags = 0;     // locked: it plays, and closing asks nothing
     song.header.musicWait = 45;  // 992.25 frames: the steps' lengths differ by one frame
     song.header.musicSize = 32;
     song.header.loopStart = 4;
@@ -68,13 +69,33 @@ std::vector<std::int16_t> RenderEditorForm(Song& song, std::size_t frames) {
     return out;
 }
 
-std::size_t FirstSound(const std::vector<std::int16_t>& s) {
-    std::size_t i = 0;
+std::size_t FirstSound(const std::vector<std::int16_t>& s, std::size_t fromFrame = 0) {
+    std::size_t i = 2 * fromFrame;
     while (i < s.size() && s[i] == 0) ++i;
     return i / 2;
 }
 
-int Check(const std::string& rawPath, const std::string& songPath, double seconds) {
+// The recording was `fromByte` long when the click was sent: how long until sound.
+int Latency(const std::string& rawPath, std::size_t fromByte) {
+    const std::vector<std::int16_t> recorded = ReadRaw(rawPath);
+    const std::size_t from = fromByte / 4;
+    const std::size_t onset = FirstSound(recorded, from);
+    if (onset >= recorded.size() / 2) {
+        std::printf("FAIL: no sound after the click\n");
+        return 1;
+    }
+    const double ms = static_cast<double>(onset - from) * 1000.0 / 22050.0;
+    std::printf("click to sound: %zu frames (%.1f ms)\n", onset - from, ms);
+    // One frame and one buffer come to 28 ms; X's event delivery on a loaded machine adds
+    // to it (hundreds of ms under heavy load), so only a gross delay fails.
+    if (ms > 1000.0) {
+        std::printf("FAIL: the note came more than a second after the click\n");
+        return 1;
+    }
+    return 0;
+}
+
+int Check(const std::string& rawPath, const std::string& songPath, std::size_t fromByte, double seconds) {
     Song song;
     if (LoadSong(song, songPath) != 1) {
         std::printf("FAIL: cannot load %s\n", songPath.c_str());
@@ -82,7 +103,7 @@ int Check(const std::string& rawPath, const std::string& songPath, double second
     }
     const std::vector<std::int16_t> recorded = ReadRaw(rawPath);
     const auto compared = static_cast<std::size_t>(seconds * 22050);
-    const std::size_t start = FirstSound(recorded);
+    const std::size_t start = FirstSound(recorded, fromByte / 4);
     std::printf("recorded frames: %zu (%.2f s), first sound at frame %zu\n", recorded.size() / 2,
                 recorded.size() / 2 / 22050.0, start);
     if (recorded.size() / 2 < start + compared) {
@@ -116,7 +137,11 @@ int Check(const std::string& rawPath, const std::string& songPath, double second
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "song" && argc == 3) return WriteSong(argv[2]);
-    if (command == "check" && argc == 5) return Check(argv[2], argv[3], std::atof(argv[4]));
-    std::fprintf(stderr, "usage: editor_playback_e2e_helper song OUT.zqk | check RAW SONG SECONDS\n");
+    if (command == "check" && argc == 6)
+        return Check(argv[2], argv[3], std::strtoull(argv[4], nullptr, 10), std::atof(argv[5]));
+    if (command == "latency" && argc == 4) return Latency(argv[2], std::strtoull(argv[3], nullptr, 10));
+    std::fprintf(stderr,
+                 "usage: editor_playback_e2e_helper song OUT.zqk | check RAW SONG FROM_BYTE SECONDS | "
+                 "latency RAW FROM_BYTE\n");
     return 2;
 }
