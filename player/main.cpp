@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/command_line.h"
 #include "drum_samples.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
@@ -17,21 +18,6 @@
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
-
-namespace {
-
-// The arguments joined by single spaces: a path that the shell split at its blanks
-// comes out whole.
-std::string CommandLinePath(int argc, char** argv) {
-    std::string path;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) path += ' ';
-        path += argv[i];
-    }
-    return path;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // The second press of a double click counts only near the first, as on other desktops.
@@ -72,7 +58,7 @@ int main(int argc, char** argv) {
 
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     if (argc > 1) {
-        app.OpenSongFile(CommandLinePath(argc, argv));
+        app.OpenSongFile(JoinCommandLine(argc, argv));
         window.Paint();
     }
 
