@@ -87,7 +87,7 @@ void BM_RollFrameDense(benchmark::State& st) {
     for (auto _ : st) {
         scene.bank->ClearBackBuffer();
         DrawRollScreen(*scene.bank, scene.song, scene.state);
-        DrawCursor(*scene.bank, scene.input, 1);
+        DrawCursor(*scene.bank, scene.input, kLoopStartHeld);
         ConvertPage(scene.bank->BackPage(), scene.bank->Palette(), scene.argb.data());
         benchmark::DoNotOptimize(scene.argb.data());
     }
@@ -110,7 +110,7 @@ void BM_SettingsFrame(benchmark::State& st) {
     for (auto _ : st) {
         scene.bank->ClearBackBuffer();
         DrawSettingsScreen(*scene.bank, scene.song, scene.state);
-        DrawCursor(*scene.bank, scene.input, 0);
+        DrawCursor(*scene.bank, scene.input, kNoMarkerHeld);
         ConvertPage(scene.bank->BackPage(), scene.bank->Palette(), scene.argb.data());
         benchmark::DoNotOptimize(scene.argb.data());
     }

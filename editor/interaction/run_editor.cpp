@@ -68,19 +68,19 @@ bool RollFrame(EditorContext& context, EditorState& state) {
             const std::span<StepWord> track = CurrentTrack(context, state);
             const std::uint32_t size = song.header.musicSize;
             switch (state.blockMode) {
-                case 0:
+                case kBlockSelect:
                     SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track,
                                   size);
                     ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track,
                                        context.sound);
                     SetPanAtCursor(input, track, song.header, state.scroll);
                     break;
-                case 1:
+                case kBlockPaste:
                     PasteBlock(input, state.clipboard, state.scroll, track, size);
                     break;
-                case 2:
+                case kBlockClear:
                     ClearBlock(state.clipboard, track, size);
-                    state.blockMode = 0;
+                    state.blockMode = kBlockSelect;
                     break;
                 default:
                     break;
@@ -113,7 +113,7 @@ void SettingsFrame(EditorContext& context, EditorState& state) {
         PickIcon(input, header, state.track);
         if (OkButtonPressed(input)) {
             RebuildEditorVoices(context);
-            state.screenMode = 0;
+            state.screenMode = kRollScreen;
             return;  // this frame shows only the cursor
         }
     }
@@ -165,16 +165,23 @@ bool RunSplash(EditorContext& context, EditorState& state) {
 bool RunEditorFrame(EditorContext& context, EditorState& state) {
     InputState& input = context.input;
     SurfaceBank& display = context.display;
-    if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::Start);
+    // The meter measures only while A is held, so the clock is read no more than before.
+    const bool metered = MeterShown(input);
+    const std::uint32_t frameStart = metered ? context.clock.NowMs() : 0;
     UpdateInput(input);
-    if (state.screenMode == 0) {
+    if (state.screenMode == kRollScreen) {
         if (!RollFrame(context, state)) return false;
     } else {
         SettingsFrame(context, state);
     }
     context.shell.FollowPointer(input);
     DrawCursor(display, input, state.markerDrag);
-    if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::End);
+    if (metered && MeterShown(input)) {
+        const std::uint32_t period = state.meterTimed ? frameStart - state.meterLastStart : 0;
+        DrawFrameMeter(display, MeterWorkRows(context.clock.NowMs() - frameStart, period));
+    }
+    state.meterTimed = metered;
+    state.meterLastStart = frameStart;
     display.FlipPages();
     display.ClearBackBuffer();
     return context.shell.PumpMessages(input);
