@@ -3,13 +3,13 @@
 # in build-fuzz and runs each one for SECONDS (default 60) on its seed corpus.
 # Any crash, leak, sanitizer report, timeout or failed check fails the script; the input
 # that caused it is kept in build-fuzz/findings/<target>/ (add it to fuzz/regressions/<target>/
-# once fixed). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: song picture drum editor)
+# once fixed). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: song picture drum editor library)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(song picture drum editor)
+[ ${#targets[@]} -eq 0 ] && targets=(song picture drum editor library)
 build="${ZQK_FUZZ_BUILD:-build-fuzz}"
 jobs="$(nproc)"
 

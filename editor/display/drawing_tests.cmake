@@ -8,7 +8,8 @@ add_executable(drawing_test
   cursor_and_meter_test.cpp
   previews_test.cpp
   settings_screen_test.cpp
-  splash_test.cpp)
+  splash_test.cpp
+  sign_test.cpp)
 target_link_libraries(drawing_test PRIVATE drawing_test_support GTest::gtest_main)
 gtest_discover_tests(drawing_test)
 
@@ -21,8 +22,9 @@ target_compile_definitions(golden_screens_test PRIVATE
   ZQK_GOLDEN_OUT="${CMAKE_CURRENT_BINARY_DIR}")
 gtest_discover_tests(golden_screens_test)
 
-# One full piano-roll frame of a dense page with palette conversion must stay under 1 ms.
+# One full piano-roll frame of a dense page with palette conversion must stay under 1 ms;
+# a still frame (drawn, compared, not presented) costs a fraction of that.
 if(ZQK_BENCHMARKS)
   add_executable(editor_bench editor_bench.cpp)
-  target_link_libraries(editor_bench PRIVATE editor_display editor_pictures benchmark::benchmark)
+  target_link_libraries(editor_bench PRIVATE editor_display editor_pictures platform_core benchmark::benchmark)
 endif()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <cstdint>
 
 #include "editor/display/cell.h"
@@ -25,6 +26,7 @@ constexpr int kSurfaceDrams = 16;         // "DRAMS": five drum pictures
 constexpr int kSurfaceCheck = 17;         // "CHECK": the two option boxes
 constexpr int kSurfaceVuno = 18;          // "VUNO": title picture
 constexpr int kSurfaceTorva = 19;         // "TORVA": logo
+constexpr int kSurfaceSign = 20;          // "SIGN": the sign's letters and plate
 constexpr int kSurfaceWavePreview0 = 30;  // + track (0..2): 128x50 waveform previews
 constexpr int kSurfaceEnvelopePreview0 = 40;  // + track (0..2): 64x20 envelope previews
 constexpr int kSurfaceMeter = 511;        // "METER": frame meter strips
@@ -280,3 +282,15 @@ constexpr HitArea kEnvelopeBoxHit{kEnvelopeBoxLeft, kEnvelopeBoxTop, kEnvelopeBo
                                   kEnvelopeBoxBottom};
 constexpr HitArea kOkButtonHit{kOkButtonX, kOkButtonY, kOkButtonX + CellWidth(kOkSheetCell),
                                kOkButtonY + CellHeight(kOkSheetCell)};
+
+// ---- "SIGN" sheet (surface 20) ----
+// "SIGN" sheet: 8x10 letters, sixteen to a row, in the order of kSignAlphabet, then the
+// plate's left cap, middle tile and right cap, 20 px high.
+constexpr int kSignSheetWidth = 128;
+constexpr int kSignSheetHeight = 50;
+inline constexpr std::string_view kSignAlphabet = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-!";
+constexpr int kSignLetterWidth = 8;
+constexpr int kSignLetterHeight = 10;
+constexpr Cell kSignLeftCapCell{0, 30, 6, 50};
+constexpr Cell kSignMiddleCell{8, 30, 16, 50};
+constexpr Cell kSignRightCapCell{16, 30, 22, 50};

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "editor/display/bmp_decoder.h"
+#include "editor/display/page_changes.h"
 #include "editor/display/surface_copy.h"
 
 namespace {
@@ -33,6 +34,7 @@ bool SurfaceBank::InitDisplay(int width, int height, bool deviceReady) {
     const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     for (auto& page : pages_) page.assign(size, 0);
     back_ = 1;
+    shown_.clear();
     return true;
 }
 
@@ -48,6 +50,7 @@ void SurfaceBank::ShutdownDisplay() {
     for (auto& page : pages_) page = {};
     pageWidth_ = 0;
     pageHeight_ = 0;
+    shown_ = {};
     if (out_ != nullptr) out_->LeaveFullScreen();
 }
 
@@ -143,7 +146,18 @@ void SurfaceBank::FlipPages() {
 
 void SurfaceBank::Present() {
     if (out_ == nullptr || pageWidth_ != kScreenWidth || pageHeight_ != kScreenHeight) return;
-    out_->Present(pages_[static_cast<std::size_t>(1 - back_)].data(), palette_.data());
+    const auto& page = pages_[static_cast<std::size_t>(1 - back_)];
+    PageRect changed = kWholePage;
+    if (!shown_.empty() && shownPalette_ == palette_) {
+        changed = ChangedRect(shown_.data(), page.data(), kScreenWidth, kScreenHeight);
+        if (changed.Empty()) {
+            out_->KeepFrame();
+            return;
+        }
+    }
+    shown_ = page;
+    shownPalette_ = palette_;
+    out_->Present(page.data(), palette_.data(), changed);
 }
 
 const std::uint8_t* SurfaceBank::BackPage() const {

@@ -1,6 +1,7 @@
 // The editor's display: two 640 x 480 pages of palette indices, a 256-entry palette
 // and 512 numbered 8-bit surfaces with colour key 0. Plain memory; only FlipPages
-// (and ShutdownDisplay) hand the visible page to a DisplayOut.
+// (and ShutdownDisplay) hand the visible page to a DisplayOut, and only when it differs
+// from the page shown before.
 #pragma once
 
 #include <array>
@@ -59,6 +60,7 @@ public:
     void FillSurface(int n);
     void ClearBackBuffer();
     // Shows the back page (paced by the DisplayOut); the old front page becomes the back page.
+    // A page identical to the one last shown, palette included, is not presented again.
     void FlipPages();
 
     // Inspection, for drawing code and tests. Pages are null before InitDisplay.
@@ -83,4 +85,6 @@ private:
     std::array<PaletteEntry, 256> palette_{};
     std::array<Surface, kSurfaceCount> surfaces_;
     std::array<bool, kSurfaceCount> used_{};
+    std::vector<std::uint8_t> shown_;    // the page last handed to out_; empty: none yet
+    std::array<PaletteEntry, 256> shownPalette_{};
 };

@@ -14,7 +14,28 @@ int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
 int HandleButtonPanel(const InputState& input, EditorState& state, bool editable, Clock& clock,
                       const std::function<void()>& closeEditor) {
     if (!LeftPressed(input)) return 1;
-    switch (ButtonAtCursor(input.cursorX, input.cursorY)) {
+    return PressPanelButton(ButtonAtCursor(input.cursorX, input.cursorY), state, editable, clock,
+                            closeEditor);
+}
+
+void HandleTransportKeys(const InputState& input, EditorState& state, bool editable, Clock& clock) {
+    for (std::size_t i = 0; i < input.commands.count; ++i) {
+        switch (input.commands.list[i]) {
+            case KeyCommand::PlayStop:
+                PressPanelButton(state.playing == 0 ? kButtonPlay : kButtonStop, state, editable, clock, {});
+                break;
+            case KeyCommand::Rewind:
+                PressPanelButton(kButtonRewind, state, editable, clock, {});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock,
+                     const std::function<void()>& closeEditor) {
+    switch (button) {
         case kButtonRewind:
             state.playing = 0;
             state.playCursor.position = 0;
@@ -45,7 +66,7 @@ int HandleButtonPanel(const InputState& input, EditorState& state, bool editable
             if (state.playing == 0 && editable) state.screenMode = kSettingsScreen;
             break;
         case kButtonSaveEnd:
-            closeEditor();
+            if (closeEditor) closeEditor();
             return 0;
         default:
             break;

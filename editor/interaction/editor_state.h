@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/display/sign.h"
 #include "song/song.h"
 #include "sound/play_cursor.h"
 #include "sound/sequencer.h"
@@ -53,4 +54,5 @@ struct EditorState {
     std::int32_t paintPreviousX = 0;   // cursor x at the previous painting call
     bool meterTimed = false;           // the previous frame read its start for the meter
     std::uint32_t meterLastStart = 0;  // ms clock at that start
+    Sign sign;                         // what was just undone, redone or saved
 };

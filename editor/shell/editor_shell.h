@@ -9,6 +9,7 @@
 #include "base/command_line.h"  // JoinCommandLine: the editor's command line
 #include "editor/display/surface_bank.h"
 #include "editor/shell/input_state.h"
+#include "editor/shell/save_observer.h"
 #include "platform/file_dialogs.h"
 #include "platform/input_events.h"
 #include "platform/message_box.h"
@@ -24,6 +25,14 @@ inline constexpr std::string_view kSaveFailedCaption = "File error!";
 constexpr int kCursorStartX = 288;
 constexpr int kCursorStartY = 208;
 
+
+// The editor's command line: `--verbose` first asks for a report of the screen on
+// standard error; the rest is the song's path as JoinCommandLine gives it.
+struct EditorArguments {
+    bool verbose = false;
+    std::string songPath;
+};
+EditorArguments ReadEditorArguments(int argc, const char* const* argv);
 
 class EditorShell {
 public:
@@ -44,7 +53,17 @@ public:
     // Stops the sound, shuts the display, and for an editable song offers to save it
     // ('P' held locks it). Runs once; later calls do nothing.
     void CloseEditor();
+    // Writes an editable song to its file at once (Ctrl+S), the editor staying open; a
+    // failure shows the save-failed message. True when written.
+    bool SaveNow();
 
+    // Told of saves and of a close without saving (the recovery copy follows them).
+    void SetSaveObserver(SaveObserver* observer) { saveObserver_ = observer; }
+    // Asked at every PumpMessages; true closes the editor as the window's close does.
+    void SetTerminationCheck(std::function<bool()> check) { terminationCheck_ = std::move(check); }
+
+    // Called first in CloseEditor: playback must end before the song is saved and freed.
+    void SetStopPlayback(std::function<void()> stopPlayback) { stopPlayback_ = std::move(stopPlayback); }
     // Called at the end of CloseEditor, where the window goes away.
     void SetDestroyWindow(std::function<void()> destroyWindow) { destroyWindow_ = std::move(destroyWindow); }
 
@@ -63,6 +82,9 @@ private:
     SurfaceBank& display_;
     InputState& input_;
     std::function<void()> destroyWindow_;
+    std::function<void()> stopPlayback_;
+    SaveObserver* saveObserver_ = nullptr;
+    std::function<bool()> terminationCheck_;
     std::string songPath_;
     bool newSongPending_ = false;
     bool closed_ = false;
@@ -72,6 +94,7 @@ private:
 class EditorStages {
 public:
     virtual ~EditorStages() = default;
+    virtual void SongChosen() {}          // before the window: the recovery copy's offer
     virtual bool OpenWindow() = 0;        // the full-screen window; false when it cannot be made
     virtual void DestroyWindow() = 0;
     virtual void InitSound() = 0;         // a missing device leaves the editor silent

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "editor/shell/shell_test_support.h"
 #include "song/song_file.h"
@@ -65,6 +67,26 @@ protected:
 };
 
 // ---- Command line
+
+TEST(ReadEditorArguments, LeadingVerboseIsAnOptionAnywhereElseAPath) {
+    const struct {
+        std::vector<const char*> argv;
+        bool verbose;
+        std::string path;
+    } cases[] = {
+        {{"editor"}, false, ""},
+        {{"editor", "--verbose"}, true, ""},
+        {{"editor", "--verbose", "/tmp/a", "b.zqk"}, true, "/tmp/a b.zqk"},
+        {{"editor", "/tmp/a.zqk", "--verbose"}, false, "/tmp/a.zqk --verbose"},
+        {{"editor", "./--verbose"}, false, "./--verbose"},
+        {{"editor", "--verbose", "--verbose"}, true, "--verbose"},
+    };
+    for (const auto& c : cases) {
+        const EditorArguments a = ReadEditorArguments(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(a.verbose, c.verbose) << c.path;
+        EXPECT_EQ(a.songPath, c.path);
+    }
+}
 
 // ---- Start-up
 

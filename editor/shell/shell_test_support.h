@@ -32,7 +32,16 @@ public:
         queue.clear();
         ++discards;
     }
-    void Key(KeyId key, bool down) { queue.push_back(InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key}); }
+    void Key(KeyId key, bool down, std::uint8_t modifiers = 0) {
+        InputEvent event{down ? EventKind::KeyDown : EventKind::KeyUp, key};
+        event.modifiers = modifiers;
+        queue.push_back(event);
+    }
+    // A key pressed and released with modifiers held, e.g. Ctrl+Z.
+    void Chord(KeyId key, std::uint8_t modifiers) {
+        Key(key, true, modifiers);
+        Key(key, false, modifiers);
+    }
     void Button(ButtonId b, bool down) {
         queue.push_back(InputEvent{down ? EventKind::ButtonDown : EventKind::ButtonUp, KeyId::Other, b});
     }
@@ -96,8 +105,10 @@ public:
 
 class CountingDisplay : public DisplayOut {
 public:
-    void Present(const std::uint8_t*, const PaletteEntry*) override { ++presents; }
+    void Present(const std::uint8_t*, const PaletteEntry*, const PageRect&) override { ++presents; }
+    void KeepFrame() override { ++kept; }
     void LeaveFullScreen() override { ++leaves; }
     int presents = 0;
+    int kept = 0;
     int leaves = 0;
 };

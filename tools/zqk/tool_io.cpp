@@ -8,12 +8,13 @@
 
 namespace {
 
-// Shows the invalid-file message as an error line naming the file.
+// Shows the invalid-file message as an error line naming the file: the reason in English,
+// the message the programs' boxes show beside it.
 class ToolMessageBox : public MessageBox {
   public:
     ToolMessageBox(ToolIo& io, const std::string& path) : io_(io), path_(path) {}
     void Show(std::string_view text, std::string_view) override {
-        ReportFileError(io_, path_, std::string(text));
+        ReportFileError(io_, path_, "not a zqk song file (" + std::string(text) + ")");
         shown = true;
     }
     bool shown = false;
