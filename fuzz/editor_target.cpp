@@ -61,15 +61,15 @@ void PatchSong(ByteReader& in, Song& song) {
 
 void CheckFrame(const HeadlessEditor& editor) {
     const EditorState& s = *editor.state;
-    if (s.screenMode == 0) {
+    if (s.screenMode == kRollScreen) {
         for (const auto& track : editor.song.tracks) {
             FuzzExpect(track.size() == editor.song.header.musicSize, "track length on the roll screen");
         }
     }
     FuzzExpect(s.track >= 0 && s.track <= 3, "current track");
     FuzzExpect(s.scroll % 16 == 0, "scroll off a page start");
-    FuzzExpect(s.screenMode == 0 || s.screenMode == 1, "screen mode");
-    FuzzExpect(s.blockMode >= 0 && s.blockMode <= 2, "block mode");
+    FuzzExpect(s.screenMode == kRollScreen || s.screenMode == kSettingsScreen, "screen mode");
+    FuzzExpect(s.blockMode >= kBlockSelect && s.blockMode <= kBlockClear, "block mode");
     FuzzExpect(s.settingsField >= 0 && s.settingsField <= 4, "settings field");
     FuzzExpect(s.clipboard.count <= kClipboardCapacity, "clipboard count");
 }

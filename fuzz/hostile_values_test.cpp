@@ -303,7 +303,7 @@ protected:
     }
     std::vector<std::uint8_t> Settings(const Song& song, std::int32_t track) {
         EditorState state;
-        state.screenMode = 1;
+        state.screenMode = kSettingsScreen;
         state.track = track;
         bank.ClearBackBuffer();
         DrawSettingsScreen(bank, song, state);

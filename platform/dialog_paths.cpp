@@ -1,24 +1,26 @@
 // Default extension, result classification and proposed-name splitting for the choosers.
 #include "platform/dialog_paths.h"
 
-#include <cstdio>
+#include <filesystem>
+
+#include "base/readable_file.h"
 
 #include "platform/file_dialogs.h"
 
-std::string WithDefaultExtension(const std::string& path, bool songFilterActive) {
-    if (!songFilterActive || path.empty() || path.back() == '/') return path;
+std::string WithDefaultExtension(const std::string& path) {
+    if (path.empty() || path.back() == '/') return path;
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     // A leading dot marks a hidden file, not an extension.
     if (name.find('.', 1) != std::string::npos) return path;
+    // A bare name that exists as typed (a file, or a folder to look into) stays as it is.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return path;
     return path + ".zqk";
 }
 
 int ClassifyChosenPath(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return kDialogNewFile;
-    std::fclose(f);
-    return kDialogReadable;
+    return OpensForReading(path) ? kDialogReadable : kDialogNewFile;
 }
 
 void SplitProposedPath(const std::string& path, std::string& folder, std::string& name) {

@@ -3,11 +3,13 @@
 
 #include <string>
 
-// Appends ".zqk" when the file name (the part after the last '/') has no extension
-// and the song filter is the active one; otherwise returns `path` unchanged.
-std::string WithDefaultExtension(const std::string& path, bool songFilterActive);
+// Appends ".zqk" when the file name (the part after the last '/') has no extension and
+// nothing exists under the name as typed, whatever filter the chooser shows; otherwise
+// returns `path` unchanged.
+std::string WithDefaultExtension(const std::string& path);
 
-// The dialogs' result for a chosen path: 1 when it opens for reading, else 2.
+// The dialogs' result for a chosen path: 1 when it opens for reading (a folder does
+// not), else 2.
 int ClassifyChosenPath(const std::string& path);
 
 // Splits a proposed path into the folder to show (empty: keep the chooser's) and

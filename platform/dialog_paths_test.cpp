@@ -10,44 +10,54 @@
 
 namespace {
 
-struct ExtensionCase {
-    const char* path;
-    bool songFilter;
-    const char* expected;
+class DialogPathsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("dialog_paths_test-" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir / "folder");
+        MakeFile("song.zqk");
+        MakeFile("bare");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void MakeFile(const char* name) {
+        std::FILE* f = std::fopen((dir / name).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    std::string In(const char* name) const { return (dir / name).string(); }
+    std::filesystem::path dir;
 };
 
-TEST(DialogPathsTest, DefaultExtensionOnlyForBareNamesUnderTheSongFilter) {
-    const ExtensionCase cases[] = {
-        {"/home/u/tune", true, "/home/u/tune.zqk"},
-        {"/home/u/tune", false, "/home/u/tune"},
-        {"/home/u/tune.zqk", true, "/home/u/tune.zqk"},
-        {"/home/u/tune.txt", true, "/home/u/tune.txt"},
-        {"/home/u.d/tune", true, "/home/u.d/tune.zqk"},   // a dot in a folder name is no extension
-        {"/home/u/.hidden", true, "/home/u/.hidden.zqk"},
-        {"tune", true, "tune.zqk"},
-        {"/home/u/", true, "/home/u/"},
-        {"", true, ""},
+// Whatever filter the chooser shows, a bare name that does not exist as typed is a song.
+TEST_F(DialogPathsTest, DefaultExtensionForBareNamesThatDoNotExistAsTyped) {
+    struct Case {
+        std::string path, expected;
     };
-    for (const ExtensionCase& c : cases) {
-        EXPECT_EQ(WithDefaultExtension(c.path, c.songFilter), c.expected) << c.path;
-    }
+    const std::string d = dir.string();
+    const Case cases[] = {
+        {d + "/tune", d + "/tune.zqk"},
+        {d + "/tune.zqk", d + "/tune.zqk"},
+        {d + "/tune.txt", d + "/tune.txt"},
+        {d + "/bare", d + "/bare"},                // exists as typed
+        {d + "/folder", d + "/folder"},            // a folder to look into
+        {d + "/.hidden", d + "/.hidden.zqk"},      // a leading dot is no extension
+        {d + "/u.d/tune", d + "/u.d/tune.zqk"},    // nor is a dot in a folder name
+        {"/no/such/folder/tune", "/no/such/folder/tune.zqk"},
+        {d + "/", d + "/"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithDefaultExtension(c.path), c.expected) << c.path;
 }
 
-TEST(DialogPathsTest, ClassifiesReadableAndMissingFiles) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("dialog_paths_test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string existing = (dir / "song.zqk").string();
-    std::FILE* f = std::fopen(existing.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fclose(f);
-    EXPECT_EQ(ClassifyChosenPath(existing), kDialogReadable);
-    EXPECT_EQ(ClassifyChosenPath((dir / "absent.zqk").string()), kDialogNewFile);
-    EXPECT_EQ(ClassifyChosenPath((dir / "no" / "such" / "dir.zqk").string()), kDialogNewFile);
-    std::filesystem::remove_all(dir);
+TEST_F(DialogPathsTest, ClassifiesReadableAndMissingFiles) {
+    EXPECT_EQ(ClassifyChosenPath(In("song.zqk")), kDialogReadable);
+    EXPECT_EQ(ClassifyChosenPath(In("absent.zqk")), kDialogNewFile);
+    EXPECT_EQ(ClassifyChosenPath(In("no/such/dir.zqk")), kDialogNewFile);
+    EXPECT_EQ(ClassifyChosenPath(In("folder")), kDialogNewFile);  // no song to read
 }
 
-TEST(DialogPathsTest, SplitsProposedPath) {
+TEST(DialogPathsSplit, SplitsProposedPath) {
     struct {
         const char* path;
         const char* folder;

@@ -4,6 +4,9 @@
 #include <string>
 #include <string_view>
 
+// Both programs' open dialog.
+inline constexpr std::string_view kOpenDialogTitle = "ファイルの読み込み";
+
 // Dialog results, as callers test them.
 enum DialogResult : int {
     kDialogCancelled = 0,   // cancelled or failed

@@ -139,9 +139,7 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
         if (chosen == nullptr) break;
         std::string picked(chosen);
         g_free(chosen);
-        if (saveAction) {
-            picked = WithDefaultExtension(picked, gtk_file_chooser_get_filter(chooser) == songs);
-        }
+        picked = WithDefaultExtension(picked);
         const int readable = ClassifyChosenPath(picked);
         if (kind == Kind::OpenOrCreate && readable == kDialogNewFile &&
             !ConfirmCreate(dialog, picked)) {

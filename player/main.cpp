@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "base/command_line.h"
 #include "drum_samples.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
@@ -37,17 +38,6 @@ int WindowScale() {
     SDL_DisplayMode desktop{};
     const int height = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? desktop.h : 0;
     return PlayerScaleFactor(height, SDL_getenv("GDK_SCALE"));
-}
-
-// The arguments joined by single spaces: a path that the shell split at its blanks
-// comes out whole.
-std::string CommandLinePath(int argc, char** argv) {
-    std::string path;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) path += ' ';
-        path += argv[i];
-    }
-    return path;
 }
 
 }  // namespace
@@ -97,7 +87,7 @@ int main(int argc, char** argv) {
 
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     if (argc > 1) {
-        app.OpenSongFile(CommandLinePath(argc, argv));
+        app.OpenSongFile(JoinCommandLine(argc, argv));
         window.Paint();
     }
 

@@ -18,7 +18,6 @@ constexpr int kCommandPlay = 1;
 constexpr int kCommandStop = 3;
 constexpr int kCommandLoad = 4;
 
-inline constexpr const char* kOpenDialogTitle = "ファイルの読み込み";
 
 struct PlayerServices {
     StepControl& steps;

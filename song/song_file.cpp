@@ -14,24 +14,9 @@
 #include <memory>
 #include <numbers>
 
+#include "base/readable_file.h"
+
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
-FilePtr OpenForReading(const std::string& path) {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) return file;
-    // A folder opens on Linux but reads nothing; treat it as not openable.
-    struct stat info {};
-    if (fstat(fileno(file.get()), &info) != 0 || S_ISDIR(info.st_mode)) {
-        file.reset();
-        errno = EISDIR;
-    }
-    return file;
-}
 
 // Reads up to `bytes` bytes; whatever the file lacks stays as it was in `into`.
 void ReadUpTo(std::FILE* file, void* into, std::size_t bytes) {

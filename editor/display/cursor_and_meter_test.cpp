@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "editor/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
 
@@ -26,7 +28,7 @@ TEST_P(DrawCursorTest, ArrowCutAtTheEdgesMarkerWholeOrNot) {
     InputState input;
     input.cursorX = c.x;
     input.cursorY = c.y;
-    DrawCursor(bank, input, c.markerDrag);
+    DrawCursor(bank, input, static_cast<MarkerDrag>(c.markerDrag));
     ExpectedPage want;
     if (c.arrow.right > c.arrow.left) want.Copy(bank, c.x, c.y, c.arrow, kSurfaceCursor);
     if (c.markerDrawn) {
@@ -57,19 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
         CursorCase{"UnknownDragValueNoMarker", 200, 300, 3, {0, 0, 16, 16}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FrameMeterTest, StripsGoOpaqueOntoTheVisiblePage) {
+// The start colour over the rows of work, the end colour below, on the page to be shown.
+TEST(FrameMeterTest, StartColourOverTheWorkRowsEndColourBelow) {
     TestSheets sheets;
     SurfaceBank& bank = sheets.bank();
-    bank.ClearBackBuffer();
-    bank.FlipPages();  // the front page is now known to be black
-    bank.ClearBackBuffer();
+    for (std::int32_t rows : {0, 1, 100, 479, 480, 600, -5}) {
+        SCOPED_TRACE(rows);
+        bank.ClearBackBuffer();
+        DrawFrameMeter(bank, rows);
+        const std::int32_t split = std::clamp(rows, 0, 480);
+        ExpectedPage want;
+        if (split > 0) want.Copy(bank, 0, 0, Cell{0, 0, 4, split}, kSurfaceMeter);
+        if (split < 480) want.Copy(bank, 0, split, Cell{28, split, 32, 480}, kSurfaceMeter);
+        EXPECT_TRUE(BackPageIs(bank, want));
+    }
+}
 
-    DrawFrameMeter(bank, MeterPhase::Start);
-    EXPECT_TRUE(FrontPageIs(bank, ExpectedPage().Copy(bank, 0, 0, kMeterStartCell, kSurfaceMeter)));
-    EXPECT_TRUE(BackPageIs(bank, ExpectedPage()));
-
-    DrawFrameMeter(bank, MeterPhase::End);
-    EXPECT_TRUE(FrontPageIs(bank, ExpectedPage().Copy(bank, 0, 0, kMeterEndCell, kSurfaceMeter)));
+TEST(FrameMeterTest, WorkRowsAreTheWorksShareOfThePeriod) {
+    struct Case {
+        std::uint32_t workMs, periodMs;
+        std::int32_t rows;
+    };
+    const Case cases[] = {
+        {0, 16, 0},      {1, 16, 30},  {8, 16, 240},  {16, 16, 480}, {40, 16, 480},
+        {0, 0, 0},       {3, 0, 480},  {1, 1000, 0},  {0xFFFFFFFFu, 0xFFFFFFFFu, 480},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MeterWorkRows(c.workMs, c.periodMs), c.rows) << c.workMs << " of " << c.periodMs;
+    }
 }
 
 }  // namespace

@@ -13,14 +13,9 @@ add_executable(drawing_test
 target_link_libraries(drawing_test PRIVATE drawing_test_support GTest::gtest_main)
 gtest_discover_tests(drawing_test)
 
-add_library(png_image STATIC png_image.cpp png_image.h)
-add_executable(png_image_test png_image_test.cpp)
-target_link_libraries(png_image_test PRIVATE png_image GTest::gtest_main)
-gtest_discover_tests(png_image_test)
-
 # Golden screenshots with the real artwork; skipped while no artwork is embedded.
 add_executable(golden_screens_test golden_screens_test.cpp)
-target_link_libraries(golden_screens_test PRIVATE editor_display png_image editor_pictures
+target_link_libraries(golden_screens_test PRIVATE editor_display png_file editor_pictures
                       GTest::gtest_main)
 target_compile_definitions(golden_screens_test PRIVATE
   ZQK_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden"

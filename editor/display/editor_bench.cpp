@@ -83,7 +83,7 @@ void BM_RollFrameDense(benchmark::State& st) {
     for (auto _ : st) {
         scene.bank->ClearBackBuffer();
         DrawRollScreen(*scene.bank, scene.song, scene.state);
-        DrawCursor(*scene.bank, scene.input, 1);
+        DrawCursor(*scene.bank, scene.input, kLoopStartHeld);
         scene.Convert();
         benchmark::DoNotOptimize(scene.argb.data());
     }
@@ -106,7 +106,7 @@ void BM_SettingsFrame(benchmark::State& st) {
     for (auto _ : st) {
         scene.bank->ClearBackBuffer();
         DrawSettingsScreen(*scene.bank, scene.song, scene.state);
-        DrawCursor(*scene.bank, scene.input, 0);
+        DrawCursor(*scene.bank, scene.input, kNoMarkerHeld);
         scene.Convert();
         benchmark::DoNotOptimize(scene.argb.data());
     }
@@ -119,12 +119,12 @@ void BM_StillRollFrame(benchmark::State& st) {
     Scene scene;
     scene.bank->ClearBackBuffer();
     DrawRollScreen(*scene.bank, scene.song, scene.state);
-    DrawCursor(*scene.bank, scene.input, 1);
+    DrawCursor(*scene.bank, scene.input, kLoopStartHeld);
     const std::vector<std::uint8_t> shown(scene.bank->BackPage(), scene.bank->BackPage() + 640 * 480);
     for (auto _ : st) {
         scene.bank->ClearBackBuffer();
         DrawRollScreen(*scene.bank, scene.song, scene.state);
-        DrawCursor(*scene.bank, scene.input, 1);
+        DrawCursor(*scene.bank, scene.input, kLoopStartHeld);
         const PageRect changed = ChangedRect(shown.data(), scene.bank->BackPage(), 640, 480);
         if (!changed.Empty()) st.SkipWithError("a still frame changed");
         benchmark::DoNotOptimize(changed);

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <memory>
 
+#include "base/png_file.h"
 #include "editor/display/cursor_and_meter.h"
 #include "editor/display/picture_sheets.h"
-#include "editor/display/png_image.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/sign.h"
@@ -92,12 +92,15 @@ protected:
     // Compares the back page and palette with golden/<name>.png, or writes that file
     // when ZQK_UPDATE_GOLDEN is set.
     void CompareWithGolden(const std::string& name) {
-        IndexedImage actual;
+        PalettedPicture actual;
         actual.width = 640;
         actual.height = 480;
         actual.pixels.assign(bank_->BackPage(), bank_->BackPage() + 640 * 480);
-        actual.palette = bank_->Palette();
-        const std::vector<std::uint8_t> png = EncodePalettedPng(actual);
+        for (std::size_t i = 0; i < 256; ++i) {
+            const PaletteEntry& e = bank_->Palette()[i];
+            actual.palette[i] = PngColour{e.red, e.green, e.blue};
+        }
+        const std::vector<std::uint8_t> png = EncodePng(actual);
         const std::filesystem::path golden = GoldenDir() / (name + ".png");
 
         if (std::getenv("ZQK_UPDATE_GOLDEN") != nullptr) {
@@ -111,16 +114,16 @@ protected:
         std::ifstream in(golden, std::ios::binary);
         ASSERT_TRUE(in) << "no golden image " << golden << "; run scripts/update-golden.sh";
         const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
-        IndexedImage want;
+        PalettedPicture want;
         std::string error;
-        ASSERT_TRUE(DecodePalettedPng(file, want, error)) << golden << ": " << error;
+        ASSERT_TRUE(DecodePng(file, want, error)) << golden << ": " << error;
         ASSERT_EQ(want.width, 640);
         ASSERT_EQ(want.height, 480);
 
         int paletteDiffers = 0;
         for (int i = 0; i < 256; ++i) {
-            const PaletteEntry& a = actual.palette[i];
-            const PaletteEntry& w = want.palette[i];
+            const PngColour& a = actual.palette[static_cast<std::size_t>(i)];
+            const PngColour& w = want.palette[static_cast<std::size_t>(i)];
             if (a.red != w.red || a.green != w.green || a.blue != w.blue) ++paletteDiffers;
         }
         std::size_t pointsDiffer = 0;
@@ -148,8 +151,8 @@ protected:
 TEST_F(GoldenScreensTest, RollScreenOfAMelodicTrack) {
     EditorState state;
     state.track = 0;
-    state.blockMode = 1;
-    state.options = kOptionLoop | kOptionLowSpec;
+    state.blockMode = kBlockPaste;
+    state.options = kLoopOption | kLowSpecOption;
     state.playCursor.position = 20;
     state.clipboard.start = 30;
     state.clipboard.end = 26;
@@ -158,7 +161,7 @@ TEST_F(GoldenScreensTest, RollScreenOfAMelodicTrack) {
     InputState input;
     input.cursorX = 300;
     input.cursorY = 200;
-    DrawCursor(*bank_, input, 2);
+    DrawCursor(*bank_, input, kLoopEndHeld);
     CompareWithGolden("roll_screen");
 }
 
@@ -171,21 +174,21 @@ TEST_F(GoldenScreensTest, RollScreenOfThePercussionTrackWhilePlaying) {
     InputState input;
     input.cursorX = 630;
     input.cursorY = 470;
-    DrawCursor(*bank_, input, 0);
+    DrawCursor(*bank_, input, kNoMarkerHeld);
     CompareWithGolden("roll_screen_percussion");
 }
 
 TEST_F(GoldenScreensTest, SettingsScreen) {
     EditorState state;
     state.track = 1;
-    state.screenMode = 1;
+    state.screenMode = kSettingsScreen;
     state.settingsField = 3;
     state.highlightFrame = 3;
     DrawSettingsScreen(*bank_, song_, state);
     InputState input;
     input.cursorX = 150;
     input.cursorY = 120;
-    DrawCursor(*bank_, input, 0);
+    DrawCursor(*bank_, input, kNoMarkerHeld);
     CompareWithGolden("settings_screen");
 }
 
@@ -199,7 +202,7 @@ TEST_F(GoldenScreensTest, RollScreenWithASignAwayFromTheCursor) {
     ShowSign(state.sign, "UNDO PASTE", 0);
     const std::array<Cell, 1> keep{Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16}};
     DrawSign(*bank_, state.sign, 500, keep);
-    DrawCursor(*bank_, input, 0);
+    DrawCursor(*bank_, input, kNoMarkerHeld);
     CompareWithGolden("roll_screen_sign");
 }
 
@@ -207,8 +210,8 @@ TEST_F(GoldenScreensTest, LowSpecPlayingScreen) {
     EditorState state;
     state.track = 2;
     state.playing = 1;
-    state.options = kOptionLowSpec;
-    state.blockMode = 2;
+    state.options = kLowSpecOption;
+    state.blockMode = kBlockClear;
     state.playCursor.position = 33;
     DrawRollScreen(*bank_, song_, state);
     CompareWithGolden("low_spec_playing");

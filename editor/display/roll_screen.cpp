@@ -136,10 +136,10 @@ void DrawPanMarks(SurfaceBank& bank, std::span<const StepWord> track, std::uint3
 }
 
 void DrawToggles(SurfaceBank& bank, std::uint8_t options) {
-    if (options & kOptionLoop) {
+    if (options & kLoopOption) {
         bank.BlitToBack(kLoopCheckMarkX, kLoopCheckMarkY, kCheckMarkCell, kSurfaceCursor);
     }
-    if (options & kOptionLowSpec) {
+    if (options & kLowSpecOption) {
         bank.BlitToBack(kLowSpecCheckMarkX, kLowSpecCheckMarkY, kCheckMarkCell, kSurfaceCursor);
     }
 }
@@ -183,7 +183,7 @@ void DrawLowerPanel(SurfaceBank& bank, const Song& song, const EditorState& stat
 }
 
 void DrawRollScreen(SurfaceBank& bank, const Song& song, EditorState& state) {
-    if ((state.options & kOptionLowSpec) && state.playing == 1) {
+    if ((state.options & kLowSpecOption) && state.playing == 1) {
         DrawTitlePicture(bank);
         DrawLowerPanel(bank, song, state);
         return;

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Playing, NoteLiftTest,
                                            LiftCase{"BeforeFirstStepNoLift", 1, -1, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RollScreenTest, LiftedTopKeyIsNotDrawnAboveTheGrid) {
+TEST_F(RollScreenTest, LiftedTopKeyIsDrawnOverTheBorderAboveTheGrid) {
     // Key 23 lifted sits at y 10, still on the screen: it is drawn there.
     std::vector<StepWord> track(1, 1u << 23);
     PlayCursor cursor;
@@ -390,7 +390,7 @@ TEST_F(RollScreenTest, WholeScreenOfAMelodicTrack) {
     song.tracks[0][5] = 1u << 1;  // another track: not shown
     EditorState state;
     state.track = 1;
-    state.blockMode = 1;
+    state.blockMode = kBlockPaste;
     state.playCursor.position = 3;
     state.clipboard.start = 10;
     state.clipboard.end = 12;
@@ -439,7 +439,7 @@ TEST_F(RollScreenTest, LowSpecPlayingShowsOnlyTitleAndLowerPanel) {
     Song song = MakeSong(64);
     for (auto& w : song.tracks[0]) w = WithPan(0xFFFFFF, 4);
     EditorState state;
-    state.options = kOptionLoop | kOptionLowSpec;
+    state.options = kLoopOption | kLowSpecOption;
     state.playing = 1;
     state.playCursor.position = 17;
     state.playCursor.markerX = -77;
@@ -458,7 +458,7 @@ TEST_F(RollScreenTest, LowSpecPlayingShowsOnlyTitleAndLowerPanel) {
 TEST_F(RollScreenTest, LowSpecWhileStoppedDrawsTheWholeRoll) {
     Song song = MakeSong(64);
     EditorState state;
-    state.options = kOptionLowSpec;
+    state.options = kLowSpecOption;
     DrawRollScreen(bank(), song, state);
     ExpectedPage want;
     want.Copy(bank(), 0, 0, kBackgroundCell, kSurfaceBackground);

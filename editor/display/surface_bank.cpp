@@ -34,13 +34,11 @@ bool SurfaceBank::InitDisplay(int width, int height, bool deviceReady) {
     const auto size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     for (auto& page : pages_) page.assign(size, 0);
     back_ = 1;
-    frontDraws_.clear();
     shown_.clear();
     return true;
 }
 
 void SurfaceBank::ShutdownDisplay() {
-    frontDraws_.clear();
     ClearBackBuffer();
     FlipPages();
     ClearBackBuffer();
@@ -52,7 +50,6 @@ void SurfaceBank::ShutdownDisplay() {
     for (auto& page : pages_) page = {};
     pageWidth_ = 0;
     pageHeight_ = 0;
-    frontDraws_.clear();
     shown_ = {};
     if (out_ != nullptr) out_->LeaveFullScreen();
 }
@@ -112,22 +109,15 @@ bool SurfaceBank::CreateBlankSurface(int width, int height, int n) {
     return CreateSurface(width, height, n);
 }
 
-bool SurfaceBank::DrawOntoPage(std::vector<std::uint8_t>& page, int x, int y, const Cell& cell, int n,
-                               bool keyed) {
+bool SurfaceBank::DrawOntoPage(std::vector<std::uint8_t>& page, int x, int y, const Cell& cell, int n) {
     if (n < 0 || n >= kSurfaceCount || !used_[static_cast<std::size_t>(n)]) return false;
     Surface& s = surfaces_[static_cast<std::size_t>(n)];
     return CopyCell(View(s.pixels, s.width, s.height), cell, View(page, pageWidth_, pageHeight_), x, y,
-                    keyed);
+                    true);
 }
 
 void SurfaceBank::BlitToBack(int x, int y, const Cell& cell, int n) {
-    DrawOntoPage(pages_[static_cast<std::size_t>(back_)], x, y, cell, n, true);
-}
-
-void SurfaceBank::BlitToFront(int x, int y, const Cell& cell, int n) {
-    if (DrawOntoPage(pages_[static_cast<std::size_t>(1 - back_)], x, y, cell, n, false)) {
-        frontDraws_.push_back(FrontDraw{x, y, cell, n});
-    }
+    DrawOntoPage(pages_[static_cast<std::size_t>(back_)], x, y, cell, n);
 }
 
 void SurfaceBank::BlitSurfaceToSurface(int x, int y, const Cell& cell, int source, int target) {
@@ -151,11 +141,6 @@ void SurfaceBank::ClearBackBuffer() {
 
 void SurfaceBank::FlipPages() {
     back_ = 1 - back_;
-    // Whatever was drawn onto the visible page since the last present stays on screen
-    // over the new frame until the next one: replay it on the page now shown.
-    auto& front = pages_[static_cast<std::size_t>(1 - back_)];
-    for (const FrontDraw& d : frontDraws_) DrawOntoPage(front, d.x, d.y, d.cell, d.n, false);
-    frontDraws_.clear();
     Present();
 }
 

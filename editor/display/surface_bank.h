@@ -56,9 +56,6 @@ public:
     bool CreateBlankSurface(int width, int height, int n);
     // Copies never clip: the whole cell is drawn or nothing.
     void BlitToBack(int x, int y, const Cell& cell, int n);   // index 0 transparent
-    // Opaque copy onto the visible page. The page is on screen already, so what is drawn
-    // here is shown with the next presented frame, on top of it (the frame meter).
-    void BlitToFront(int x, int y, const Cell& cell, int n);
     void BlitSurfaceToSurface(int x, int y, const Cell& cell, int source, int target);
     void FillSurface(int n);
     void ClearBackBuffer();
@@ -73,13 +70,9 @@ public:
     const std::array<PaletteEntry, 256>& Palette() const { return palette_; }
 
 private:
-    struct FrontDraw {
-        int x, y;
-        Cell cell;
-        int n;
-    };
     bool CreateSurface(int width, int height, int n);
-    bool DrawOntoPage(std::vector<std::uint8_t>& page, int x, int y, const Cell& cell, int n, bool keyed);
+    // Keyed copy: index 0 of the source leaves the page as it was.
+    bool DrawOntoPage(std::vector<std::uint8_t>& page, int x, int y, const Cell& cell, int n);
     void Present();
 
     DisplayOut* out_;
@@ -92,7 +85,6 @@ private:
     std::array<PaletteEntry, 256> palette_{};
     std::array<Surface, kSurfaceCount> surfaces_;
     std::array<bool, kSurfaceCount> used_{};
-    std::vector<FrontDraw> frontDraws_;  // drawn onto the visible page since the last present
     std::vector<std::uint8_t> shown_;    // the page last handed to out_; empty: none yet
     std::array<PaletteEntry, 256> shownPalette_{};
 };

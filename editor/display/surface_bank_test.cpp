@@ -70,7 +70,6 @@ protected:
         ASSERT_TRUE(bank.LoadPalette("PALETTE"));
     }
     std::uint8_t Back(int x, int y) const { return bank.BackPage()[y * kScreenWidth + x]; }
-    std::uint8_t Front(int x, int y) const { return bank.FrontPage()[y * kScreenWidth + x]; }
     void FillBack(int x, int y, int w, int h, std::uint8_t v) {
         // Draw a solid block with a throwaway surface, so tests start from a known page.
         AddPicture("SOLID", w, h, [v](int, int) { return v; });
@@ -208,7 +207,7 @@ TEST_F(SurfaceBankTest, MissingOrBrokenBitmapLeavesABlankSurface) {
     EXPECT_EQ(bank.SurfaceAt(23)->pixels[0], 0);
 }
 
-TEST_F(SurfaceBankTest, KeyedCopyOfTransparentCellLeavesTargetButFrontCopyPaintsBlack) {
+TEST_F(SurfaceBankTest, KeyedCopyOfTransparentCellLeavesTarget) {
     LoadTestPalette();
     FillBack(0, 0, 16, 16, 2);
     AddPicture("ZERO", 8, 8, [](int, int) { return 0; });
@@ -216,13 +215,6 @@ TEST_F(SurfaceBankTest, KeyedCopyOfTransparentCellLeavesTargetButFrontCopyPaints
     bank.BlitToBack(4, 4, Cell{0, 0, 8, 8}, 24);
     EXPECT_EQ(Back(4, 4), 2);
     EXPECT_EQ(Back(11, 11), 2);
-    bank.FlipPages();  // the filled page is now in front
-    EXPECT_EQ(Front(4, 4), 2);
-    bank.BlitToFront(4, 4, Cell{0, 0, 8, 8}, 24);
-    EXPECT_EQ(Front(4, 4), 0);
-    EXPECT_EQ(Front(11, 11), 0);
-    EXPECT_EQ(Front(12, 12), 2);
-    EXPECT_EQ(Front(3, 3), 2);
 }
 
 TEST_F(SurfaceBankTest, CellOnePixelOverTheScreenEdgeDrawsNothing) {
@@ -240,7 +232,6 @@ TEST_F(SurfaceBankTest, CellOnePixelOverTheScreenEdgeDrawsNothing) {
 
 TEST_F(SurfaceBankTest, CopiesFromEmptySlotsDrawNothing) {
     bank.BlitToBack(0, 0, Cell{0, 0, 1, 1}, 400);
-    bank.BlitToFront(0, 0, Cell{0, 0, 1, 1}, 400);
     bank.BlitSurfaceToSurface(0, 0, Cell{0, 0, 1, 1}, 400, 401);
     bank.BlitToBack(0, 0, Cell{0, 0, 1, 1}, 600);
     bank.FillSurface(700);
@@ -275,22 +266,6 @@ TEST_F(SurfaceBankTest, FlipPresentsTheBackPageAndExchangesPages) {
     bank.ClearBackBuffer();
     bank.FlipPages();
     EXPECT_EQ(display.frames.back()[10 * 640 + 10], 0);
-}
-
-TEST_F(SurfaceBankTest, FrontPageDrawingIsShownWithTheNextFrame) {
-    LoadTestPalette();
-    AddPicture("METER", 32, 480, [](int x, int) { return static_cast<std::uint8_t>(x < 4 ? 1 : 2); });
-    ASSERT_TRUE(bank.LoadPicture("METER", 32, 480, 511));
-    FillBack(0, 0, 8, 8, 3);
-    bank.BlitToFront(0, 0, Cell{0, 0, 4, 480}, 511);
-    bank.FlipPages();
-    ASSERT_EQ(display.frames.size(), 1u);
-    EXPECT_EQ(display.frames[0][0], 1);          // the strip, over the new frame
-    EXPECT_EQ(display.frames[0][5], 3);          // the frame itself beside it
-    EXPECT_EQ(display.frames[0][479 * 640 + 3], 1);
-    bank.ClearBackBuffer();
-    bank.FlipPages();                             // nothing drawn in front since: gone
-    EXPECT_EQ(display.frames[1][0], 0);
 }
 
 // The frame loop redraws every page from scratch; only a page that differs from the one

@@ -13,7 +13,7 @@ std::uint32_t UsableLength(std::span<const StepWord> track, std::uint32_t musicS
 
 }  // namespace
 
-void SelectAndCopy(const InputState& input, std::int32_t& selectPhase, std::uint32_t scroll,
+void SelectAndCopy(const InputState& input, SelectPhase& selectPhase, std::uint32_t scroll,
                    Clipboard& clipboard, std::span<const StepWord> track,
                    std::uint32_t musicSize) {
     if (selectPhase != kSelectDragging) {

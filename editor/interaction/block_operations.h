@@ -9,12 +9,10 @@
 #include "editor/shell/input_state.h"
 #include "song/song.h"
 
-constexpr std::int32_t kSelectIdle = 0;
-constexpr std::int32_t kSelectDragging = 3;
 
 // A left press on the ruler starts a range; while the button is held the range follows
 // the cursor; on release the first (at most 1024) steps are copied into the clipboard.
-void SelectAndCopy(const InputState& input, std::int32_t& selectPhase, std::uint32_t scroll,
+void SelectAndCopy(const InputState& input, SelectPhase& selectPhase, std::uint32_t scroll,
                    Clipboard& clipboard, std::span<const StepWord> track,
                    std::uint32_t musicSize);
 

@@ -39,7 +39,7 @@ protected:
     }
     Song song;
     std::unique_ptr<Clipboard> clipboard;
-    std::int32_t selectPhase = kSelectIdle;
+    SelectPhase selectPhase = kSelectIdle;
 };
 
 TEST_F(BlockTest, StartRectangleOnTheRuler) {

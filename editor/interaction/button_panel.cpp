@@ -54,16 +54,16 @@ int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock
             state.playing = 0;
             break;
         case kButtonEditMode:
-            state.blockMode = 0;
+            state.blockMode = kBlockSelect;
             break;
         case kButtonPasteMode:
-            state.blockMode = 1;
+            state.blockMode = kBlockPaste;
             break;
         case kButtonClear:
-            state.blockMode = 2;
+            state.blockMode = kBlockClear;
             break;
         case kButtonSettings:
-            if (state.playing == 0 && editable) state.screenMode = 1;
+            if (state.playing == 0 && editable) state.screenMode = kSettingsScreen;
             break;
         case kButtonSaveEnd:
             if (closeEditor) closeEditor();
@@ -87,6 +87,6 @@ void SelectTrackTab(const InputState& input, std::int32_t& track, Clipboard& cli
 
 void ToggleOptions(const InputState& input, std::uint8_t& options) {
     if (!LeftPressed(input)) return;
-    if (CursorIn(input, kLoopBoxHit)) options ^= kOptionLoop;
-    if (CursorIn(input, kLowSpecBoxHit)) options ^= kOptionLowSpec;
+    if (CursorIn(input, kLoopBoxHit)) options ^= kLoopOption;
+    if (CursorIn(input, kLowSpecBoxHit)) options ^= kLowSpecOption;
 }

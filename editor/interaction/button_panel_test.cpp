@@ -87,11 +87,11 @@ TEST_F(ButtonPanelTest, StopLeavesThePosition) {
 }
 
 TEST_F(ButtonPanelTest, BlockModesAlsoWhilePlaying) {
-    const int expected[] = {0, 1, 2};
+    const BlockMode expected[] = {kBlockSelect, kBlockPaste, kBlockClear};
     for (int playing = 0; playing < 2; ++playing) {
         state->playing = playing;
         for (int m = 0; m < 3; ++m) {
-            state->blockMode = 9;
+            state->blockMode = static_cast<BlockMode>(9);
             Press(kButtonEditMode + m);
             EXPECT_EQ(state->blockMode, expected[m]);
         }
@@ -102,12 +102,15 @@ TEST_F(ButtonPanelTest, SettingsOnlyWhileStoppedOnAnEditableSong) {
     struct Case {
         std::int32_t playing;
         bool editable;
-        std::int32_t screenMode;
+        ScreenMode screenMode;
     };
-    const Case cases[] = {{0, true, 1}, {1, true, 0}, {0, false, 0}, {1, false, 0}};
+    const Case cases[] = {{0, true, kSettingsScreen},
+                          {1, true, kRollScreen},
+                          {0, false, kRollScreen},
+                          {1, false, kRollScreen}};
     for (const Case& c : cases) {
         state->playing = c.playing;
-        state->screenMode = 0;
+        state->screenMode = kRollScreen;
         Press(kButtonSettings, c.editable);
         EXPECT_EQ(state->screenMode, c.screenMode) << c.playing << " " << c.editable;
     }
@@ -180,15 +183,15 @@ TEST(ToggleOptions, BoxesAndTheLineBetweenThem) {
         std::uint8_t flipped;
     };
     const Case cases[] = {
-        {457, 409, kOptionLoop},    {487, 439, kOptionLoop},    {456, 420, 0},
+        {457, 409, kLoopOption},    {487, 439, kLoopOption},    {456, 420, 0},
         {488, 420, 0},              {470, 408, 0},              {470, 440, 0},
-        {470, 441, kOptionLowSpec}, {470, 471, kOptionLowSpec}, {470, 472, 0},
+        {470, 441, kLowSpecOption}, {470, 471, kLowSpecOption}, {470, 472, 0},
         {520, 420, 0},
     };
     for (const Case& c : cases) {
-        std::uint8_t options = kOptionLoop;
+        std::uint8_t options = kLoopOption;
         ToggleOptions(LeftClick(c.x, c.y), options);
-        EXPECT_EQ(options, kOptionLoop ^ c.flipped) << Where(c.x, c.y);
+        EXPECT_EQ(options, kLoopOption ^ c.flipped) << Where(c.x, c.y);
     }
     std::uint8_t options = 0;
     ToggleOptions(Mouse(470, 420, 0, kMouseLeft), options);

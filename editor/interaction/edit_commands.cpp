@@ -23,7 +23,7 @@ void UndoOrRedo(EditorContext& context, EditorState& state, bool redo) {
         // While playing, the audio thread steps through the same tracks and header.
         SoundSlotBank::Locked slots(context.sound);
         done = redo ? context.undo->Redo(context.song, result) : context.undo->Undo(context.song, result);
-        if (done && state.screenMode == 0) ResizeTracks(context.song);
+        if (done && state.screenMode == kRollScreen) ResizeTracks(context.song);
     }
     if (!done) return;
     FollowUndoneChange(context, state, result);

@@ -81,7 +81,7 @@ public:
         }
         // SAVE/END would end the session: its corner is pressed only where it is the
         // settings screen's OK, and never in two frames running (OK leaves for the roll).
-        const bool cornerAllowed = editor_.state->screenMode == 1 && !cornerPressedLast_;
+        const bool cornerAllowed = editor_.state->screenMode == kSettingsScreen && !cornerPressedLast_;
         if (leftPressed && InCorner() && !cornerAllowed) editor_.MoveTo(560, editor_.events.pointerY);
         cornerPressedLast_ = leftPressed && InCorner();
         if (Chance(2)) editor_.clock.now += static_cast<std::uint32_t>(Uniform(0, 400));
@@ -149,7 +149,7 @@ private:
 void CheckFrame(const HeadlessEditor& editor, std::size_t settingsTrackSize) {
     const EditorState& s = *editor.state;
     const SongHeader& h = editor.song.header;
-    const std::size_t expected = s.screenMode == 0 ? h.musicSize : settingsTrackSize;
+    const std::size_t expected = s.screenMode == kRollScreen ? h.musicSize : settingsTrackSize;
     for (const auto& track : editor.song.tracks) ASSERT_EQ(track.size(), expected);
     ASSERT_EQ(s.scroll % 16, 0u);
     ASSERT_LE(s.scroll, 4096u);
@@ -159,12 +159,12 @@ void CheckFrame(const HeadlessEditor& editor, std::size_t settingsTrackSize) {
     ASSERT_LE(s.blockMode, 2);
     ASSERT_GE(s.markerDrag, 0);
     ASSERT_LE(s.markerDrag, 2);
-    ASSERT_TRUE(s.selectPhase == 0 || s.selectPhase == 3);
+    ASSERT_TRUE(s.selectPhase == kSelectIdle || s.selectPhase == kSelectDragging);
     ASSERT_TRUE(s.playing == 0 || s.playing == 1);
-    ASSERT_TRUE(s.screenMode == 0 || s.screenMode == 1);
+    ASSERT_TRUE(s.screenMode == kRollScreen || s.screenMode == kSettingsScreen);
     ASSERT_GE(s.settingsField, 0);
     ASSERT_LE(s.settingsField, 4);
-    if (s.selectPhase == 0) {
+    if (s.selectPhase == kSelectIdle) {
         ASSERT_LE(s.clipboard.count, 1024u);
         ASSERT_LE(s.clipboard.start, s.clipboard.end);
     }
@@ -213,17 +213,17 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
         result.events += user.Act();
         undoQueued = user.UndoPressed();
         const bool playingBefore = editor.state->playing != 0;
-        const bool settingsBefore = editor.state->screenMode == 1;
+        const bool settingsBefore = editor.state->screenMode == kSettingsScreen;
         if (!editor.Frame()) {
             ADD_FAILURE() << "the editor closed at frame " << f;
             break;
         }
-        if (!settingsBefore && editor.state->screenMode == 1) {
+        if (!settingsBefore && editor.state->screenMode == kSettingsScreen) {
             ++result.settingsVisits;
             settingsTrackSize = editor.song.tracks[0].size();
         }
         // An undone Music size change may give the arrays the words it brings back.
-        if (undoRead && editor.state->screenMode == 1) settingsTrackSize = editor.song.tracks[0].size();
+        if (undoRead && editor.state->screenMode == kSettingsScreen) settingsTrackSize = editor.song.tracks[0].size();
         CheckFrame(editor, settingsTrackSize);
         if (::testing::Test::HasFatalFailure()) {
             ADD_FAILURE() << "seed " << seed << ", frame " << f;

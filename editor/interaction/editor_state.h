@@ -7,6 +7,7 @@
 #include "editor/display/sign.h"
 #include "song/song.h"
 #include "sound/play_cursor.h"
+#include "sound/sequencer.h"
 
 constexpr int kClipboardCapacity = 1024;
 
@@ -24,18 +25,25 @@ struct BounceState {
     std::int32_t bounceVelocity = 0;
 };
 
-constexpr std::uint8_t kOptionLoop = 0x01;
-constexpr std::uint8_t kOptionLowSpec = 0x02;
+// Bits of `options`: kLoopOption (bit 0) is read by the sequencer, which defines it.
+constexpr std::uint8_t kLowSpecOption = 0x02;
+
+// The mode fields keep the width a song-era value had (32 bits); a value outside the
+// names (only a test or a fuzzer makes one) is still representable and harmless.
+enum ScreenMode : std::int32_t { kRollScreen = 0, kSettingsScreen = 1 };
+enum BlockMode : std::int32_t { kBlockSelect = 0, kBlockPaste = 1, kBlockClear = 2 };
+enum MarkerDrag : std::int32_t { kNoMarkerHeld = 0, kLoopStartHeld = 1, kLoopEndHeld = 2 };
+enum SelectPhase : std::int32_t { kSelectIdle = 0, kSelectDragging = 3 };
 
 struct EditorState {
     std::uint32_t scroll = 0;        // step in the first grid column; multiple of 16, 0..4096
     std::int32_t track = 0;          // 0..2 melodic, 3 percussion
     std::int32_t playing = 0;        // 1 while the sequencer runs
-    std::int32_t blockMode = 0;      // 0 select and copy, 1 paste, 2 clear
-    std::uint8_t options = kOptionLoop;
-    std::int32_t screenMode = 0;     // 0 piano roll, 1 settings
-    std::int32_t markerDrag = 0;     // 0 none, 1 loop start held, 2 loop end held
-    std::int32_t selectPhase = 0;    // 0 idle, 3 a range is being chosen
+    BlockMode blockMode = kBlockSelect;
+    std::uint8_t options = kLoopOption;
+    ScreenMode screenMode = kRollScreen;
+    MarkerDrag markerDrag = kNoMarkerHeld;
+    SelectPhase selectPhase = kSelectIdle;
     std::int32_t settingsField = 0;  // 0..4
     std::int32_t highlightFrame = 0;
     std::int32_t highlightTick = 0;
@@ -44,5 +52,7 @@ struct EditorState {
     BounceState bounce;
     std::uint32_t lastScrollTime = 0;  // ms clock of the last edge-strip check that counted
     std::int32_t paintPreviousX = 0;   // cursor x at the previous painting call
+    bool meterTimed = false;           // the previous frame read its start for the meter
+    std::uint32_t meterLastStart = 0;  // ms clock at that start
     Sign sign;                         // what was just undone, redone or saved
 };

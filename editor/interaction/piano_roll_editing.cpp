@@ -85,23 +85,23 @@ void ScrollAtEdges(const InputState& input, std::uint32_t& scroll, std::uint32_t
     lastScrollTime = now;
 }
 
-void DragLoopMarkers(const InputState& input, std::int32_t& markerDrag, std::uint32_t scroll,
+void DragLoopMarkers(const InputState& input, MarkerDrag& markerDrag, std::uint32_t scroll,
                      SongHeader& header) {
-    if (markerDrag == 0) {
+    if (markerDrag == kNoMarkerHeld) {
         if (!RightPressed(input) || input.cursorY <= kMarkerGrabTop) return;
         if (OnMarkerColumn(input.cursorX, header.loopStart, scroll)) {
-            markerDrag = 1;
+            markerDrag = kLoopStartHeld;
         } else if (OnMarkerColumn(input.cursorX, header.loopEnd, scroll)) {
-            markerDrag = 2;
+            markerDrag = kLoopEndHeld;
         }
         return;
     }
     if (RightHeld(input)) return;
     const std::uint32_t value = DropStep(input.cursorX, scroll);
-    if (markerDrag == 1) {
+    if (markerDrag == kLoopStartHeld) {
         header.loopStart = value > header.musicSize ? 0 : value;
     } else {
         header.loopEnd = value > header.musicSize ? header.musicSize : value;
     }
-    markerDrag = 0;
+    markerDrag = kNoMarkerHeld;
 }

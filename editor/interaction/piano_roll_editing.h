@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "editor/interaction/editor_state.h"
 #include "editor/shell/input_state.h"
 #include "song/song.h"
 #include "sound/play_cursor.h"
@@ -37,5 +38,5 @@ void ScrollAtEdges(const InputState& input, std::uint32_t& scroll, std::uint32_t
                    Clock& clock);
 
 // Right press on a loop marker's ruler column grabs it; releasing drops it at the cursor.
-void DragLoopMarkers(const InputState& input, std::int32_t& markerDrag, std::uint32_t scroll,
+void DragLoopMarkers(const InputState& input, MarkerDrag& markerDrag, std::uint32_t scroll,
                      SongHeader& header);

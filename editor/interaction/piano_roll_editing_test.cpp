@@ -261,7 +261,7 @@ protected:
         DragLoopMarkers(Mouse(x, y, mouseNew, held), markerDrag, scroll, song.header);
     }
     Song song;
-    std::int32_t markerDrag = 0;
+    MarkerDrag markerDrag = kNoMarkerHeld;
 };
 
 TEST_F(DragLoopMarkersTest, GrabRectangles) {
@@ -278,7 +278,7 @@ TEST_F(DragLoopMarkersTest, GrabRectangles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Where(c.x, c.y));
-        markerDrag = 0;
+        markerDrag = kNoMarkerHeld;
         Frame(c.x, c.y, c.button, c.button);
         EXPECT_EQ(markerDrag, c.grabbed);
     }
@@ -317,7 +317,7 @@ TEST_F(DragLoopMarkersTest, DropRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE("marker " + std::to_string(c.marker) + " x " + std::to_string(c.x));
         song.header.musicSize = c.musicSize;
-        markerDrag = c.marker;
+        markerDrag = static_cast<MarkerDrag>(c.marker);
         Frame(c.x, 310, 0, 0, c.scroll);
         EXPECT_EQ(markerDrag, 0);
         EXPECT_EQ(c.marker == 1 ? song.header.loopStart : song.header.loopEnd, c.expected);
@@ -354,7 +354,7 @@ TEST_F(DragLoopMarkersTest, MarkersReadAsSignedDistancesFromTheScroll) {
         song.header.loopStart = c.value;
         song.header.loopEnd = c.value;
         for (std::int32_t x = 0; x < 640; ++x) {
-            markerDrag = 0;
+            markerDrag = kNoMarkerHeld;
             Frame(x, 310, kMouseRight, kMouseRight, c.scroll);
             const bool inside = c.firstX <= x && x <= c.lastX;
             ASSERT_EQ(markerDrag, inside ? 1 : 0)

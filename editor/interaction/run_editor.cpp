@@ -68,17 +68,17 @@ void EditSong(EditorContext& context, EditorState& state) {
     const std::span<StepWord> track = CurrentTrack(context, state);
     const std::uint32_t size = song.header.musicSize;
     switch (state.blockMode) {
-        case 0:
+        case kBlockSelect:
             SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track, size);
             ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track, slots);
             SetPanAtCursor(input, track, song.header, state.scroll);
             break;
-        case 1:
+        case kBlockPaste:
             PasteBlock(input, state.clipboard, state.scroll, track, size);
             break;
-        case 2:
+        case kBlockClear:
             ClearBlock(state.clipboard, track, size);
-            state.blockMode = 0;
+            state.blockMode = kBlockSelect;
             break;
         default:
             break;
@@ -122,7 +122,7 @@ void SettingsFrame(EditorContext& context, EditorState& state) {
         PickIcon(input, header, state.track);
         if (OkButtonPressed(input)) {
             RebuildEditorVoices(context);
-            state.screenMode = 0;
+            state.screenMode = kRollScreen;
             return;  // this frame shows only the cursor
         }
     }
@@ -156,10 +156,10 @@ void DrawFrameSign(EditorContext& context, EditorState& state, std::uint32_t now
     const InputState& input = context.input;
     std::array<Cell, 2> keep{Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16},
                              Cell{0, 0, 0, 0}};
-    if (state.screenMode == 1 && state.settingsField >= 0 && state.settingsField < kSettingsFieldCount) {
-        const auto f = static_cast<std::size_t>(state.settingsField);
-        keep[1] = Cell{kSettingsFieldX[f], kSettingsFieldY[f] + 406, kSettingsFieldX[f] + 48,
-                       kSettingsFieldY[f] + 422};
+    if (state.screenMode == kSettingsScreen && state.settingsField >= 0 &&
+        state.settingsField < kSettingsFieldCount) {
+        const HitArea field = SettingsFieldHit(state.settingsField);
+        keep[1] = Cell{field.left, field.top, field.right, field.bottom};
     }
     DrawSign(context.display, state.sign, now, keep);
 }
@@ -202,14 +202,16 @@ bool RunSplash(EditorContext& context, EditorState& state) {
 bool RunEditorFrame(EditorContext& context, EditorState& state) {
     InputState& input = context.input;
     SurfaceBank& display = context.display;
-    if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::Start);
+    // The meter measures only while A is held, so the clock is read no more than before.
+    const bool metered = MeterShown(input);
+    const std::uint32_t frameStart = metered ? context.clock.NowMs() : 0;
     UpdateInput(input);
     const PlaybackMark mark = PullPlayback(context.playback, state);
     RunEditCommands(context, state);
     UndoRecorder* undo = context.song.Editable() ? context.undo : nullptr;
     const std::uint32_t now = context.clock.NowMs();
     if (undo != nullptr) undo->BeforeHandlers(context.song, UndoFrameOf(state, input, now));
-    if (state.screenMode == 0) {
+    if (state.screenMode == kRollScreen) {
         if (!RollFrame(context, state, mark.followMusic)) return false;
     } else {
         SettingsFrame(context, state);
@@ -220,7 +222,12 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
     DrawFrameSign(context, state, now);
     context.shell.FollowPointer(input);
     DrawCursor(display, input, state.markerDrag);
-    if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::End);
+    if (metered && MeterShown(input)) {
+        const std::uint32_t period = state.meterTimed ? frameStart - state.meterLastStart : 0;
+        DrawFrameMeter(display, MeterWorkRows(context.clock.NowMs() - frameStart, period));
+    }
+    state.meterTimed = metered;
+    state.meterLastStart = frameStart;
     display.FlipPages();
     display.ClearBackBuffer();
     return context.shell.PumpMessages(input);

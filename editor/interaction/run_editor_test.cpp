@@ -14,6 +14,7 @@
 
 #include "editor/display/sheet_cells.h"
 #include "editor/interaction/headless_editor.h"
+#include "editor/interaction/settings_panel.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ TEST_F(FrameTest, PlayingFollowsTheMusicAndTakesEdits) {
     ASSERT_TRUE(editor.Tap(KeyId::Right));
     EXPECT_EQ(State().scroll, 32u);
     ASSERT_TRUE(editor.Click(470, 420));  // the loop box does not react while playing
-    EXPECT_EQ(State().options, kOptionLoop);
+    EXPECT_EQ(State().options, kLoopOption);
     ASSERT_TRUE(editor.Click(100, 100));  // a note on the page being played
     int notes = 0;
     for (std::size_t s = 0; s < editor.song.tracks[0].size(); ++s) {
@@ -499,29 +500,61 @@ TEST_F(FrameTest, SettingsScreenTabsAndIcons) {
     EXPECT_EQ(editor.song.header.instruments[2].icon, 2);
 }
 
-TEST_F(FrameTest, FrameMeterWhileAIsHeld) {
+// Rows of x 0..3 on the shown page that carry the meter's start colour (-1: a row that is
+// neither strip, so no meter is shown). The marks every 48 rows are alike in both strips.
+int MeterStartRows(HeadlessEditor& editor) {
     const Surface* meter = editor.display.SurfaceAt(kSurfaceMeter);
-    ASSERT_NE(meter, nullptr);
-    auto stripShown = [&] {
-        const std::uint8_t* front = editor.display.FrontPage();
-        for (int y = 0; y < 480; ++y) {
-            for (int x = 0; x < 4; ++x) {
-                if (front[y * 640 + x] != meter->pixels[static_cast<std::size_t>(y * 32 + 28 + x)]) {
-                    return false;
-                }
-            }
+    const std::uint8_t* front = editor.display.FrontPage();
+    if (meter == nullptr || front == nullptr) return -1;
+    int start = 0;
+    for (int y = 0; y < 480; ++y) {
+        bool isStart = true, isEnd = true;
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t shown = front[y * 640 + x];
+            isStart = isStart && shown == meter->pixels[static_cast<std::size_t>(y * 32 + x)];
+            isEnd = isEnd && shown == meter->pixels[static_cast<std::size_t>(y * 32 + 28 + x)];
         }
-        return true;
-    };
+        if (!isStart && !isEnd) return -1;
+        if (isStart && !isEnd) ++start;
+    }
+    return start;
+}
+
+TEST_F(FrameTest, FrameMeterWhileAIsHeld) {
     ASSERT_TRUE(editor.Frame());
-    EXPECT_FALSE(stripShown());
+    EXPECT_EQ(MeterStartRows(editor), -1);
     editor.events.Key(KeyId::A, true);
     ASSERT_TRUE(editor.Frame());
     ASSERT_TRUE(editor.Frame());
-    EXPECT_TRUE(stripShown());
+    EXPECT_GE(MeterStartRows(editor), 0);
     ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
     ASSERT_TRUE(editor.Frame());
-    EXPECT_TRUE(stripShown());
+    EXPECT_GE(MeterStartRows(editor), 0);
+    editor.events.Key(KeyId::A, false);
+    ASSERT_TRUE(editor.Frame());  // the release is read at this frame's end
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(MeterStartRows(editor), -1);
+}
+
+// The display shows a page every 20 ms; the frame's work reads the clock a few times,
+// each reading `step` ms later: a heavier frame shows a longer start part.
+TEST_F(FrameTest, FrameMeterStartPartGrowsWithTheFramesWork) {
+    editor.screen.onFrame = [this](int, bool) {
+        editor.clock.now = (editor.clock.now / 20 + 1) * 20;  // wait for the next refresh
+    };
+    editor.events.Key(KeyId::A, true);
+    auto shownAfterFrames = [this](std::uint32_t step) {
+        editor.clock.step = step;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(editor.Frame());
+        return MeterStartRows(editor);
+    };
+    const int idle = shownAfterFrames(0);
+    const int light = shownAfterFrames(1);
+    const int heavy = shownAfterFrames(4);
+    EXPECT_EQ(idle, 0);
+    EXPECT_GT(light, 0);
+    EXPECT_GT(heavy, light);
+    EXPECT_LT(heavy, 480);
 }
 
 TEST_F(FrameTest, PlayAfterRewindStartsAtZeroAndAfterStopRepeatsTheStep) {
@@ -556,6 +589,170 @@ TEST_F(FrameTest, EscapeInTheSettingsScreenCloses) {
     editor.events.Key(KeyId::Escape, true);
     EXPECT_FALSE(editor.Frame());
     EXPECT_TRUE(editor.shell.Closed());
+}
+
+// ---- Settings screen and panel over whole frames ----
+
+TEST_F(FrameTest, SettingsKeysActBeforeAFieldClickInTheSameFrame) {
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_EQ(State().screenMode, kSettingsScreen);
+    ASSERT_EQ(State().settingsField, kFieldVolume);
+    const std::int32_t volume = editor.song.header.instruments[0].volume;
+    const std::uint32_t size = editor.song.header.musicSize;
+    editor.MoveTo(400, 448);  // Music size
+    ASSERT_TRUE(editor.Frame());
+    editor.events.Key(KeyId::Up, true);
+    editor.events.Button(ButtonId::Left, true);
+    editor.events.Button(ButtonId::Left, false);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());  // Up and the click arrive together
+    EXPECT_EQ(State().settingsField, kFieldMusicSize);
+    EXPECT_EQ(editor.song.header.instruments[0].volume, volume + 1);
+    EXPECT_EQ(editor.song.header.musicSize, size);
+}
+
+TEST_F(FrameTest, SettingsFieldAndPaintingsPreviousXSurviveLeavingTheScreen) {
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_TRUE(editor.Click(400, 448));  // Music size
+    editor.MoveTo(100, 104);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());  // painting saw x 100
+    ASSERT_TRUE(editor.Click(kOkX, kOkY));
+    ASSERT_EQ(State().screenMode, kRollScreen);
+    // Back in with the button still held, the cursor already in the waveform box.
+    editor.MoveTo(kSettingsX, kSettingsY);
+    editor.events.Button(ButtonId::Left, true);
+    ASSERT_TRUE(editor.Frame());
+    editor.MoveTo(300, 104);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_EQ(State().screenMode, kSettingsScreen);
+    EXPECT_EQ(State().settingsField, kFieldMusicSize);
+    ASSERT_TRUE(editor.Frame());  // the stroke goes on from x 100
+    const std::int8_t* wave = editor.song.header.instruments[0].waveform;
+    for (int i = 18; i <= 118; ++i) ASSERT_EQ(wave[i], 50) << i;
+}
+
+TEST_F(FrameTest, HoldingUpOnMusicSizeStepsOnceThenEveryFrameAfterTheDelay) {
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_TRUE(editor.Click(400, 448));
+    const std::uint32_t size = editor.song.header.musicSize;
+    editor.events.Key(KeyId::Up, true);
+    ASSERT_TRUE(editor.Frame());  // the press arrives
+    struct Step {
+        int frames;  // frames since the press was first seen
+        std::uint32_t added;
+    };
+    const Step steps[] = {{1, 1}, {2, 1}, {45, 1}, {46, 2}, {47, 3}, {50, 6}};
+    int frames = 0;
+    for (const Step& s : steps) {
+        while (frames < s.frames) {
+            ASSERT_TRUE(editor.Frame());
+            ++frames;
+        }
+        EXPECT_EQ(editor.song.header.musicSize, size + s.added) << "after " << frames << " frames";
+    }
+}
+
+TEST_F(FrameTest, ShrinkingMusicSizeLeavesMarkersAndPositionOkCutsTheTracks) {
+    SongHeader& h = editor.song.header;
+    ASSERT_EQ(h.musicSize, 256u);
+    h.loopStart = 245;
+    h.loopEnd = 250;
+    State().playCursor.position = 248;
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_TRUE(editor.Click(400, 448));
+    editor.events.Key(KeyId::Down, true);
+    for (int i = 0; i < 46; ++i) ASSERT_TRUE(editor.Frame());  // one step, then after the delay
+    editor.events.Key(KeyId::Down, false);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(h.musicSize, 254u);
+    EXPECT_EQ(h.loopStart, 245u);
+    EXPECT_EQ(h.loopEnd, 250u);
+    EXPECT_EQ(State().playCursor.position, 248);
+    for (const auto& track : editor.song.tracks) EXPECT_EQ(track.size(), 256u);
+    ASSERT_TRUE(editor.Click(kOkX, kOkY));
+    for (const auto& track : editor.song.tracks) EXPECT_EQ(track.size(), 254u);
+    EXPECT_EQ(h.loopStart, 245u);
+    EXPECT_EQ(h.loopEnd, 250u);
+}
+
+TEST_F(FrameTest, PaintingDoesNothingOnTrackP) {
+    const SongHeader before = editor.song.header;
+    ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
+    ASSERT_TRUE(editor.Click(200, 414));  // Track P
+    ASSERT_EQ(State().track, kPercussionTrack);
+    editor.MoveTo(100, 104);
+    editor.events.Button(ButtonId::Left, true);
+    ASSERT_TRUE(editor.Frame());
+    for (int x : {200, 300, 400, 500}) {
+        editor.MoveTo(x, x == 500 ? 300 : 104);  // across the waveform, then the envelope
+        ASSERT_TRUE(editor.Frame());
+    }
+    editor.events.Button(ButtonId::Left, false);
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(std::memcmp(&before, &editor.song.header, sizeof before), 0);
+}
+
+// Selects steps 2..4 of the current track on the ruler.
+void SelectSteps2To4(HeadlessEditor& editor) {
+    editor.MoveTo(44 + 24 + 6, 310);
+    editor.events.Button(ButtonId::Left, true);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+    editor.MoveTo(44 + 48 + 6, 310);
+    ASSERT_TRUE(editor.Frame());
+    editor.events.Button(ButtonId::Left, false);
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());
+}
+
+TEST_F(FrameTest, TrackTabsWorkWhilePlayingAndClearTheBlockRange) {
+    SelectSteps2To4(editor);
+    ASSERT_EQ(State().clipboard.count, 2u);
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    ASSERT_EQ(State().playing, 1);
+    ASSERT_TRUE(editor.Click(100, 414));  // Track II
+    EXPECT_EQ(State().track, 1);
+    EXPECT_EQ(State().playing, 1);
+    EXPECT_EQ(State().clipboard.start, 0u);
+    EXPECT_EQ(State().clipboard.end, 0u);
+    EXPECT_EQ(State().clipboard.count, 0u);
+}
+
+// Rests the cursor on the right edge strip for about half a second.
+std::uint32_t ScrollAfterRestingOnTheRightStrip(HeadlessEditor& editor) {
+    editor.MoveTo(636, 200);
+    for (int i = 0; i < 30; ++i) EXPECT_TRUE(editor.Frame());
+    return editor.state->scroll;
+}
+
+TEST_F(FrameTest, EdgeStripsScrollALockedSong) {
+    editor.song.header.flags = 0;
+    EXPECT_GT(ScrollAfterRestingOnTheRightStrip(editor), 0u);
+}
+
+TEST_F(FrameTest, EdgeStripsDoNotScrollWhilePlaying) {
+    editor.song.header.musicWait = 1000;  // the music stays on its first page
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    ASSERT_EQ(State().playing, 1);
+    EXPECT_EQ(ScrollAfterRestingOnTheRightStrip(editor), 0u);
+}
+
+TEST_F(FrameTest, LockedSongKeepsTheClearModeAndPastesNothing) {
+    editor.song.tracks[0][2] = 7;
+    SelectSteps2To4(editor);
+    ASSERT_EQ(State().clipboard.count, 2u);
+    editor.song.header.flags = 0;  // locked from here on
+    ASSERT_TRUE(editor.Click(kClearX, kClearY));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(State().blockMode, kBlockClear);
+    EXPECT_EQ(editor.song.tracks[0][2], 7u);
+    const auto before = editor.song.tracks;
+    ASSERT_TRUE(editor.Click(568, 444));  // paste mode
+    ASSERT_EQ(State().blockMode, kBlockPaste);
+    ASSERT_TRUE(editor.Click(44 + 120 + 6, 100));  // paste at step 10
+    EXPECT_EQ(editor.song.tracks, before);
 }
 
 }  // namespace

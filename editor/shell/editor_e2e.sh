@@ -2,7 +2,8 @@
 # End-to-end test of the editor under Xvfb with openbox: open a song from the command
 # line, skip the splash, toggle a note, hold P and press Escape, save in the real
 # dialog; the file must hold the note and be locked. A second run on the locked song
-# must end on Escape without a dialog and leave the file alone.
+# must end on Escape without a dialog and leave the file alone. Started on a file that
+# is not a song, or with the open dialog cancelled, the editor ends with status 1.
 #   editor_e2e.sh EDITOR HELPER [WORKDIR]
 set -u
 editor=$1
@@ -52,4 +53,22 @@ xdotool key Escape
 wait_editor_end 0
 xdotool search --onlyvisible --name 'ファイルの保存' >/dev/null 2>&1 && fail "a save dialog appeared for a locked song"
 cmp -s "$song" "$work/before.zqk" || fail "the locked song was written"
+
+# Without a session the editor ends with status 1: a file that is not a song (after its
+# message), and a cancelled open dialog.
+printf 'not a song' >"$work/junk.zqk"
+timeout -k 5 60 "$editor" "$work/junk.zqk" >"$work/editor3.log" 2>&1 &
+tpid=$!
+desktop_track $tpid
+box=$(wait_window 'File error!' 20) || fail "no invalid-file message for a file that is not a song"
+focus_window "$box" || fail "the message box did not get the focus"
+xdotool key Return
+wait_editor_end 1
+timeout -k 5 60 "$editor" >"$work/editor4.log" 2>&1 &
+tpid=$!
+desktop_track $tpid
+dialog=$(wait_window 'ファイルの読み込み' 20) || fail "the open dialog did not appear"
+focus_window "$dialog" || fail "the open dialog did not get the focus"
+xdotool key Escape
+wait_editor_end 1
 log "passed"

@@ -4,30 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "base/readable_file.h"
 #include "editor/shell/input_update.h"
 #include "song/song_file.h"
 
-namespace {
-// Whether the text names a file that opens for reading (a folder does not count).
-bool OpensForReading(const std::string& path) {
-    if (path.empty()) return false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
-}
-}  // namespace
-
-std::string JoinCommandLine(int argc, const char* const* argv) {
-    std::string text;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) text += ' ';
-        text += argv[i];
-    }
-    return text;
-}
 
 EditorArguments ReadEditorArguments(int argc, const char* const* argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--verbose") {

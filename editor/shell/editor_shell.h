@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/command_line.h"  // JoinCommandLine: the editor's command line
 #include "editor/display/surface_bank.h"
 #include "editor/shell/input_state.h"
 #include "editor/shell/save_observer.h"
@@ -15,7 +16,6 @@
 #include "song/song.h"
 #include "sound/sound_slot_bank.h"
 
-inline constexpr std::string_view kOpenDialogTitle = "ファイルの読み込み";
 inline constexpr std::string_view kSaveDialogTitle = "ファイルの保存";
 // Shown when the chosen save file cannot be written; the save dialog then comes back.
 inline constexpr std::string_view kSaveFailedText = "ファイルを保存できませんでした";
@@ -25,9 +25,6 @@ inline constexpr std::string_view kSaveFailedCaption = "File error!";
 constexpr int kCursorStartX = 288;
 constexpr int kCursorStartY = 208;
 
-// The whole text after the program name: the arguments joined by single spaces (the
-// shell has already taken quotes away). Kept whole, however long.
-std::string JoinCommandLine(int argc, const char* const* argv);
 
 // The editor's command line: `--verbose` first asks for a report of the screen on
 // standard error; the rest is the song's path as JoinCommandLine gives it.

@@ -68,20 +68,6 @@ protected:
 
 // ---- Command line
 
-TEST(JoinCommandLine, JoinsTheArgumentsWithSingleSpaces) {
-    const char* none[] = {"editor"};
-    EXPECT_EQ(JoinCommandLine(1, none), "");
-    const char* one[] = {"editor", "/tmp/a b.zqk"};
-    EXPECT_EQ(JoinCommandLine(2, one), "/tmp/a b.zqk");
-    const char* split[] = {"editor", "/tmp/a", "b.zqk"};
-    EXPECT_EQ(JoinCommandLine(3, split), "/tmp/a b.zqk");
-    const char* quoted[] = {"editor", "\"x.zqk\""};
-    EXPECT_EQ(JoinCommandLine(2, quoted), "\"x.zqk\"");
-    const std::string longArg(400, 'q');
-    const char* longLine[] = {"editor", longArg.c_str()};
-    EXPECT_EQ(JoinCommandLine(2, longLine).size(), 400u);
-}
-
 TEST(ReadEditorArguments, LeadingVerboseIsAnOptionAnywhereElseAPath) {
     const struct {
         std::vector<const char*> argv;

@@ -92,15 +92,20 @@ wait_exit $tpid || fail "the player did not end after its window was closed"
 "$helper" check "$raw" 50 1800 | sed 's/^/[player_e2e] /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio"
 
-# A song named on the command line plays at once, with the same exact steps.
+# A song named on the command line plays at once, with the same exact steps, whatever
+# keys are pressed; closing the window during playback ends the player.
 raw2=$work/named.raw
 rm -f "$raw2"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$raw2 timeout -k 5 60 "$player" "$song" >"$work/player2.log" 2>&1 &
 tpid=$!
 desktop_track $tpid
 wid=$(wait_window VunoVunoPlayer2) || fail "the player window did not appear for a named song"
-sleep 2.5
+sleep 1
+# Keys do nothing: playback goes on with exact steps and Escape does not close the window.
 focus_window "$wid" || fail "the player window did not get the focus"
+xdotool key space Return Escape Left Right Up Down a p
+sleep 1.5
+focus_window "$wid" || fail "the player window is gone after key presses"
 xdotool key --window "$wid" alt+F4
 wait_exit $tpid || fail "the player did not end after its window was closed"
 [ $exit_status = 0 ] || fail "the player ended with an error"

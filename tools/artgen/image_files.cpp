@@ -5,6 +5,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/png_file.h"
+
 namespace artgen {
 namespace {
 
@@ -16,10 +18,6 @@ void Put32(Bytes& b, std::uint32_t v) {
   Put16(b, v & 0xFFFF);
   Put16(b, v >> 16);
 }
-void Put32Be(Bytes& b, std::uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) b.push_back(static_cast<std::uint8_t>(v >> s));
-}
-
 // File header and BITMAPINFOHEADER for a bottom-up picture.
 Bytes BmpHeaders(int w, int h, int bits, std::uint32_t tableEntries, std::uint32_t rowBytes) {
   Bytes b;
@@ -123,66 +121,15 @@ Bytes Encode32BitBmp(const RgbImage& img) {
   return b;
 }
 
-namespace {
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t n, std::uint32_t crc = 0) {
-  crc = ~crc;
-  for (std::size_t i = 0; i < n; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PngChunk(Bytes& out, const char* type, const Bytes& data) {
-  Put32Be(out, static_cast<std::uint32_t>(data.size()));
-  Bytes body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  Put32Be(out, Crc32(body.data(), body.size()));
-}
-
-}  // namespace
-
 Bytes EncodePng(const RgbImage& img) {
-  Bytes raw;
-  for (int y = 0; y < img.height; ++y) {
-    raw.push_back(0);  // filter: none
-    for (int x = 0; x < img.width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y * img.width + x);
-      raw.push_back(img.pixels[i].r);
-      raw.push_back(img.pixels[i].g);
-      raw.push_back(img.pixels[i].b);
-      raw.push_back(img.alpha[i]);
-    }
+  RgbaPicture picture{img.width, img.height, {}};
+  picture.rgba.reserve(img.pixels.size() * 4);
+  for (std::size_t i = 0; i < img.pixels.size(); ++i) {
+    picture.rgba.insert(picture.rgba.end(), {img.pixels[i].r, img.pixels[i].g, img.pixels[i].b, img.alpha[i]});
   }
-  Bytes z = {0x78, 0x01};
-  std::size_t pos = 0;
-  do {
-    const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    const bool last = pos + n == raw.size();
-    z.push_back(last ? 1 : 0);
-    Put16(z, static_cast<std::uint32_t>(n));
-    Put16(z, static_cast<std::uint32_t>(~n & 0xFFFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos), raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-    pos += n;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, bsum = 0;
-  for (std::uint8_t v : raw) {
-    a = (a + v) % 65521;
-    bsum = (bsum + a) % 65521;
-  }
-  Put32Be(z, (bsum << 16) | a);
-
-  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  Bytes ihdr;
-  Put32Be(ihdr, static_cast<std::uint32_t>(img.width));
-  Put32Be(ihdr, static_cast<std::uint32_t>(img.height));
-  ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA
-  PngChunk(out, "IHDR", ihdr);
-  PngChunk(out, "IDAT", z);
-  PngChunk(out, "IEND", {});
-  return out;
+  Bytes png = ::EncodePng(picture);
+  if (png.empty()) throw std::runtime_error("cannot encode a PNG picture");
+  return png;
 }
 
 void WriteFile(const std::string& path, const Bytes& bytes) {

@@ -27,7 +27,7 @@ struct RgbImage {
 RgbImage ToRgb(const Canvas& picture, int scale = 1);  // index 0 becomes clear
 // 32 bits per pixel, blue-green-red-alpha: SDL's loader keeps the alpha, so window icons get clear corners.
 Bytes Encode32BitBmp(const RgbImage& image);
-Bytes EncodePng(const RgbImage& image);                  // RGBA, stored (uncompressed) deflate blocks
+Bytes EncodePng(const RgbImage& image);                  // RGBA, through the shared PNG writer
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 
