@@ -6,7 +6,7 @@
 #include "sound/synthesizer.h"
 
 SongRenderer::SongRenderer(const Song& song, const DrumLookup& drums, std::uint8_t tracks)
-    : song_(song), bank_(), engine_(bank_, song_) {
+    : song_(song), bank_(BankAccess::OneThread), engine_(bank_, song_) {
     bank_.InitSound(true);
     LoadDrumKit(bank_, drums, ProgramForm::Player);
     RebuildVoices(bank_, song_, ProgramForm::Player);
@@ -22,6 +22,12 @@ SongRenderer::SongRenderer(const Song& song, const DrumLookup& drums, std::uint8
 void SongRenderer::Render(std::int16_t* stereoFrames, std::size_t frames) {
     engine_.RenderAudio(stereoFrames, frames);
     done_ += frames;
+}
+
+std::size_t SongRenderer::RenderUntilSilent(std::int16_t* stereoFrames, std::size_t frames) {
+    const std::size_t n = engine_.RenderUntilSilent(stereoFrames, frames);
+    done_ += n;
+    return n;
 }
 
 MixState SongRenderer::State() const {

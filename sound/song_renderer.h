@@ -1,5 +1,6 @@
-// The player's endless playback of a song as a stream of 22050 Hz 16-bit stereo
-// frames, rendered on demand: the one engine behind every export.
+// The player's playback of a song as a stream of 22050 Hz 16-bit stereo frames,
+// rendered on demand: the one wrapper of the engine behind every export and the
+// library's player. Used by one thread at a time.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,19 @@ class SongRenderer {
 
     // The next `frames` frames, interleaved left/right.
     void Render(std::int16_t* stereoFrames, std::size_t frames);
+    // As Render, but ends once the song has ended (loop off, tick limit) and rung out:
+    // returns the frames written, fewer than asked at the end. Allocates nothing.
+    std::size_t RenderUntilSilent(std::int16_t* stereoFrames, std::size_t frames);
+
+    // The engine's controls, for a player that loops, seeks and ends.
+    void SetLoop(bool loop) { engine_.SetLoop(loop); }
+    void SetTickLimit(std::uint64_t ticks) { engine_.SetTickLimit(ticks); }
+    // Cuts every sound and plays from `step` at the next frame.
+    void Restart(std::int32_t step) { engine_.Restart(step); }
+    std::int32_t Position() const { return engine_.Position(); }
+    const Song& PlayedSong() const { return song_; }
+    const SoundSlotBank& Bank() const { return bank_; }
+
     // Stops stepping: what rings, rings out; nothing starts any more.
     void StopStepping() { engine_.StopStepTimer(); }
     // Frames until every sounding voice has rung out.

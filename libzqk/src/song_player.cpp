@@ -7,7 +7,6 @@
 #include <new>
 
 #include "drum_samples.h"
-#include "sound/drum_kit.h"
 #include "sound/slot_control.h"
 #include "sound/synthesizer.h"
 
@@ -60,13 +59,10 @@ PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate) {
 void SongPlayer::ConverterDeleter::operator()(SRC_STATE_tag* state) const { src_delete(state); }
 
 SongPlayer::SongPlayer(const Song& song, std::uint32_t sampleRate)
-    : song_(song), bank_(BankAccess::OneThread), engine_(bank_, song_), rate_(sampleRate) {
-    bank_.InitSound(true);
-    LoadDrumKit(bank_, drum_samples::Find, ProgramForm::Player);
-    RebuildVoices(bank_, song_, ProgramForm::Player);
+    : renderer_(song, drum_samples::Find), rate_(sampleRate) {
     // The bank turns a failed allocation into a silent slot, as the programs want; a
     // library reports it instead.
-    if (!VoicesComplete(bank_, song_)) throw std::bad_alloc();
+    if (!VoicesComplete(renderer_.Bank(), renderer_.PlayedSong())) throw std::bad_alloc();
     engineChunk_ = std::make_unique<std::int16_t[]>(2 * kChunkFrames);
     if (rate_ != static_cast<std::uint32_t>(kOutputRate)) {
         int error = 0;
@@ -81,7 +77,7 @@ SongPlayer::SongPlayer(const Song& song, std::uint32_t sampleRate)
 SongPlayer::~SongPlayer() = default;
 
 void SongPlayer::Seek(std::uint32_t step) {
-    engine_.Restart(static_cast<std::int32_t>(step));
+    renderer_.Restart(static_cast<std::int32_t>(step));
     started_ = false;
     if (converter_) src_reset(converter_.get());
     inputFrames_ = 0;
@@ -91,7 +87,7 @@ void SongPlayer::Seek(std::uint32_t step) {
 }
 
 std::size_t SongPlayer::RenderNative(std::int16_t* out, std::size_t frames) {
-    const std::size_t n = engine_.RenderUntilSilent(out, frames);
+    const std::size_t n = renderer_.RenderUntilSilent(out, frames);
     if (n > 0) started_ = true;
     return n;
 }

@@ -1,6 +1,6 @@
-// The library's player, in C++: one song's voices (the player's form), the player's
-// sequencer driver and mixer (PlayerEngine over a SoundSlotBank, the same code the
-// player program and the offline render run) and, at rates other than 22050 Hz, a
+// The library's player, in C++: one song's voices (the player's form) played by the
+// same SongRenderer that `zqk render` and every export run (PlayerEngine over a
+// SoundSlotBank, as in the player program) and, at rates other than 22050 Hz, a
 // libsamplerate converter. The C API wraps it; `zqk render` can use it directly:
 //
 //     SongPlayer player(song, kOutputRate);
@@ -13,8 +13,7 @@
 #include <memory>
 
 #include "song/song.h"
-#include "sound/player_engine.h"
-#include "sound/sound_slot_bank.h"
+#include "sound/song_renderer.h"
 
 struct SRC_STATE_tag;
 
@@ -42,15 +41,15 @@ public:
     std::size_t RenderS16(std::int16_t* out, std::size_t frames);
     std::size_t RenderF32(float* out, std::size_t frames);
 
-    void SetLoop(bool loop) { engine_.SetLoop(loop); }
+    void SetLoop(bool loop) { renderer_.SetLoop(loop); }
     // The song ends after this many steps from the last start (new, rewind, seek).
-    void SetStepLimit(std::uint64_t steps) { engine_.SetTickLimit(steps); }
-    std::uint32_t Steps() const { return song_.header.musicSize; }
+    void SetStepLimit(std::uint64_t steps) { renderer_.SetTickLimit(steps); }
+    std::uint32_t Steps() const { return renderer_.PlayedSong().header.musicSize; }
     // step must be below Steps().
     void Seek(std::uint32_t step);
     void Rewind() { Seek(0); }
     // The last step started, -1 before the first since the last start.
-    std::int32_t Position() const { return started_ ? engine_.Position() : -1; }
+    std::int32_t Position() const { return started_ ? renderer_.Position() : -1; }
     // 0.0 .. 1.0.
     void SetVolume(float volume) { volume_ = volume; }
 
@@ -65,9 +64,7 @@ private:
     // Converted output, before the volume.
     std::size_t RenderConverted(float* out, std::size_t frames);
 
-    Song song_;
-    SoundSlotBank bank_;
-    PlayerEngine engine_;
+    SongRenderer renderer_;
     const std::uint32_t rate_;
     float volume_ = 1.0f;
     bool started_ = false;
