@@ -38,10 +38,37 @@ add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelo
 install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${zqk_doc_dir} COMPONENT programs)
 
-# The library (libzqk/) installs as its own components, libzqk and libzqk-dev; they belong
-# in packages of their own (libzqk0, libzqk-dev), so this one takes only the programs.
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL Unspecified)
+# The library's install components (libzqk/) as packages of their own: libzqk0 with the
+# runtime library (its shlibs file tells dependants which package gives libzqk.so.0) and
+# libzqk-dev with what building against it needs.
+set(CPACK_COMPONENTS_ALL programs libzqk libzqk-dev)
+set(CPACK_DEBIAN_LIBZQK_PACKAGE_NAME libzqk0)
+set(CPACK_DEBIAN_LIBZQK_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_LIBZQK_PACKAGE_SECTION libs)
+# Only libzqk0 holds a shared object, so only it gets a shlibs file.
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# dpkg runs ldconfig once after all packages are in, rather than a script per package.
+configure_file(${CMAKE_SOURCE_DIR}/share/deb/libzqk0.triggers ${CMAKE_BINARY_DIR}/deb/libzqk0/triggers COPYONLY)
+set(CPACK_DEBIAN_LIBZQK_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/deb/libzqk0/triggers)
+set(CPACK_DEBIAN_LIBZQK_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_LIBZQK_DESCRIPTION "library that plays zqk step-sequencer songs
+libzqk plays songs made with the ZQK Studio step sequencer inside any program:
+a small C API loads a song and renders it, looping or not, as 16-bit or float
+stereo at any rate from 8000 to 192000 Hz, bit-exact with the zqk tool at
+22050 Hz. This package holds the shared library.")
+set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_NAME libzqk-dev)
+set(CPACK_DEBIAN_LIBZQK-DEV_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_DEPENDS "libzqk0 (= ${PROJECT_VERSION}), libsamplerate0-dev")
+set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_LIBZQK-DEV_DESCRIPTION "library that plays zqk step-sequencer songs (development files)
+libzqk plays songs made with the ZQK Studio step sequencer inside any program.
+This package holds what building against it needs: the C header zqk.h, the
+static library, the pkg-config file zqk.pc and the CMake package zqk.")
+install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzqk0 COMPONENT libzqk)
+install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzqk-dev COMPONENT libzqk-dev)
 
 include(CPack)
