@@ -1,5 +1,6 @@
 # `cpack -G DEB` in the build folder makes zqk_<version>_<arch>.deb from the install rules
-# (cmake/Install.cmake), with the library dependencies found by dpkg-shlibdeps.
+# (cmake/Install.cmake), and libzqk0 and libzqk-dev from the library's (libzqk/), with the
+# library dependencies found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME zqk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "ZQK Studio")
@@ -12,9 +13,9 @@ waveform and envelope, and a drum track. VunoVuno Player loops finished songs
 in a tiny window, and the zqk command inspects, copies, locks and exports
 songs to WAV. All three share one bit-exact sound engine.")
 set(CPACK_GENERATOR DEB)
-# One package, zqk, of the install component "programs" (cmake/Install.cmake).
+# One package per install component: zqk of "programs" (cmake/Install.cmake), the
+# library's below.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL programs)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME zqk)
 set(CPACK_DEBIAN_PROGRAMS_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
