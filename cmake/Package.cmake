@@ -12,7 +12,8 @@ waveform and envelope, and a drum track. VunoVuno Player loops finished songs
 in a tiny window, and the zqk command inspects, copies, locks and exports
 songs to WAV. All three share one bit-exact sound engine.")
 set(CPACK_GENERATOR DEB)
-# One package, zqk, of the install component "programs" (cmake/Install.cmake).
+# One package, zqk, of the install component "programs" (cmake/Install.cmake); the
+# library (libzqk/) installs as its own components, which this package leaves out.
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL programs)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME zqk)
@@ -37,11 +38,5 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/doc/changelog.gz
 add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${zqk_doc_dir} COMPONENT programs)
-
-# The library (libzqk/) installs as its own components, libzqk and libzqk-dev; they belong
-# in packages of their own (libzqk0, libzqk-dev), so this one takes only the programs.
-set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_COMPONENTS_ALL Unspecified)
 
 include(CPack)

@@ -18,7 +18,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; fail "cpack"; }
-deb=$(ls "$work"/out/zqk_"$version"_*.deb 2>/dev/null | head -n 1)
+deb=$(ls "$work"/out/zqk_"$version"_*.deb 2>/dev/null | head -n 1 || true)
 [ -n "$deb" ] || { cat "$work/cpack.log"; fail "no zqk_${version}_*.deb was made"; }
 echo "package: $(basename "$deb")"
 
