@@ -434,4 +434,12 @@ TEST(ExportKey, AFailedExportSaysWhyAndLeavesNoFile) {
     }
 }
 
+TEST(ExportKey, ASongWithoutAFileHasNowhereToGo) {
+    ExportSession s;  // no song chosen: no path
+    s.Export();
+    ASSERT_EQ(s.editor.messages.shown.size(), 1u);
+    EXPECT_EQ(s.editor.messages.shown[0].text, kExportNoFileText);
+    EXPECT_EQ(s.SignText(), "");
+}
+
 }  // namespace
