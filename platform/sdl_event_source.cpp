@@ -16,6 +16,7 @@ KeyId KeyFromSdl(SDL_Keycode key) {
         case SDLK_z: return KeyId::Z;
         case SDLK_y: return KeyId::Y;
         case SDLK_s: return KeyId::S;
+        case SDLK_e: return KeyId::E;
         case SDLK_SPACE: return KeyId::Space;
         case SDLK_HOME: return KeyId::Home;
         default: return KeyId::Other;

@@ -1,8 +1,10 @@
 #include "editor/interaction/edit_commands.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
+#include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
@@ -29,6 +31,38 @@ void UndoOrRedo(EditorContext& context, EditorState& state, bool redo) {
     FollowUndoneChange(context, state, result);
     ShowSign(state.sign, std::string(redo ? "REDO " : "UNDO ") + UndoKindWord(result.kind),
              context.clock.NowMs());
+}
+
+// Hands a copy of the song as it is now to the exporter's thread.
+void StartLoopExport(EditorContext& context) {
+    if (context.exporter == nullptr) return;
+    const std::string& songPath = context.shell.SongPath();
+    if (songPath.empty()) {
+        context.shell.ShowMessage(kExportNoFileText, kExportSongCaption);
+        return;
+    }
+    context.exporter->Export(context.song, LoopExportPath(songPath),
+                             std::filesystem::path(songPath).stem().string());
+}
+
+// The sign for each export done since the last frame, or the message for one that failed.
+void ReportLoopExports(EditorContext& context, EditorState& state) {
+    if (context.exporter == nullptr) return;
+    while (std::optional<ExportResult> result = context.exporter->TakeResult()) {
+        switch (result->failure) {
+            case ExportFailure::None:
+                ShowSign(state.sign, "EXPORTED", context.clock.NowMs());
+                break;
+            case ExportFailure::Song:
+                context.shell.ShowMessage("The song cannot be exported as a loop: " + result->problem + ".",
+                                          kExportSongCaption);
+                break;
+            case ExportFailure::Output:
+                context.shell.ShowMessage(result->path + " could not be written: " + result->problem + ".",
+                                          kSaveFailedCaption);
+                break;
+        }
+    }
 }
 
 }  // namespace
@@ -59,9 +93,15 @@ void FollowUndoneChange(EditorContext& context, EditorState& state, const UndoRe
 }
 
 void RunEditCommands(EditorContext& context, EditorState& state) {
+    ReportLoopExports(context, state);
     const KeyCommands& commands = context.input.commands;
-    if (!context.song.Editable()) return;
     for (std::size_t i = 0; i < commands.count; ++i) {
+        // Exporting changes nothing, so a locked song may be exported too.
+        if (commands.list[i] == KeyCommand::ExportLoop) {
+            StartLoopExport(context);
+            continue;
+        }
+        if (!context.song.Editable()) continue;
         switch (commands.list[i]) {
             case KeyCommand::Undo:
                 UndoOrRedo(context, state, false);

@@ -8,6 +8,7 @@ class SoundSlotBank;
 class SurfaceBank;
 class UndoRecorder;
 class RecoveryKeeper;
+class LoopExporter;
 struct InputState;
 struct Song;
 
@@ -22,4 +23,5 @@ struct EditorContext {
     EditorPlayback& playback;  // the audio stream's steps; play, stop and rewind go through it
     UndoRecorder* undo = nullptr;  // the song's undo history; none: no undo
     RecoveryKeeper* recovery = nullptr;  // writes recovery copies; none: no copies
+    LoopExporter* exporter = nullptr;    // writes the loop WAV (Ctrl+E); none: no export
 };

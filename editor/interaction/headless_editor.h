@@ -12,10 +12,12 @@
 #include "editor/interaction/editor_context.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_state.h"
+#include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/shell/input_state.h"
 #include "editor/shell/shell_test_support.h"
+#include "drum_samples.h"
 #include "editor_pictures.h"
 #include "platform/clock.h"
 #include "song/song.h"
@@ -73,6 +75,7 @@ struct HeadlessEditor {
           playback(sound, song),
           context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo},
           state(std::make_unique<EditorState>()) {
+        context.exporter = &exporter;
         sound.InitSound(withSound);
         display.InitDisplay(kScreenWidth, kScreenHeight);
         InitNewSong(song);
@@ -127,6 +130,7 @@ struct HeadlessEditor {
     SteppingClock clock;
     EditorPlayback playback;
     UndoRecorder undo;
+    LoopExporter exporter{drum_samples::Find};
     EditorContext context;
     std::uint64_t audioMs = 0;      // audio made so far by Frame
     std::uint64_t audioFrames = 0;

@@ -3,13 +3,16 @@
 // as they sounded; redone, the bytes after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <unistd.h>
 
+#include "editor/interaction/edit_commands.h"
 #include "editor/interaction/headless_editor.h"
+#include "export/song_export.h"
 #include "song/test_bytes.h"
 
 namespace {
@@ -323,6 +326,120 @@ TEST(SaveKey, AFailedSaveSaysSoAndKeepsTheSongOpen) {
     EXPECT_EQ(s.editor.messages.shown[0].text, kSaveFailedText);
     EXPECT_EQ(s.SignText(), "");
     EXPECT_FALSE(s.editor.shell.Closed());
+}
+
+// Ctrl+E on a song in a folder of its own: the loop WAV goes beside it.
+class ExportSession : public UndoSession {
+public:
+    ExportSession()
+        : folder_(std::filesystem::temp_directory_path() / ("zqk-ctrl-e-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(folder_);
+        // A short loop keeps the render quick; the intro before it is exported too.
+        editor.song.header.loopStart = 8;
+        editor.song.header.loopEnd = 40;
+    }
+    ~ExportSession() { std::filesystem::remove_all(folder_); }
+
+    void ChooseNewSong(const std::string& path) {
+        editor.dialogs.answers.push_back({kDialogNewFile, path, {}});
+        editor.shell.ChooseSong("");
+    }
+    // Presses Ctrl+E and lets the frame after the export report it.
+    void Export() {
+        Chord(KeyId::E, kModifierCtrl);
+        editor.exporter.Flush();
+        editor.Frame();
+    }
+    // What the export library writes for the song as it is now (titled with its name).
+    test_bytes::Bytes Expected(const std::string& title = "tune") {
+        const std::string path = (folder_ / "expected.wav").string();
+        EXPECT_TRUE(ExportSeamlessLoop(editor.song, drum_samples::Find, path, title).Ok());
+        test_bytes::Bytes bytes = test_bytes::ReadFile(path);
+        std::filesystem::remove(path);
+        return bytes;
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::filesystem::path Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+TEST(ExportKey, CtrlEWritesTheLoopOfTheSongInMemoryBesideIt) {
+    ExportSession s;
+    const std::string song = (s.Folder() / "tune.zqk").string();
+    const std::string wav = (s.Folder() / "tune.wav").string();
+    s.ChooseNewSong(song);
+    s.Chord(KeyId::S, kModifierCtrl);
+    const test_bytes::Bytes saved = test_bytes::ReadFile(song);
+    test_bytes::WriteFile(wav, {'o', 'l', 'd'});  // an earlier export is replaced
+    s.Click(ColumnX(12), KeyY(5));                 // an unsaved edit, inside the loop
+    s.Export();
+    EXPECT_TRUE(s.editor.messages.shown.empty());
+    EXPECT_EQ(s.SignText(), "EXPORTED");
+    const test_bytes::Bytes written = test_bytes::ReadFile(wav);
+    EXPECT_EQ(written, s.Expected());
+    EXPECT_NE(written.size(), 3u);
+    EXPECT_EQ(test_bytes::ReadFile(song), saved) << "exporting saves nothing";
+    EXPECT_EQ(s.Files(), (std::vector<std::string>{"tune.wav", "tune.zqk"})) << "no temporary file is left";
+
+    // The edit is in the export: without it the loop sounds different.
+    s.Chord(KeyId::Z, kModifierCtrl);
+    EXPECT_NE(s.Expected(), written);
+}
+
+TEST(ExportKey, ALockedSongIsExportedToo) {
+    ExportSession s;
+    s.ChooseNewSong((s.Folder() / "locked.zqk").string());
+    s.editor.song.header.flags &= ~kEditableFlag;
+    s.Export();
+    EXPECT_TRUE(s.editor.messages.shown.empty());
+    EXPECT_EQ(s.SignText(), "EXPORTED");
+    EXPECT_EQ(test_bytes::ReadFile((s.Folder() / "locked.wav").string()), s.Expected("locked"));
+}
+
+TEST(ExportKey, AFailedExportSaysWhyAndLeavesNoFile) {
+    struct Case {
+        const char* name;
+        bool missingFolder;      // the song's folder does not exist
+        std::uint32_t loopEnd;   // 0: the song cannot loop
+        std::string_view caption;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"folder missing", true, 40, kSaveFailedCaption, "could not be written"},
+        {"no loop", false, 0, kExportSongCaption, "does not loop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExportSession s;
+        const std::filesystem::path folder = c.missingFolder ? s.Folder() / "missing" : s.Folder();
+        s.ChooseNewSong((folder / "tune.zqk").string());
+        s.editor.song.header.loopEnd = c.loopEnd;
+        if (c.loopEnd == 0) s.editor.song.header.loopStart = 0;
+        s.Export();
+        ASSERT_EQ(s.editor.messages.shown.size(), 1u);
+        EXPECT_EQ(s.editor.messages.shown[0].caption, c.caption);
+        EXPECT_NE(s.editor.messages.shown[0].text.find(c.says), std::string::npos) << s.editor.messages.shown[0].text;
+        EXPECT_EQ(s.SignText(), "");
+        EXPECT_TRUE(s.Files().empty() || s.Files() == std::vector<std::string>{"missing"}) << "no file is left";
+        EXPECT_FALSE(s.editor.shell.Closed());
+    }
+}
+
+TEST(ExportKey, ASongWithoutAFileHasNowhereToGo) {
+    ExportSession s;  // no song chosen: no path
+    s.Export();
+    ASSERT_EQ(s.editor.messages.shown.size(), 1u);
+    EXPECT_EQ(s.editor.messages.shown[0].text, kExportNoFileText);
+    EXPECT_EQ(s.SignText(), "");
 }
 
 }  // namespace

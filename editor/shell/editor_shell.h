@@ -56,6 +56,8 @@ public:
     // Writes an editable song to its file at once (Ctrl+S), the editor staying open; a
     // failure shows the save-failed message. True when written.
     bool SaveNow();
+    // A modal message over the editor (an export's failure).
+    void ShowMessage(std::string_view text, std::string_view caption) { messages_.Show(text, caption); }
 
     // Told of saves and of a close without saving (the recovery copy follows them).
     void SetSaveObserver(SaveObserver* observer) { saveObserver_ = observer; }

@@ -17,6 +17,7 @@ enum class KeyCommand : std::uint8_t {
     Undo,      // Ctrl+Z
     Redo,      // Ctrl+Y, Ctrl+Shift+Z
     Save,      // Ctrl+S
+    ExportLoop,  // Ctrl+E
     PlayStop,  // Space
     Rewind,    // Home
 };

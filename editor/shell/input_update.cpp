@@ -28,6 +28,9 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
         case KeyId::S:
             command = KeyCommand::Save;
             return ctrl;
+        case KeyId::E:
+            command = KeyCommand::ExportLoop;
+            return ctrl;
         case KeyId::Space:
             command = KeyCommand::PlayStop;
             return !ctrl;

@@ -10,7 +10,9 @@
 #include "editor/history/undo_recorder.h"
 #include "editor/recovery/recovery_copy.h"
 #include "editor/recovery/recovery_session.h"
+#include "drum_samples.h"
 #include "editor/interaction/editor_context.h"
+#include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/shell/input_state.h"
@@ -130,6 +132,8 @@ int main(int argc, char** argv) {
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
     UndoRecorder undo;
     EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
+    LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export finishes at exit
+    context.exporter = &exporter;
     // Declared before the shell's users and after the song: its writer finishes last.
     RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);
