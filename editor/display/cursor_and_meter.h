@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "editor/display/surface_bank.h"
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 
 // The arrow at (cursorX, cursorY), cut at the right and bottom screen edges; while a
 // loop marker is dragged (markerDrag 1 start, 2 end) that marker above it, uncut.

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 #include "song/song.h"
 
 constexpr int kSettingsFieldCount = 5;

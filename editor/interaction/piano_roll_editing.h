@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 #include "song/song.h"
 #include "sound/play_cursor.h"
 

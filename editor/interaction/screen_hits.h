@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 
 // True when (x, y) lies strictly inside the four bounds.
 constexpr bool InsideStrict(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top,

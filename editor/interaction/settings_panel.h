@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "editor/display/settings_screen.h"  // kSettingsFieldX/Y: where the fields are drawn
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 #include "song/song.h"
 
 // Field i is picked at kSettingsFieldX[i] < x < +48 and kSettingsFieldY[i] + 406 < y < +422.

@@ -16,7 +16,7 @@
 
 #include "drum_samples.h"
 #include "song/song_file.h"
-#include "song/test_bytes.h"
+#include "tests/support/test_bytes.h"
 #include "sound/offline_render.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"

@@ -2,11 +2,12 @@
 // the editor's core.
 #include <SDL.h>
 
+#include "editor/app/editor_program.h"
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
