@@ -28,7 +28,7 @@ bool Loadable(std::span<const std::uint8_t> image, std::uint32_t& count) {
 }  // namespace
 
 void FuzzDrumImage(std::span<const std::uint8_t> image) {
-    static SoundSlotBank bank(ProgramForm::Player);
+    static SoundSlotBank bank;
     bank.InitSound(true);
     const DrumLookup lookup = [image](std::string_view) { return image; };
 

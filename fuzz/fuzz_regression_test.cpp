@@ -25,6 +25,7 @@ constexpr Target kTargets[] = {
     {"picture", FuzzPicture},
     {"drum", FuzzDrumImage},
     {"editor", FuzzEditorInput},
+    {"library", FuzzLibrary},
 };
 
 std::vector<fs::path> Inputs(const std::string& folder) {

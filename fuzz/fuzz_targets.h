@@ -12,5 +12,7 @@ void FuzzSongFile(std::span<const std::uint8_t> file);
 void FuzzPicture(std::span<const std::uint8_t> file);
 // A drum WAVE image: the drum loader, the kit and the mixer playing it.
 void FuzzDrumImage(std::span<const std::uint8_t> image);
+// Song bytes through the C library: loading, then a player rendering with controls.
+void FuzzLibrary(std::span<const std::uint8_t> song);
 // A song patch and a sequence of input events driving the headless editor.
 void FuzzEditorInput(std::span<const std::uint8_t> input);

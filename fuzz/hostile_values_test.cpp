@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostilePans, ::testing::ValuesIn(kPanCases), [](
 
 class Voices : public ::testing::Test {
 protected:
-    Voices() : bank(ProgramForm::Player) {
+    Voices() {
         bank.InitSound(true);
         LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);
     }
@@ -205,7 +205,7 @@ TEST(HostileWaits, WaitZeroStepsAtEveryEditorFrameAndNeverInThePlayer) {
     }
     EXPECT_EQ(cursor.position, 4);
 
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     PlayerEngine engine(bank, song);
     engine.StartStepTimer(0);

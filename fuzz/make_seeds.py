@@ -96,3 +96,12 @@ patch += struct.pack("<i", -1) + bytes([3]) + bytes([0]) + struct.pack("<HI", 2,
     + bytes([3]) + struct.pack("<HI", 5, 0xFFFFFFFF) + bytes([1]) + struct.pack("<HI", 39, 0x07800000)
 put_editor("hostile-song", bytes([5]) + patch + notes_and_play + click(560, 420) + frames(8))
 put_editor("locked-keys", bytes([6]) + bytes([0x85, 0x05, 0x95, 0x15, 0xA5, 0x25, 0xB5, 0x35]) * 6 + frames(2))
+
+# The library target reads song files too: the song seeds, each also with looping off
+# and a converted rate (the last byte picks both).
+for name in sorted(os.listdir(os.path.join(root, "corpus", "song"))):
+    with open(os.path.join(root, "corpus", "song", name), "rb") as f:
+        data = f.read()
+    put("library", name, data)
+    if len(data) >= 1048:
+        put("library", name + "-once-48000", data + bytes([0x43]))

@@ -175,7 +175,7 @@ void FuzzSongFile(std::span<const std::uint8_t> file) {
     const Song before = song;
 
     // The kit is loaded once; the voice rebuild sets its pans and levels again.
-    static SoundSlotBank bank(ProgramForm::Player);
+    static SoundSlotBank bank;
     static const bool kitLoaded = [] {
         bank.InitSound(true);
         LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);

@@ -13,7 +13,13 @@ std::uint64_t FramePacer::NextDeadline(std::uint64_t nowNs) {
     return deadline_;
 }
 
-std::uint32_t FramePacer::SleepMs(std::uint64_t nowNs, std::uint64_t deadlineNs) {
+void FramePacer::SyncTo(std::uint64_t nowNs) {
+    origin_ = nowNs;
+    periods_ = 0;
+    deadline_ = nowNs;
+}
+
+std::uint64_t FramePacer::SleepNs(std::uint64_t nowNs, std::uint64_t deadlineNs) {
     if (deadlineNs <= nowNs + kSpinNs) return 0;
-    return static_cast<std::uint32_t>((deadlineNs - nowNs - kSpinNs) / 1'000'000ull);
+    return deadlineNs - nowNs - kSpinNs;
 }

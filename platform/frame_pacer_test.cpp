@@ -18,8 +18,8 @@ std::vector<std::uint64_t> RunFrames(int frames, std::uint64_t workNs, std::uint
         now += workNs;
         presents.push_back(now);
         const std::uint64_t deadline = pacer.NextDeadline(now);
-        const std::uint32_t sleepMs = FramePacer::SleepMs(now, deadline);
-        if (sleepMs > 0) now += sleepMs * 1'000'000ull + oversleepNs;
+        const std::uint64_t sleepNs = FramePacer::SleepNs(now, deadline);
+        if (sleepNs > 0) now += sleepNs + oversleepNs;
         while (now < deadline) now += spinStepNs;
     }
     return presents;
@@ -56,22 +56,48 @@ TEST(FramePacerTest, DeadlinesDoNotAccumulateRounding) {
     EXPECT_EQ(deadline, 1 + 60ull * 1'000'000'000ull);
 }
 
+TEST(FramePacerTest, AVsyncPresentStartsTheSeriesThatHeldFramesFollow) {
+    FramePacer pacer;
+    pacer.NextDeadline(1'000'000'000ull);
+    // A present on vsync ends at an instant of the screen's own; the frames after it that
+    // show nothing new are paced from there, not from the old series.
+    const std::uint64_t vsync = 1'030'000'000ull;
+    pacer.SyncTo(vsync);
+    const std::uint64_t held = pacer.NextDeadline(vsync + 1'500'000);
+    EXPECT_EQ(held, vsync + 16'666'666);
+    EXPECT_EQ(pacer.NextDeadline(held + 800'000), vsync + 33'333'333);
+    // A slow frame after the present begins a new series from its end.
+    pacer.SyncTo(vsync);
+    EXPECT_EQ(pacer.NextDeadline(vsync + 40'000'000), vsync + 40'000'000 + 16'666'666);
+}
+
 struct SleepCase {
     std::uint64_t now, deadline;
-    std::uint32_t expectedMs;
+    std::uint64_t expectedNs;
 };
 
-TEST(FramePacerTest, SleepsToAboutOneMillisecondBeforeTheDeadline) {
+TEST(FramePacerTest, SleepsToJustBeforeTheDeadline) {
     const SleepCase cases[] = {
-        {0, 16'666'666, 15},   // 15.67 ms to spare before the spin
-        {0, 2'000'000, 1},
-        {0, 1'999'999, 0},
-        {0, 1'000'000, 0},
-        {5, 3, 0},             // already late
+        {0, 16'666'666, 16'616'666},  // all but the last 50 us
+        {1'000, 51'000, 0},           // exactly the spin left
+        {1'000, 51'001, 1},
+        {0, 30'000, 0},
+        {5, 3, 0},                    // already late
     };
     for (const SleepCase& c : cases) {
-        EXPECT_EQ(FramePacer::SleepMs(c.now, c.deadline), c.expectedMs) << c.now << " " << c.deadline;
+        EXPECT_EQ(FramePacer::SleepNs(c.now, c.deadline), c.expectedNs) << c.now << " " << c.deadline;
     }
+}
+
+TEST(FramePacerTest, AFrameIsMissedWhenItOutlastsAQuarterPeriodMore) {
+    const struct {
+        std::uint64_t periodNs;
+        bool missed;
+    } cases[] = {
+        {16'666'666, false}, {17'300'000, false}, {20'833'332, false},
+        {20'833'333, true}, {33'333'333, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FramePacer::Missed(c.periodNs), c.missed) << c.periodNs;
 }
 
 }  // namespace

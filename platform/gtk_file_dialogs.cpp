@@ -7,6 +7,7 @@
 #include <gdk/gdkx.h>
 #endif
 
+#include <cstdio>
 #include <string>
 
 #include "platform/dialog_paths.h"
@@ -87,7 +88,10 @@ int GtkFileDialogs::SaveSongDialog(std::string& path, std::string_view title) {
 }
 
 int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
-    if (!EnsureGtk()) return kDialogCancelled;
+    if (!EnsureGtk()) {
+        std::fprintf(stderr, "cannot show the file chooser: no display could be opened\n");
+        return kDialogCancelled;
+    }
     const std::string titleText(title);
     const bool saveAction = kind != Kind::Open;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(

@@ -4,13 +4,17 @@
 #include <cstdint>
 
 enum class EventKind : std::uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, Close };
-enum class KeyId : std::uint8_t { Left, Right, Up, Down, A, P, Escape, Other };
+enum class KeyId : std::uint8_t { Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home };
+// Modifier keys held with a key press.
+constexpr std::uint8_t kModifierCtrl = 0x01;
+constexpr std::uint8_t kModifierShift = 0x02;
 enum class ButtonId : std::uint8_t { Right = 0x01, Left = 0x02 };
 
 struct InputEvent {
     EventKind kind;
     KeyId key = KeyId::Other;          // for key events
     ButtonId button = ButtonId::Left;  // for button events
+    std::uint8_t modifiers = 0;        // for key events: kModifierCtrl, kModifierShift
 };
 
 class EventSource {

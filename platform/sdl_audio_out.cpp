@@ -1,6 +1,7 @@
 // SDL audio device over an AudioSource.
 #include "platform/sdl_audio_out.h"
 
+#include <chrono>
 #include <cstdint>
 
 SdlAudioOut::~SdlAudioOut() { Close(); }
@@ -49,5 +50,10 @@ void SdlAudioOut::Close() {
 void SdlAudioOut::Callback(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioOut*>(userdata);
     const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t));
+    const auto start = std::chrono::steady_clock::now();
     self->source_->RenderAudio(reinterpret_cast<std::int16_t*>(stream), frames);
+    const std::int64_t took =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    if (took > self->longestCallbackNs_.load(std::memory_order_relaxed))
+        self->longestCallbackNs_.store(took, std::memory_order_relaxed);
 }

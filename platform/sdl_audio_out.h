@@ -3,11 +3,15 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdint>
+
 #include "platform/audio_out.h"
 
 class SdlAudioOut {
 public:
-    static constexpr int kBufferFrames = 512;
+    // 11.6 ms at 22050 Hz: a note clicked sounds at most this much after its frame.
+    static constexpr int kBufferFrames = 256;
 
     SdlAudioOut() = default;
     SdlAudioOut(const SdlAudioOut&) = delete;
@@ -25,6 +29,9 @@ public:
     bool IsOpen() const { return device_ != 0; }
     // Frames per callback the device granted (0 when closed).
     int BufferFrames() const { return bufferFrames_; }
+    // The longest time one callback took so far, in nanoseconds. (SDL 2 tells nothing
+    // of underruns, so this is what shows whether the callback keeps up.)
+    std::int64_t LongestCallbackNs() const { return longestCallbackNs_.load(); }
 
 private:
     static void Callback(void* userdata, Uint8* stream, int len);
@@ -33,4 +40,5 @@ private:
     AudioSource* source_ = nullptr;
     int bufferFrames_ = 0;
     bool subsystemUp_ = false;
+    std::atomic<std::int64_t> longestCallbackNs_{0};
 };

@@ -18,6 +18,7 @@
 #include "platform/sdl_clock.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_event_source.h"
+#include "platform/screen_geometry.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(SdlAudioOutTest, PullsBuffersOfAtMost512FramesUntilClosed) {
     ASSERT_TRUE(out.Open(source));
     EXPECT_TRUE(out.IsOpen());
     EXPECT_GT(out.BufferFrames(), 0);
-    EXPECT_LE(out.BufferFrames(), 512);
+    EXPECT_LE(out.BufferFrames(), SdlAudioOut::kBufferFrames);
     SDL_Delay(50);
     EXPECT_EQ(source.Calls(), 0) << "nothing is pulled before Start";
     out.Start();
@@ -138,6 +139,38 @@ TEST_F(SdlDisplayTest, OpensFullScreenAtTheDesktopSize) {
     EXPECT_NE(SDL_GetWindowFlags(display.Window()) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
 }
 
+// The window's own pixels, as the screen would show them, in 0xRRGGBB.
+class WindowPixels {
+public:
+    explicit WindowPixels(SDL_Window* window) : surface_(SDL_GetWindowSurface(window)) {
+        const PixelRect view = LetterboxRect(surface_->w, surface_->h);
+        scale_ = view.w / kScreenWidth;
+        x0_ = view.x;
+        y0_ = view.y;
+    }
+    std::uint32_t At(int x, int y) const {
+        std::uint32_t raw = 0;
+        std::memcpy(&raw, static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4, 4);
+        Uint8 r = 0, g = 0, b = 0;
+        SDL_GetRGB(raw, surface_->format, &r, &g, &b);
+        return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
+    }
+    // The bottom-right screen pixel of page pixel (x, y)'s block.
+    std::uint32_t Page(int x, int y) const { return At(x0_ + x * scale_ + scale_ - 1, y0_ + y * scale_ + scale_ - 1); }
+    void Scribble(int x, int y) {
+        std::memset(static_cast<std::uint8_t*>(surface_->pixels) + (y0_ + y * scale_) * surface_->pitch +
+                        (x0_ + x * scale_) * 4, 0x55, 4);
+    }
+    int x0_ = 0, y0_ = 0, scale_ = 1;
+
+private:
+    SDL_Surface* surface_;
+};
+
+TEST_F(SdlDisplayTest, WithoutAGpuTheProcessorDrawsIntoTheWindow) {
+    EXPECT_EQ(display.ChosenPath(), SdlDisplay::Path::Software);
+}
+
 TEST_F(SdlDisplayTest, ShowsThePageThroughThePaletteScaledAndCentred) {
     std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight, 0);
     PaletteEntry palette[256] = {};
@@ -145,36 +178,90 @@ TEST_F(SdlDisplayTest, ShowsThePageThroughThePaletteScaledAndCentred) {
     palette[9] = {1, 2, 3, 0};
     page[5 * kScreenWidth + 10] = 7;
     page[479 * kScreenWidth + 639] = 9;
-    display.Present(page.data(), palette);
-    // The frame just shown is still in the renderer's target on the software renderer.
-    SDL_Renderer* renderer = SDL_GetRenderer(display.Window());
-    ASSERT_NE(renderer, nullptr);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    const int scale = std::max(1, std::min(ow / 640, oh / 480));
-    const int x0 = (ow - 640 * scale) / 2;
-    const int y0 = (oh - 480 * scale) / 2;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(ow) * oh);
-    SDL_RenderSetLogicalSize(renderer, 0, 0);  // read back in output pixels
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                   ow * 4), 0);
-    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * ow + x] & 0xFFFFFFu; };
-    EXPECT_EQ(at(x0 + 10 * scale, y0 + 5 * scale), 0xC86432u);
-    EXPECT_EQ(at(x0 + 639 * scale + scale - 1, y0 + 479 * scale + scale - 1), 0x010203u);
-    EXPECT_EQ(at(x0 + 11 * scale, y0 + 5 * scale), 0u);
-    if (x0 > 0) {
-        EXPECT_EQ(at(x0 - 1, y0 + 5 * scale), 0u);
+    display.Present(page.data(), palette, kWholePage);
+    const WindowPixels shown(display.Window());
+    EXPECT_EQ(shown.At(shown.x0_ + 10 * shown.scale_, shown.y0_ + 5 * shown.scale_), 0xC86432u);
+    EXPECT_EQ(shown.Page(10, 5), 0xC86432u);
+    EXPECT_EQ(shown.Page(639, 479), 0x010203u);
+    EXPECT_EQ(shown.Page(11, 5), 0u);
+    if (shown.x0_ > 0) {
+        EXPECT_EQ(shown.At(shown.x0_ - 1, shown.y0_ + 5 * shown.scale_), 0u);
     }
 }
 
-TEST_F(SdlDisplayTest, PresentNeverRunsFasterThanSixtyPerSecond) {
+TEST_F(SdlDisplayTest, ChangedRectanglesAndPaletteChangesReachTheWindow) {
+    std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight, 0);
+    PaletteEntry palette[256] = {};
+    palette[1] = {10, 20, 30, 0};
+    palette[2] = {40, 50, 60, 0};
+    display.Present(page.data(), palette, kWholePage);
+    page[100 * kScreenWidth + 200] = 1;
+    page[101 * kScreenWidth + 300] = 2;
+    display.Present(page.data(), palette, PageRect{200, 100, 301, 102});
+    const WindowPixels shown(display.Window());
+    EXPECT_EQ(shown.Page(200, 100), 0x0A141Eu);
+    EXPECT_EQ(shown.Page(300, 101), 0x28323Cu);
+    EXPECT_EQ(shown.Page(250, 101), 0u);
+    // The same pixels under another palette: every one of them is redrawn.
+    palette[1] = {70, 80, 90, 0};
+    display.Present(page.data(), palette, PageRect{});
+    EXPECT_EQ(shown.Page(200, 100), 0x46505Au);
+    EXPECT_EQ(shown.Page(300, 101), 0x28323Cu);
+}
+
+TEST_F(SdlDisplayTest, AKeptFrameRedrawsWhatTheWindowLost) {
+    std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight, 3);
+    PaletteEntry palette[256] = {};
+    palette[3] = {1, 1, 1, 0};
+    display.Present(page.data(), palette, kWholePage);
+    WindowPixels shown(display.Window());
+    shown.Scribble(20, 30);
+    display.KeepFrame();  // nothing lost: the window is left alone
+    EXPECT_EQ(shown.Page(20, 30) & 0xFFu, 0x55u) << "untouched";
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(display.Window());
+    SDL_PushEvent(&exposed);
+    display.KeepFrame();
+    EXPECT_EQ(shown.Page(20, 30), 0x010101u);
+}
+
+TEST_F(SdlDisplayTest, PointerPositionsArriveInPageCoordinates) {
+    SdlEventSource events(display);
+    const WindowPixels shown(display.Window());
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(display.Window());
+    motion.motion.x = shown.x0_ + 10 * shown.scale_;
+    motion.motion.y = shown.y0_ + 20 * shown.scale_ + shown.scale_ - 1;
+    SDL_PushEvent(&motion);
+    InputEvent event{};
+    while (events.PollEvent(event)) {
+    }
+    int x = -1, y = -1;
+    events.PointerPosition(x, y);
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, 20);
+}
+
+TEST_F(SdlDisplayTest, EveryFrameShownOrKeptLastsASixtiethOfASecond) {
     std::vector<std::uint8_t> page(kScreenWidth * kScreenHeight, 1);
     PaletteEntry palette[256] = {};
-    // Each present returns at the deadline one 1/60 s after the previous one (or later,
-    // after a slow frame), so 31 presents from here take at least 31/60 s.
+    // Each frame returns at the deadline one 1/60 s after the previous one (or later,
+    // after a slow frame), so 32 frames from here take at least 32/60 s, whether they
+    // present or keep what is shown.
     const std::uint64_t start = SDL_GetTicks64();
-    for (int i = 0; i < 31; ++i) display.Present(page.data(), palette);
-    EXPECT_GE(SDL_GetTicks64() - start, 31u * 1000 / 60 - 1);
+    display.Present(page.data(), palette, kWholePage);
+    for (int i = 0; i < 31; ++i) {
+        if (i % 3 == 0) {
+            page[static_cast<std::size_t>(i)] = 2;
+            display.Present(page.data(), palette, PageRect{i, 0, i + 1, 1});
+        } else {
+            display.KeepFrame();
+        }
+    }
+    EXPECT_GE(SDL_GetTicks64() - start, 32u * 1000 / 60 - 1);
 }
 
 TEST_F(SdlDisplayTest, TogglesBetweenFullScreenAndWindow) {
@@ -224,6 +311,11 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         {KeyEvent(SDL_KEYDOWN, SDLK_a), true, EventKind::KeyDown, KeyId::A, ButtonId::Left},
         {KeyEvent(SDL_KEYUP, SDLK_p), true, EventKind::KeyUp, KeyId::P, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), true, EventKind::KeyDown, KeyId::Escape, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::Z, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_y, KMOD_RCTRL), true, EventKind::KeyDown, KeyId::Y, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::S, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_SPACE), true, EventKind::KeyDown, KeyId::Space, ButtonId::Left},
+        {KeyEvent(SDL_KEYUP, SDLK_HOME), true, EventKind::KeyUp, KeyId::Home, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_b), false, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), false, EventKind::KeyDown, KeyId::Left, ButtonId::Left},
         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), true, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
@@ -238,6 +330,9 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         EXPECT_EQ(event.kind, cases[i].kind) << "case " << i;
         if (event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp) {
             EXPECT_EQ(event.key, cases[i].key) << "case " << i;
+            const auto mod = cases[i].sdl.key.keysym.mod;
+            EXPECT_EQ((event.modifiers & kModifierCtrl) != 0, (mod & KMOD_CTRL) != 0) << "case " << i;
+            EXPECT_EQ((event.modifiers & kModifierShift) != 0, (mod & KMOD_SHIFT) != 0) << "case " << i;
         } else {
             EXPECT_EQ(event.button, cases[i].button) << "case " << i;
         }

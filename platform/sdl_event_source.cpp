@@ -13,6 +13,11 @@ KeyId KeyFromSdl(SDL_Keycode key) {
         case SDLK_a: return KeyId::A;
         case SDLK_p: return KeyId::P;
         case SDLK_ESCAPE: return KeyId::Escape;
+        case SDLK_z: return KeyId::Z;
+        case SDLK_y: return KeyId::Y;
+        case SDLK_s: return KeyId::S;
+        case SDLK_SPACE: return KeyId::Space;
+        case SDLK_HOME: return KeyId::Home;
         default: return KeyId::Other;
     }
 }
@@ -37,6 +42,9 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             const KeyId key = KeyFromSdl(sdl.key.keysym.sym);
             if (key == KeyId::Other) return false;
             event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
+            const SDL_Keymod mod = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
+            if ((mod & KMOD_CTRL) != 0) event.modifiers |= kModifierCtrl;
+            if ((mod & KMOD_SHIFT) != 0) event.modifiers |= kModifierShift;
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
@@ -59,8 +67,7 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             return true;
         }
         case SDL_MOUSEMOTION: {
-            // With a logical size set, SDL already gives page coordinates; the bars
-            // around the picture give values outside it.
+            // The display has put the position into page coordinates already.
             const ScreenPoint p = ClampToScreen(sdl.motion.x, sdl.motion.y);
             pointerX_ = p.x;
             pointerY_ = p.y;

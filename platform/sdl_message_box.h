@@ -4,12 +4,14 @@
 #include <SDL.h>
 
 #include "platform/message_box.h"
+#include "platform/question_box.h"
 
-class SdlMessageBox : public MessageBox {
+class SdlMessageBox : public MessageBox, public QuestionBox {
 public:
     explicit SdlMessageBox(SDL_Window* owner = nullptr) : owner_(owner) {}
     void SetOwner(SDL_Window* owner) { owner_ = owner; }
     void Show(std::string_view text, std::string_view caption) override;
+    bool AskYesNo(std::string_view text, std::string_view caption) override;
 
 private:
     SDL_Window* owner_;

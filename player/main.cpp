@@ -2,23 +2,42 @@
 // song file at a time in an endless loop.
 #include <SDL.h>
 
+#include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "drum_samples.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
 #include "platform/sdl_message_box.h"
+#include "platform/sdl_video_drivers.h"
 #include "player/player_app.h"
 #include "player_art.h"
 #include "player/player_engine_steps.h"
+#include "player/player_scale.h"
 #include "player/player_window.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
+#include "version/program_info.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: zqk-player [SONG]\n"
+    "Plays a .zqk song in an endless loop, in a small window with rewind, play, stop and\n"
+    "open buttons. A SONG named here, or dropped onto the window, starts playing at once.\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+// The window's scale: GDK_SCALE where set, else by the desktop's height.
+int WindowScale() {
+    SDL_DisplayMode desktop{};
+    const int height = SDL_GetDesktopDisplayMode(0, &desktop) == 0 ? desktop.h : 0;
+    return PlayerScaleFactor(height, SDL_getenv("GDK_SCALE"));
+}
 
 // The arguments joined by single spaces: a path that the shell split at its blanks
 // comes out whole.
@@ -34,6 +53,8 @@ std::string CommandLinePath(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "zqk-player", kUsage, std::cout)) return 0;
+    LimitToWindowingVideoDrivers();
     // The second press of a double click counts only near the first, as on other desktops.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // A 196 x 84 picture needs no GPU: the plain X11 framebuffer starts much faster.
@@ -41,16 +62,20 @@ int main(int argc, char** argv) {
     // The window class names the program to the desktop (menu entries match on it).
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", "VVPlayer2", 0);
     SDL_SetHint(SDL_HINT_APP_NAME, "VunoVuno Player");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 0;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "zqk-player: cannot open a window: %s\n", NoWindowReason().c_str());
+        return 1;
+    }
     PlayerWindow window;
-    if (!window.Create(player_art::Find("TITLE"), player_art::Find("ICON"))) {
+    if (!window.Create(player_art::Find("TITLE"), player_art::Find("ICON"), WindowScale())) {
+        std::fprintf(stderr, "zqk-player: cannot open a window: %s\n", NoWindowReason().c_str());
         SDL_Quit();
-        return 0;
+        return 1;
     }
     window.Paint();
 
     Song song;
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     PlayerEngine engine(bank, song);
     SdlAudioOut audio;
     const bool device = audio.Open(engine);
@@ -88,7 +113,8 @@ int main(int argc, char** argv) {
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && event.button.windowID == window.Id()) {
-                    app.Press(event.button.x, event.button.y, event.button.clicks);
+                    app.Press(UnscaledCoordinate(event.button.x, window.Scale()),
+                              UnscaledCoordinate(event.button.y, window.Scale()), event.button.clicks);
                     window.Paint();  // what a dialog or message box covered
                 }
                 break;

@@ -20,7 +20,6 @@ class PlayerEngineTest : public testing::Test {
 protected:
     PlayerEngineTest()
         : folder("player_engine_test"),
-          bank(ProgramForm::Player),
           engine(bank, song),
           steps(engine),
           app(song, PlayerServices{steps, dialogs, messages, [this](Song& s) {

@@ -25,6 +25,26 @@ void Triangle(SDL_Surface* s, int tipX, int centreY, int half, int dir) {
     }
 }
 
+// The picture with every pixel a square of f x f (SDL's scaled blit can step unevenly).
+SDL_Surface* ScaleUp(SDL_Surface* picture, int f) {
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(picture, SDL_PIXELFORMAT_XRGB8888, 0);
+    if (source == nullptr) return nullptr;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, source->w * f, source->h * f, 32,
+                                                         SDL_PIXELFORMAT_XRGB8888);
+    if (scaled != nullptr) {
+        for (int y = 0; y < source->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
+                                                              y * source->pitch);
+            for (int x = 0; x < source->w; ++x) {
+                SDL_Rect square{x * f, y * f, f, f};
+                SDL_FillRect(scaled, &square, row[x]);
+            }
+        }
+    }
+    SDL_FreeSurface(source);
+    return scaled;
+}
+
 }  // namespace
 
 SDL_Surface* MakePlainTitle() {
@@ -57,12 +77,18 @@ PlayerWindow::~PlayerWindow() {
 }
 
 bool PlayerWindow::Create(std::span<const std::uint8_t> titleBmp,
-                          std::span<const std::uint8_t> iconBmp) {
+                          std::span<const std::uint8_t> iconBmp, int scale) {
     title_ = LoadBmpFromMemory(titleBmp);
     if (title_ == nullptr) title_ = MakePlainTitle();
+    scale_ = scale < 1 ? 1 : scale;
+    if (scale_ > 1 && title_ != nullptr) {
+        SDL_Surface* scaled = ScaleUp(title_, scale_);
+        SDL_FreeSurface(title_);
+        title_ = scaled;
+    }
     // Outer position (32, 32): the window manager puts the frame there.
-    window_ = SDL_CreateWindow("VunoVunoPlayer2", 32, 32, kClientWidth, kClientHeight,
-                               SDL_WINDOW_SHOWN);
+    window_ = SDL_CreateWindow("VunoVunoPlayer2", 32, 32, kClientWidth * scale_,
+                               kClientHeight * scale_, SDL_WINDOW_SHOWN);
     if (window_ == nullptr) return false;
     if (SDL_Surface* icon = LoadBmpFromMemory(iconBmp)) {
         SDL_SetWindowIcon(window_, icon);
@@ -76,8 +102,9 @@ void PlayerWindow::Paint() {
     if (client == nullptr) return;
     SDL_FillRect(client, nullptr, SDL_MapRGB(client->format, 192, 192, 192));
     if (title_ != nullptr) {
-        SDL_Rect source{0, 0, kTitleWidth, kTitleHeight};
-        SDL_Rect target{kTitleLeft, kTitleTop, kTitleWidth, kTitleHeight};
+        SDL_Rect source{0, 0, kTitleWidth * scale_, kTitleHeight * scale_};
+        SDL_Rect target{kTitleLeft * scale_, kTitleTop * scale_, kTitleWidth * scale_,
+                        kTitleHeight * scale_};
         SDL_BlitSurface(title_, &source, client, &target);
     }
     SDL_UpdateWindowSurface(window_);

@@ -15,15 +15,19 @@ public:
     ~PlayerWindow();
 
     // Decodes the pictures (BMP files; an empty or broken one gives a plain face and no
-    // icon) and creates the window at (32, 32). False when the window cannot be made.
-    bool Create(std::span<const std::uint8_t> titleBmp, std::span<const std::uint8_t> iconBmp);
+    // icon) and creates the window at (32, 32), its client area `scale` times 196 x 84 with
+    // every picture pixel a square of scale x scale. False when the window cannot be made.
+    bool Create(std::span<const std::uint8_t> titleBmp, std::span<const std::uint8_t> iconBmp,
+                int scale = 1);
     void Paint();
+    int Scale() const { return scale_; }
     SDL_Window* Window() const { return window_; }
     std::uint32_t Id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 private:
     SDL_Surface* title_ = nullptr;
     SDL_Window* window_ = nullptr;
+    int scale_ = 1;
 };
 
 // An SDL surface from a BMP file in memory, or null.

@@ -115,4 +115,34 @@ TEST_F(PlayerPicturesTest, WindowShowsThePictureAtTwoTwoOnLightGrey) {
     }
 }
 
+// On large screens every picture pixel becomes a sharp square of factor x factor.
+TEST_F(PlayerPicturesTest, ScaledWindowShowsEachPixelAsASquare) {
+    PlayerWindow plain;
+    ASSERT_TRUE(plain.Create(player_art::Find("TITLE"), player_art::Find("ICON")));
+    plain.Paint();
+    SDL_Surface* reference = SDL_GetWindowSurface(plain.Window());
+    ASSERT_NE(reference, nullptr);
+    for (int f : {2, 3}) {
+        PlayerWindow window;
+        ASSERT_TRUE(window.Create(player_art::Find("TITLE"), player_art::Find("ICON"), f));
+        EXPECT_EQ(window.Scale(), f);
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window.Window(), &w, &h);
+        EXPECT_EQ(w, 196 * f);
+        EXPECT_EQ(h, 84 * f);
+        window.Paint();
+        SDL_Surface* client = SDL_GetWindowSurface(window.Window());
+        ASSERT_NE(client, nullptr);
+        for (int y = 0; y < 84; y += 3)
+            for (int x = 0; x < 196; x += 5) {
+                const Rgb want = PixelAt(reference, x, y);
+                for (const auto& [dx, dy] : {std::pair{0, 0}, {f - 1, 0}, {0, f - 1}, {f - 1, f - 1}}) {
+                    const Rgb got = PixelAt(client, x * f + dx, y * f + dy);
+                    ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
+                        << "factor " << f << " picture " << x << "," << y;
+                }
+            }
+    }
+}
+
 }  // namespace

@@ -1,9 +1,10 @@
 // New-song defaults, and reading, checking, writing and resizing song files.
 #include "song/song_file.h"
 
-#include <fcntl.h>
+#include "song/file_replacement.h"
+#include "song/stale_temporaries.h"
+
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <memory>
 #include <numbers>
-#include <random>
 
 namespace {
 
@@ -42,40 +42,6 @@ void ReadUpTo(std::FILE* file, void* into, std::size_t bytes) {
         at += got;
         bytes -= got;
     }
-}
-
-std::string FolderOf(const std::string& path) {
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Saving over a symbolic link writes to the file it points to, not over the link.
-std::string ResolveTarget(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-    return real ? std::string(real.get()) : path;
-}
-
-// Creates a new file beside `target` with a name nobody else uses.
-int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
-    std::random_device entropy;
-    std::mt19937_64 pick((static_cast<std::uint64_t>(entropy()) << 32) ^ entropy() ^
-                         static_cast<std::uint64_t>(getpid()));
-    auto slash = target.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%016llx.tmp",
-                      static_cast<unsigned long long>(pick()));
-        tempPath = folder + "." + name + suffix;
-        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
 }
 
 bool WriteAll(std::FILE* file, const void* data, std::size_t bytes) {
@@ -192,37 +158,16 @@ int LoadSong(Song& song, const std::string& path, std::string* error) {
     return 1;
 }
 
-int SaveSong(const Song& song, const std::string& path) {
-    const std::string target = ResolveTarget(path);
-    std::string tempPath;
-    int fd = CreateTemporaryBeside(target, tempPath);
-    if (fd < 0) return 0;
-    // Keep the permissions of the file being replaced.
-    struct stat old {};
-    if (stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 07777);
-
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        close(fd);
-        unlink(tempPath.c_str());
-        return 0;
-    }
-    bool ok = WriteSong(file, song);
-    ok = (std::fflush(file) == 0) && ok;
-    ok = ok && fsync(fileno(file)) == 0;
-    ok = (std::fclose(file) == 0) && ok;
-    ok = ok && std::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        unlink(tempPath.c_str());
-        return 0;
-    }
-    // Make the rename itself durable; the file is already complete either way.
-    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return 1;
+int SaveSong(const Song& song, const std::string& path, std::string* error) {
+    FileReplacement replacement(path);
+    std::FILE* file = replacement.Stream();
+    bool ok = file && WriteSong(file, song);
+    if (!ok) replacement.Abandon(errno ? errno : EIO);
+    ok = replacement.Commit() && ok;
+    // What killed saves of this song left behind, now that this one is through.
+    if (ok) RemoveStaleTemporaries(replacement.Target());
+    if (!ok && error) *error = replacement.ErrorText().empty() ? "write failed" : replacement.ErrorText();
+    return ok ? 1 : 0;
 }
 
 void ResizeTracks(Song& song) {

@@ -36,7 +36,9 @@ int LoadSong(Song& song, const std::string& path, std::string* error = nullptr);
 // and renames it over the target, so a failure (0) leaves the old file as it was. The
 // track arrays are kept, so a failed save loses nothing and the song can be saved again.
 // Every track is written at musicSize words (a shorter array is padded with empty steps).
-int SaveSong(const Song& song, const std::string& path);
+// An existing file the user may not write is never replaced (0, nothing written).
+// `error`, when given, says why a save failed ("permission denied", "no space left...").
+int SaveSong(const Song& song, const std::string& path, std::string* error = nullptr);
 
 // Brings all four tracks to header.musicSize words, keeping contents, zero-filling growth.
 void ResizeTracks(Song& song);

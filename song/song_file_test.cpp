@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "tests/support/test_bytes.h"
+#include "tests/support/unprivileged_child.h"
 
 namespace fs = std::filesystem;
 
@@ -429,6 +430,83 @@ TEST_F(SongFileTest, SaveThatFailsWhileWritingKeepsTheOldFile) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFile(PathOf("song.zqk")), old);
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"song.zqk"});
+}
+
+// Saving as an ordinary user: permissions on the file are honoured, not just the
+// folder's. Each case runs in a child that has given up root.
+struct PermissionCase {
+    const char* name;
+    fs::perms fileMode;    // the existing song's mode
+    fs::perms folderMode;  // the folder's mode while saving
+    bool saved;            // whether the save replaces the file
+};
+
+void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
+
+class SavePermissionTest : public SongFileTest,
+                           public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(SavePermissionTest, ReadOnlySongsAreNeverReplaced) {
+    const PermissionCase& c = GetParam();
+    fs::path folder = folder_ / "mine";
+    fs::create_directory(folder);
+    const Bytes old = RandomSongBytes(16, 5);
+    WriteFile(folder / "song.zqk", old);
+    fs::permissions(folder / "song.zqk", c.fileMode);
+    unprivileged_child::GiveFolder(folder);
+    if (geteuid() == 0 && chown((folder / "song.zqk").c_str(), unprivileged_child::kUser,
+                                unprivileged_child::kGroup) != 0) {
+        FAIL() << "cannot hand the song to the test user";
+    }
+    fs::permissions(folder, c.folderMode);
+
+    const std::string target = (folder / "song.zqk").string();
+    auto outcome = unprivileged_child::RunAsOrdinaryUser([&] {
+        Song song;
+        InitNewSong(song);
+        std::string why;
+        const int result = SaveSong(song, target, &why);
+        if (result != (c.saved ? 1 : 0)) return 1;
+        if (!c.saved && why != "permission denied") return 2;
+        return 0;
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    if (!outcome.ran) GTEST_SKIP() << "cannot run as an ordinary user: " << outcome.whyNot;
+    EXPECT_EQ(outcome.failedCheck, 0) << "check " << outcome.failedCheck << " failed";
+
+    const Bytes now = ReadFile(folder / "song.zqk");
+    if (c.saved) {
+        EXPECT_NE(now, old);
+        EXPECT_EQ(now.size(), kHeaderBytes + 16u * 256u);
+    } else {
+        EXPECT_EQ(now, old);
+    }
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"song.zqk"}) << "a temporary file was left";
+}
+
+constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr auto kReadWrite = kReadOnly | fs::perms::owner_write;
+constexpr auto kOpenFolder = fs::perms::owner_all;
+constexpr auto kClosedFolder = fs::perms::owner_read | fs::perms::owner_exec;
+
+INSTANTIATE_TEST_SUITE_P(
+    AsOrdinaryUser, SavePermissionTest,
+    ::testing::Values(PermissionCase{"ReadOnlyFile", kReadOnly, kOpenFolder, false},
+                      PermissionCase{"WritableFile", kReadWrite, kOpenFolder, true},
+                      PermissionCase{"ReadOnlyFolder", kReadWrite, kClosedFolder, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Root may write any file, as opening it for writing would allow: its saves are unchanged.
+TEST_F(SongFileTest, RootStillReplacesAReadOnlySong) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can show this";
+    WriteFile(PathOf("song.zqk"), RandomSongBytes(16, 6));
+    fs::permissions(PathOf("song.zqk"), kReadOnly);
+    Song song;
+    InitNewSong(song);
+    EXPECT_EQ(SaveSong(song, PathOf("song.zqk")), 1);
+    EXPECT_EQ(ReadFile(PathOf("song.zqk")).size(), kHeaderBytes + 16u * 256u);
 }
 
 TEST(ResizeTracksTest, GrowKeepsStepsAndAddsEmptyOnes) {

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Kit, ShippedDrums,
 class Kit : public testing::TestWithParam<ProgramForm> {};
 
 TEST_P(Kit, FillsThePairsOfTheTable) {
-    SoundSlotBank bank(GetParam());
+    SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drum_samples::Find, GetParam());
     const std::map<int, std::string> editorKit = {
@@ -106,7 +106,7 @@ struct HostileCase {
 class Images : public testing::TestWithParam<HostileCase> {};
 
 TEST_P(Images, AreNeverReadOutsideTheirBytes) {
-    SoundSlotBank bank(ProgramForm::Editor);
+    SoundSlotBank bank;
     bank.InitSound(true);
     const std::vector<std::uint8_t>& image = GetParam().image;
     const DrumLookup lookup = [&](std::string_view) { return std::span<const std::uint8_t>(image); };
@@ -126,12 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"other rate", Image(10, 10, {1, 1, 8000, 8000, 1, 8, 0}), true}));
 
 TEST(DrumKit, MissingImagesAndNoDeviceLeaveSlotsEmpty) {
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     EXPECT_FALSE(LoadDrumSample(bank, drum_samples::Find, "SNARE2", 476));
     EXPECT_FALSE(LoadDrumSample(bank, DrumLookup{}, "BASS1", 472));
     LoadDrumKit(bank, DrumLookup{}, ProgramForm::Player);
-    SoundSlotBank silent(ProgramForm::Player);
+    SoundSlotBank silent;
     silent.InitSound(false);
     LoadDrumKit(silent, drum_samples::Find, ProgramForm::Player);
     for (int slot = 472; slot <= 495; ++slot) {
@@ -141,7 +141,7 @@ TEST(DrumKit, MissingImagesAndNoDeviceLeaveSlotsEmpty) {
 }
 
 TEST(DrumKit, LoudAndSoftCopiesSoundTogether) {
-    SoundSlotBank bank(ProgramForm::Editor);
+    SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
     Song song = SongBuilder().Key(3, 0, 0).Key(3, 0, 1).Key(3, 0, 6).Key(3, 0, 7).Key(3, 0, 14).Build();

@@ -54,7 +54,7 @@ protected:
         ASSERT_EQ(bank.SlotAttenuation(slot), v.attenuation);
         ASSERT_EQ(bank.SlotPan(slot), v.pan);
     }
-    SoundSlotBank bank{ProgramForm::Player};
+    SoundSlotBank bank;
 };
 
 TEST_F(Mixer, OneFullVoiceGivesItsBytesTimes256OnBothSides) {

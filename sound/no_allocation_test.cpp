@@ -36,7 +36,7 @@ TEST(AudioPath, MixingAndSteppingAllocateNothing) {
     b.Wait(20);
     for (std::uint32_t s = 0; s < 256; ++s) b.Key(s % 3, s, static_cast<int>(s % 24)).Pan(s % 3, s, s % 8);
     Song song = b.Build();
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     RebuildVoices(bank, song, ProgramForm::Player);
     PlayerEngine engine(bank, song);

@@ -18,12 +18,35 @@ PlayerEngine::~PlayerEngine() { StopTimerThread(); }
 
 void PlayerEngine::StartStepping(std::uint32_t waitMs, std::uint64_t firstTick) {
     SoundSlotBank::Locked hold(bank_);
+    StartLocked(waitMs, firstTick);
+}
+
+void PlayerEngine::StartLocked(std::uint32_t waitMs, std::uint64_t firstTick) {
     stepping_ = waitMs > 0;
     waitMs_ = waitMs;
     frame_ = 0;
     tick_ = firstTick;
     nextTickAt_ = StepSample(firstTick, waitMs);
+    ended_.store(false);
+    tailLeft_ = 0;
     songLoaded_.store(true);
+}
+
+void PlayerEngine::SetTickLimit(std::uint64_t ticks) {
+    SoundSlotBank::Locked hold(bank_);
+    tickLimit_ = ticks;
+}
+
+void PlayerEngine::Restart(std::int32_t step) {
+    SoundSlotBank::Locked view(bank_);
+    for (int slot = 0; slot < kSlotCount; ++slot) view.PlaySlot(slot, kPlayStop);
+    for (int t = 0; t < kTrackCount; ++t) {
+        const std::int32_t pan = TrackPanBefore(song_, t, step);
+        for (int k = 0; k < kKeysPerTrack; ++k) view.SetSlotPan(VoiceSlot(t, k), pan);
+    }
+    StartLocked(song_.header.musicWait, 0);
+    position_.store(static_cast<std::int32_t>(static_cast<std::uint32_t>(step) - 1u));
+    playing_.store(true);
 }
 
 void PlayerEngine::StopStepTimer() {
@@ -39,30 +62,62 @@ std::int32_t PlayerEngine::AdvanceStep(SlotControl& slots) {
     if (!playing_.load()) return 0;
     // A rewind landing during the step either comes before the move (this step
     // plays step 0) or after it (the next one does); it is never lost.
+    const bool loop = loop_.load();
     std::int32_t old = position_.load();
     StepMove move{};
     do {
-        move = NextStepPosition(old, song_.header, true);
+        move = NextStepPosition(old, song_.header, loop);
+        if (move.ended) {
+            playing_.store(false);
+            ended_.store(true);
+            return StepPage(old);
+        }
     } while (!position_.compare_exchange_weak(old, move.position));
     TriggerStep(song_, move.position, slots);
     return StepPage(move.position);
 }
 
-void PlayerEngine::RenderAudio(std::int16_t* out, std::size_t frames) {
-    SoundSlotBank::Locked locked(bank_);
-    while (frames > 0) {
+std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, std::int16_t* out, std::size_t frames,
+                                 bool untilSilent) {
+    std::size_t written = 0;
+    while (written < frames) {
         while (stepping_ && frame_ >= nextTickAt_) {
-            AdvanceStep(locked);
-            ++tick_;
-            nextTickAt_ = StepSample(tick_, waitMs_);
+            if (tick_ >= tickLimit_) {
+                playing_.store(false);
+                ended_.store(true);
+            } else {
+                AdvanceStep(locked);
+                ++tick_;
+                nextTickAt_ = StepSample(tick_, waitMs_);
+            }
+            if (ended_.load()) {
+                stepping_ = false;
+                tailLeft_ = locked.FramesUntilSilent();
+            }
         }
-        std::size_t n = frames;
-        if (stepping_) n = static_cast<std::size_t>(std::min<std::uint64_t>(n, nextTickAt_ - frame_));
-        locked.Mix(out, n);
-        out += 2 * n;
-        frames -= n;
+        std::size_t n = frames - written;
+        if (stepping_) {
+            n = static_cast<std::size_t>(std::min<std::uint64_t>(n, nextTickAt_ - frame_));
+        } else if (untilSilent && ended_.load()) {
+            if (tailLeft_ == 0) break;
+            n = static_cast<std::size_t>(std::min<std::uint64_t>(n, tailLeft_));
+            tailLeft_ -= n;
+        }
+        locked.Mix(out + 2 * written, n);
+        written += n;
         frame_ += n;
     }
+    return written;
+}
+
+void PlayerEngine::RenderAudio(std::int16_t* out, std::size_t frames) {
+    SoundSlotBank::Locked locked(bank_);
+    Render(locked, out, frames, false);
+}
+
+std::size_t PlayerEngine::RenderUntilSilent(std::int16_t* out, std::size_t frames) {
+    SoundSlotBank::Locked locked(bank_);
+    return Render(locked, out, frames, true);
 }
 
 void PlayerEngine::UseTimerThread() {

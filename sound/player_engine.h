@@ -40,14 +40,31 @@ public:
     bool Playing() const { return playing_.load(); }
     std::int32_t Position() const { return position_.load(); }
 
+    // Loop on (the player's way, the default): after the loop end comes the loop start.
+    // Off: the step that would wrap ends the song instead (see RenderUntilSilent).
+    void SetLoop(bool loop) { loop_.store(loop); }
+    // The song also ends once this many ticks have run since stepping started.
+    void SetTickLimit(std::uint64_t ticks);
+    // Cuts every sound, gives each track's voices the pan the steps before `step` leave
+    // (from centred voices) and starts stepping anew: tick 0 comes at the next frame
+    // and moves the position from step - 1 on, so it plays `step` unless that lies at or
+    // past the loop end (then it wraps or ends as any step would). Plays.
+    void Restart(std::int32_t step);
+
     // The player's step: nothing while stopped; otherwise the position moves on
-    // (always looping), then the step is played. Returns the position's page.
+    // (looping unless SetLoop(false)), then the step is played. At the song's end
+    // (loop off) it stops playing and keeps the last position. Returns the position's page.
     // The audio thread runs it under the bank's lock; offline callers may run it directly.
     std::int32_t AdvanceStep(SlotControl& slots);
 
     // Mixes the bank and runs the ticks that fall inside these frames, exactly at
     // their frame. Called on the audio thread; allocates nothing.
     void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) override;
+
+    // As RenderAudio, but once the song has ended (loop off, tick limit) stepping stops
+    // and the output ends when the last voice has rung out: returns the frames written,
+    // fewer than asked at the end and 0 from then on. Allocates nothing.
+    std::size_t RenderUntilSilent(std::int16_t* stereoFrames, std::size_t frameCount);
 
     // Without an audio device: a thread renders (and discards) the stream in
     // millisecond slices against the steady clock, so ticks still come on time.
@@ -57,12 +74,16 @@ public:
 
 private:
     void TimerLoop();
+    void StartLocked(std::uint32_t waitMs, std::uint64_t firstTick);
+    std::size_t Render(SoundSlotBank::Locked& locked, std::int16_t* out, std::size_t frames, bool untilSilent);
 
     SoundSlotBank& bank_;
     Song& song_;
     std::atomic<bool> playing_{false};
     std::atomic<std::int32_t> position_{-1};
     std::atomic<bool> songLoaded_{false};
+    std::atomic<bool> loop_{true};
+    std::atomic<bool> ended_{false};
 
     // Stepping state: touched only under the bank's lock.
     bool stepping_ = false;
@@ -70,6 +91,8 @@ private:
     std::uint64_t frame_ = 0;      // frames produced since stepping started
     std::uint64_t tick_ = 0;       // next tick number
     std::uint64_t nextTickAt_ = 0; // frame of that tick
+    std::uint64_t tickLimit_ = UINT64_MAX;
+    std::uint64_t tailLeft_ = 0;   // after the end: frames until the last voice has rung out
 
     std::mutex timerMutex_;
     std::condition_variable timerWake_;

@@ -44,7 +44,7 @@ protected:
         return hits;
     }
     Song song;
-    SoundSlotBank bank{ProgramForm::Player};
+    SoundSlotBank bank;
     PlayerEngine engine{bank, song};
     std::uint64_t rendered = 0;
 };

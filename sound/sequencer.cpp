@@ -1,5 +1,7 @@
 #include "sound/sequencer.h"
 
+#include <algorithm>
+
 namespace {
 
 std::int32_t Signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
@@ -31,6 +33,16 @@ void TriggerStep(const Song& song, std::int32_t p, SlotControl& slots) {
             if (keys & (1u << k)) slots.PlaySlot(VoiceSlot(t, k), kPlayOnce);
         }
     }
+}
+
+std::int32_t TrackPanBefore(const Song& song, int track, std::int32_t step) {
+    const auto& words = song.tracks[static_cast<std::size_t>(track)];
+    const std::size_t end = step <= 0 ? 0 : std::min<std::size_t>(words.size(), static_cast<std::size_t>(step));
+    for (std::size_t i = end; i > 0; --i) {
+        const PanCode code = PanOf(words[i - 1]);
+        if (code >= 1 && code <= 7) return kPanTable[code];
+    }
+    return kCentrePan;
 }
 
 std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, std::uint8_t options,

@@ -29,6 +29,10 @@ StepMove NextStepPosition(std::int32_t position, const SongHeader& header, bool 
 // track, then every set key. A p outside 0..musicSize-1 sounds nothing.
 void TriggerStep(const Song& song, std::int32_t p, SlotControl& slots);
 
+// The pan (0..512 scale) that the steps before `step` leave on the voices of `track`,
+// starting from centred voices: the last pan code 1..7 among steps 0..step-1, or the centre.
+std::int32_t TrackPanBefore(const Song& song, int track, std::int32_t step);
+
 // First step of the 16-step page holding position; 0 while position is negative.
 constexpr std::int32_t StepPage(std::int32_t position) { return position < 0 ? 0 : (position & ~15); }
 

@@ -12,6 +12,8 @@ constexpr int kFirstVoiceSlot = 400;  // slot of key k of track t: 400 + 24t + k
 
 constexpr int VoiceSlot(int track, int key) { return kFirstVoiceSlot + 24 * track + key; }
 
+constexpr std::int32_t kCentrePan = 256;  // on the 0..512 pan scale
+
 // PlaySlot modes.
 constexpr int kPlayOnce = 1;      // stop, rewind, play once from the first sample
 constexpr int kPlayLooping = -1;  // play looping from the current position

@@ -22,7 +22,7 @@ Song LongNotesSong() {
 // The whole rebuild of three instruments at the panel's longest note: 3.2 million samples.
 void BM_RebuildVoices(benchmark::State& state) {
     Song song = LongNotesSong();
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     for (auto _ : state) {
         RebuildVoices(bank, song, ProgramForm::Player);
@@ -54,7 +54,7 @@ BENCHMARK(BM_RenderKeySamples);
 // 96 voices sounding at once, each at its own volume and pan, mixed in 512-frame blocks.
 void BM_Mix96Voices(benchmark::State& state) {
     Song song = LongNotesSong();
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     RebuildVoices(bank, song, ProgramForm::Player);
     std::vector<std::uint8_t> drum(44100);

@@ -27,9 +27,20 @@ std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
 
 }  // namespace
 
-SoundSlotBank::SoundSlotBank(ProgramForm form)
-    : form_(form), tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)) {
-    for (int s = 0; s < kSlotCount; ++s) BuildMixTable(0, 0, &tables_[std::size_t(s) * 256]);
+SoundSlotBank::SoundSlotBank(BankAccess access, MixPath path)
+    : access_(access),
+      vector_(path == MixPath::Fastest && VectorMixerAvailable()),
+      tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)),
+      forms_(std::make_unique<FastMixForm[]>(kSlotCount)),
+      stage_(std::make_unique<std::uint8_t[]>(std::size_t{kSlotCount} * kMixChunk)) {
+    for (int s = 0; s < kSlotCount; ++s) RebuildTable(s);
+}
+
+void SoundSlotBank::RebuildTable(int slot) {
+    const Slot& s = slots_[slot];
+    std::uint64_t* table = &tables_[std::size_t(slot) * 256];
+    BuildMixTable(s.attenuation, s.pan, table);
+    BuildFastMixForm(table, forms_[slot]);
 }
 
 SoundSlotBank::~SoundSlotBank() = default;
@@ -61,7 +72,9 @@ void SoundSlotBank::InstallLocked(int slot, std::vector<std::uint8_t>& samples, 
     s.looping = false;
     s.attenuation = 0;
     s.pan = 0;
-    BuildMixTable(0, 0, &tables_[std::size_t(slot) * 256]);
+    s.loudFirst = s.samples.size();
+    s.loudEnd = 0;
+    RebuildTable(slot);
 }
 
 bool SoundSlotBank::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) {
@@ -87,6 +100,11 @@ bool SoundSlotBank::FillLocked(int slot, const std::uint8_t* samples, std::uint3
     Slot& s = slots_[slot];
     if (!s.filled || count == 0 || count > s.samples.size()) return false;
     std::memcpy(s.samples.data(), samples, count);
+    const auto loud = [](std::uint8_t b) { return b != 128; };
+    const auto first = std::find_if(s.samples.begin(), s.samples.end(), loud);
+    const auto last = std::find_if(s.samples.rbegin(), s.samples.rend(), loud);
+    s.loudFirst = static_cast<std::uint64_t>(first - s.samples.begin());
+    s.loudEnd = static_cast<std::uint64_t>(s.samples.rend() - last);
     return true;
 }
 
@@ -147,7 +165,7 @@ void SoundSlotBank::VolumeLocked(int slot, std::int32_t volume) {
     Slot& s = slots_[slot];
     if (s.attenuation == attenuation) return;
     s.attenuation = attenuation;
-    BuildMixTable(s.attenuation, s.pan, &tables_[std::size_t(slot) * 256]);
+    RebuildTable(slot);
 }
 
 void SoundSlotBank::SetSlotVolume(int slot, std::int32_t volume) {
@@ -162,7 +180,7 @@ void SoundSlotBank::PanLocked(int slot, std::int32_t pan) {
     Slot& s = slots_[slot];
     if (s.pan == value) return;
     s.pan = value;
-    BuildMixTable(s.attenuation, s.pan, &tables_[std::size_t(slot) * 256]);
+    RebuildTable(slot);
 }
 
 void SoundSlotBank::SetSlotPan(int slot, std::int32_t pan) {
@@ -241,29 +259,83 @@ void SoundSlotBank::FlushGroup(std::size_t frames, std::int64_t voices) {
     const std::int64_t bias = voices * std::int64_t{kMixBias};
     for (std::size_t i = 0; i < frames; ++i) {
         const std::uint64_t p = packed_[i];
-        sums_[2 * i] += static_cast<std::int64_t>(p & 0xFFFFFFFFu) - bias;
-        sums_[2 * i + 1] += static_cast<std::int64_t>(p >> 32) - bias;
+        sums_[i] += static_cast<std::int64_t>(p & 0xFFFFFFFFu) - bias;
+        sums_[kMixChunk + i] += static_cast<std::int64_t>(p >> 32) - bias;
         packed_[i] = 0;
     }
+}
+
+// Advances a 22050 Hz voice over `frames` frames as MixVoice does and returns its bytes
+// for them, or null when they are all silence (which adds exactly nothing).
+const std::uint8_t* SoundSlotBank::VectorRow(Slot& s, std::size_t frames, std::size_t stageRow) {
+    const std::uint8_t* data = s.samples.data();
+    const std::uint64_t size = s.samples.size();
+    std::uint64_t at = s.pos >> 32;
+    if (at + frames <= size) {
+        const bool silent = at >= s.loudEnd || at + frames <= s.loudFirst;
+        const std::uint8_t* row = data + at;
+        at += frames;
+        if (at >= size) {
+            at = 0;
+            if (!s.looping) s.playing = false;
+        }
+        s.pos = at << 32;
+        return silent ? nullptr : row;
+    }
+    std::uint8_t* row = &stage_[stageRow * kMixChunk];
+    std::size_t i = 0;
+    while (i < frames) {
+        const std::size_t m = static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, size - at));
+        std::memcpy(row + i, data + at, m);
+        i += m;
+        at += m;
+        if (at >= size) {
+            at = 0;
+            if (!s.looping) {
+                s.playing = false;
+                std::memset(row + i, 128, frames - i);
+                i = frames;
+            }
+        }
+    }
+    s.pos = at << 32;
+    return row;
 }
 
 void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
     while (frames > 0) {
         const std::size_t n = std::min(frames, kMixChunk);
-        std::fill_n(packed_.begin(), n, 0);
-        std::fill_n(sums_.begin(), 2 * n, 0);
+        std::int64_t* const left = sums_.data();
+        std::int64_t* const right = sums_.data() + kMixChunk;
+        std::fill_n(left, n, 0);
+        std::fill_n(right, n, 0);
         std::int64_t inGroup = 0;
+        std::size_t vectorCount = 0;
         for (int slot = 0; slot < kSlotCount; ++slot) {
             Slot& s = slots_[slot];
             if (!s.playing) continue;
+            if (vector_ && s.step == kUnitStep && forms_[slot].usable) {
+                if (const std::uint8_t* row = VectorRow(s, n, vectorCount))
+                    vectorVoices_[vectorCount++] = {row, &forms_[slot]};
+                continue;
+            }
+            if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);
             MixVoice(s, &tables_[std::size_t(slot) * 256], n);
             if (++inGroup == kMixGroupVoices) {
                 FlushGroup(n, inGroup);
                 inGroup = 0;
             }
         }
-        FlushGroup(n, inGroup);
-        for (std::size_t i = 0; i < 2 * n; ++i) out[i] = RoundMixSum(sums_[i]);
+        if (inGroup > 0) FlushGroup(n, inGroup);
+        if (vector_) {
+            VectorMixAdd(vectorVoices_.data(), vectorCount, n, left, right);
+            VectorRoundMix(left, right, n, out);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                out[2 * i] = RoundMixSum(left[i]);
+                out[2 * i + 1] = RoundMixSum(right[i]);
+            }
+        }
         out += 2 * n;
         frames -= n;
     }

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "platform/audio_out.h"
-#include "sound/program_form.h"
+#include "sound/mix_fast_form.h"
 #include "sound/slot_control.h"
+#include "sound/vector_mixer.h"
 #include "sound/wave_format.h"
 
 constexpr std::uint32_t kMaxSlotBytes = 4194304;
@@ -22,12 +23,22 @@ constexpr std::uint32_t kMaxSlotRate = 200000;
 // Every public operation takes the bank's lock, so the audio thread (Mix) and the
 // UI thread never race. A Locked view holds the lock across many operations (the
 // sequencer's step inside the audio callback, a whole voice rebuild).
+// A bank that only one thread at a time uses (BankAccess::OneThread, the library's
+// players) has views that take no lock, so its audio path never waits.
 //
 // A slot whose rate is not 22050 Hz is played by stepping through its samples at
 // rate/22050 per output frame, holding each sample (no interpolation).
+//
+// Two mixers give the same integers: the vector mixer (where the processor has it)
+// and the table mixer, which also takes the voices at other rates.
+enum class MixPath { Fastest, Table };
+// Shared: the audio thread and the program's thread both use the bank, under its lock.
+// OneThread: one thread does everything (an offline render), so no lock is taken.
+enum class BankAccess { Shared, OneThread };
+
 class SoundSlotBank : public SlotControl, public AudioSource {
 public:
-    explicit SoundSlotBank(ProgramForm form);
+    explicit SoundSlotBank(BankAccess access = BankAccess::Shared, MixPath path = MixPath::Fastest);
     ~SoundSlotBank() override;
     SoundSlotBank(const SoundSlotBank&) = delete;
     SoundSlotBank& operator=(const SoundSlotBank&) = delete;
@@ -35,8 +46,8 @@ public:
     // Empties every slot. With no device (false) every later creation is refused and
     // everything else does nothing: the program runs silent. Returns deviceAvailable.
     bool InitSound(bool deviceAvailable);
-    bool HasDevice() const { return device_.load(); }
-    ProgramForm Form() const { return form_; }
+    // True when Mix runs the vector mixer for the voices at 22050 Hz.
+    bool MixesWithVectors() const { return vector_; }
 
     bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
     bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
@@ -71,7 +82,9 @@ public:
     // or PlayerEngine's Start/StopStepTimer (the lock is not recursive).
     class Locked : public SlotControl {
     public:
-        explicit Locked(SoundSlotBank& bank) : bank_(bank), hold_(bank.mutex_) {}
+        explicit Locked(SoundSlotBank& bank) : bank_(bank), hold_(bank.mutex_, std::defer_lock) {
+            if (bank.access_ == BankAccess::Shared) hold_.lock();
+        }
         bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
         bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
         void ReleaseSlot(int slot) override;
@@ -101,6 +114,8 @@ private:
         bool looping = false;
         std::int32_t attenuation = 0;
         std::int32_t pan = 0;
+        std::uint64_t loudFirst = 0;  // first sample that is not silence (128)
+        std::uint64_t loudEnd = 0;    // one past the last such sample; 0 when all silent
     };
 
     bool Acceptable(int slot, std::uint32_t bytes, const WaveFormat& format) const;
@@ -111,16 +126,22 @@ private:
     void PanLocked(int slot, std::int32_t pan);
     void MixLocked(std::int16_t* stereoOut, std::size_t frames);
     void MixVoice(Slot& slot, const std::uint64_t* table, std::size_t frames);
+    const std::uint8_t* VectorRow(Slot& slot, std::size_t frames, std::size_t stageRow);
+    void RebuildTable(int slot);
     void FlushGroup(std::size_t frames, std::int64_t voices);
     int SoundingLocked() const;
     std::uint64_t SilentInLocked() const;
     const Slot* Find(int slot) const;  // a filled slot, or null
 
-    const ProgramForm form_;
+    const BankAccess access_;
     std::atomic<bool> device_{false};
     mutable std::mutex mutex_;
     std::array<Slot, kSlotCount> slots_;
+    const bool vector_;
     std::unique_ptr<std::uint64_t[]> tables_;  // 256 packed contributions per slot
+    std::unique_ptr<FastMixForm[]> forms_;     // the same, split for the vector mixer
+    std::unique_ptr<std::uint8_t[]> stage_;    // one chunk per voice that ends or wraps in it
+    std::array<VectorVoice, kSlotCount> vectorVoices_{};
     std::array<std::uint64_t, kMixChunk> packed_{};
-    std::array<std::int64_t, 2 * kMixChunk> sums_{};
+    std::array<std::int64_t, 2 * kMixChunk> sums_{};  // left, then right
 };

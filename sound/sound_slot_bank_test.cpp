@@ -21,7 +21,7 @@ protected:
         for (std::size_t i = 0; i < frames; ++i) left.push_back(out[2 * i]);
         return left;
     }
-    SoundSlotBank bank{ProgramForm::Editor};
+    SoundSlotBank bank;
 };
 
 struct SizeCase {
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Formats,
                                          FormatCase{{0, 0, 0, 0, 0, 0, 0}, false}));
 
 TEST_F(Bank, WithoutADeviceEverythingIsHarmlessAndSilent) {
-    SoundSlotBank silent(ProgramForm::Player);
+    SoundSlotBank silent;
     EXPECT_FALSE(silent.InitSound(false));
     EXPECT_FALSE(silent.CreateSlotBuffer(400, 10, kVoiceFormat));
     const std::uint8_t bytes[3] = {1, 2, 3};

@@ -14,7 +14,6 @@ constexpr std::int32_t Wrap32(std::int64_t v) {
 
 constexpr int kDrumPairs = 12;
 constexpr int kFirstDrumSlot = VoiceSlot(kPercussionTrack, 0);
-constexpr std::int32_t kCentrePan = 256;
 
 }  // namespace
 
@@ -104,6 +103,8 @@ bool RenderInstrument(SlotControl& slots, const std::int8_t* waveform, const std
     try {
         scratch.resize(length);
     } catch (const std::bad_alloc&) {
+        // Silent buffers would pass for rendered ones; leave the slots empty instead.
+        for (int k = 0; k < kKeysPerTrack; ++k) slots.ReleaseSlot(firstSlot + k);
         return false;
     }
     BuildInstrumentTables(waveform, envelope, tables);

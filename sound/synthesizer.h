@@ -41,7 +41,7 @@ void RenderKeySamplesPlain(const std::int8_t* waveform, const std::int8_t* envel
 
 // Creates slots first..first+23 (length bytes, the voice format) and fills them with
 // keys 0..23. False at the first refusal: earlier buffers stay, unfilled, later slots
-// stay empty.
+// stay empty. Without memory for the rendering scratch all 24 slots are left empty.
 bool RenderInstrument(SlotControl& slots, const std::int8_t* waveform, const std::int8_t* envelope,
                       std::int32_t factor, std::uint32_t length, int firstSlot);
 

@@ -27,7 +27,7 @@ TrackInstrument EnvelopeProbe() {
 
 TEST(Synthesizer, NewSongTrackZeroKeyZeroStartsWithKnownBytes) {
     const Song song = SongBuilder().Build();
-    SoundSlotBank bank(ProgramForm::Editor);
+    SoundSlotBank bank;
     bank.InitSound(true);
     const TrackInstrument& in = song.header.instruments[0];
     ASSERT_TRUE(RenderInstrument(bank, in.waveform, in.envelope, OctaveFactor(in.octave), 11000, 400));
@@ -97,7 +97,7 @@ TEST_P(LengthOne, RendersOneSampleFromPointZero) {
     in.waveform[0] = GetParam().wave0;
     in.envelope[0] = GetParam().envelope0;
     in.waveform[1] = 55;  // never reached: the first sample uses phase 0
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     ASSERT_TRUE(RenderInstrument(bank, in.waveform, in.envelope, 8, 1, 424));
     for (int k = 0; k < 24; ++k) {
@@ -135,7 +135,7 @@ TEST(Synthesizer, LengthSixtyFiveRepeatsPointZeroOnce) {
 
 TEST(Synthesizer, LengthZeroLeavesTheTrackSilentAndEmpty) {
     Song song = SongBuilder().Length(1, 0).Build();
-    SoundSlotBank bank(ProgramForm::Editor);
+    SoundSlotBank bank;
     bank.InitSound(true);
     const TrackInstrument& in = song.header.instruments[1];
     EXPECT_FALSE(RenderInstrument(bank, in.waveform, in.envelope, 4, 0, 424));
@@ -148,7 +148,7 @@ TEST(Synthesizer, LengthZeroLeavesTheTrackSilentAndEmpty) {
 }
 
 TEST(Synthesizer, TooLongForTheDeviceIsRefusedAtKeyZero) {
-    SoundSlotBank bank(ProgramForm::Editor);
+    SoundSlotBank bank;
     bank.InitSound(true);
     TrackInstrument in = EnvelopeProbe();
     EXPECT_FALSE(RenderInstrument(bank, in.waveform, in.envelope, 1, kMaxSlotBytes + 1, 400));
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(Forms, RebuildForms, testing::Values(ProgramForm::Edito
 
 TEST(Synthesizer, RebuildKeepsEditorDrumPansAndCentresThemInThePlayer) {
     for (ProgramForm form : {ProgramForm::Editor, ProgramForm::Player}) {
-        SoundSlotBank bank(form);
+        SoundSlotBank bank;
         bank.InitSound(true);
         ASSERT_TRUE(bank.CreateSlotBuffer(472, 10, kVoiceFormat));
         bank.SetSlotPan(472, 96);
@@ -264,7 +264,7 @@ TEST(Synthesizer, RebuildKeepsEditorDrumPansAndCentresThemInThePlayer) {
 }
 
 TEST(Synthesizer, WithoutADeviceEveryTrackStaysEmpty) {
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(false);
     Song song = SongBuilder().Build();
     RebuildVoices(bank, song, ProgramForm::Player);

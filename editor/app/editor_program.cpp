@@ -6,6 +6,7 @@
 int RunEditorProgram(EditorShell& shell, SurfaceBank& display, const std::string& commandLine,
                      EditorStages& stages) {
     if (shell.ChooseSong(commandLine) == 0) return 0;
+    stages.SongChosen();
     const bool windowReady = stages.OpenWindow();
     if (!display.InitDisplay(kScreenWidth, kScreenHeight, windowReady)) {
         stages.DestroyWindow();

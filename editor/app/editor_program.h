@@ -10,6 +10,7 @@
 class EditorStages {
 public:
     virtual ~EditorStages() = default;
+    virtual void SongChosen() {}          // before the window: the recovery copy's offer
     virtual bool OpenWindow() = 0;        // the full-screen window; false when it cannot be made
     virtual void DestroyWindow() = 0;
     virtual void InitSound() = 0;         // a missing device leaves the editor silent

@@ -12,6 +12,7 @@
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_events.h"
 #include "song/song_file.h"
+#include "sound/sound_slot_bank.h"
 
 namespace fs = std::filesystem;
 
@@ -25,8 +26,7 @@ void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
 class ProgramTest : public ::testing::Test {
 protected:
     ProgramTest()
-        : sound(ProgramForm::Editor),
-          display(&screen, messages, {}),
+        : display(&screen, messages, {}),
           shell(events, dialogs, messages, song, sound, display, input) {
         dir = fs::temp_directory_path() / ("editor_program_test_" + std::to_string(getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -2,11 +2,19 @@
 // the editor's core.
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
 #include "editor/app/editor_program.h"
 #include "editor/display/surface_bank.h"
+#include "editor/history/undo_recorder.h"
+#include "editor/recovery/recovery_copy.h"
+#include "editor/recovery/recovery_session.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
+#include "editor/shell/termination_signals.h"
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
@@ -15,12 +23,23 @@
 #include "platform/sdl_display.h"
 #include "platform/sdl_event_source.h"
 #include "platform/sdl_message_box.h"
+#include "platform/sdl_video_drivers.h"
 #include "song/song.h"
+#include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
+#include "version/program_info.h"
 
 namespace {
 
 constexpr const char* kWindowTitle = "DX_Game";
+constexpr const char* kUsage =
+    "usage: zqk-editor [--verbose] [SONG]\n"
+    "Composes a song on a full-screen piano roll. SONG is the path of a .zqk file;\n"
+    "without one, or when it cannot be read, a file chooser asks for one (a new name\n"
+    "starts a new song). The song is offered for saving when the editor closes.\n"
+    "  --verbose  say on standard error how the screen is drawn\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 void SetWindowIcon(SDL_Window* window) {
     const auto icon = editor_pictures::Find("ICON");
@@ -34,12 +53,24 @@ void SetWindowIcon(SDL_Window* window) {
 class SdlStages : public EditorStages {
 public:
     SdlStages(SdlDisplay& screen, SdlMessageBox& messages, GtkFileDialogs& dialogs, SdlAudioOut& audio,
-              SoundSlotBank& sound, EditorContext& context)
+              SoundSlotBank& sound, EditorPlayback& playback, EditorContext& context,
+              RecoverySession& recovery)
         : screen_(screen), messages_(messages), dialogs_(dialogs), audio_(audio), sound_(sound),
-          context_(context) {}
+          playback_(playback), context_(context), recovery_(recovery) {}
+
+    void SongChosen() override {
+        EditorShell& shell = context_.shell;
+        recovery_.Begin(shell.SongPath(), !shell.NewSongPending(), context_.song, messages_, messages_,
+                        context_.clock.NowMs());
+        context_.recovery = recovery_.Keeper();
+        shell.SetSaveObserver(recovery_.Keeper());
+    }
 
     bool OpenWindow() override {
-        if (!screen_.Open(kWindowTitle)) return false;
+        if (!screen_.Open(kWindowTitle)) {
+            std::fprintf(stderr, "zqk-editor: cannot open the screen: %s\n", NoWindowReason().c_str());
+            return false;
+        }
         SetWindowIcon(screen_.Window());
         messages_.SetOwner(screen_.Window());
         dialogs_.SetOwner(screen_.Window());
@@ -51,9 +82,13 @@ public:
         screen_.Close();
     }
     void InitSound() override {
-        const bool device = audio_.Open(sound_);
+        const bool device = audio_.Open(playback_);
         sound_.InitSound(device);
-        if (device) audio_.Start();
+        if (device) {
+            audio_.Start();
+        } else {
+            playback_.UseTimerThread();  // silent, but the steps keep their time
+        }
     }
     void RunEditor() override {
         ran_ = true;
@@ -67,31 +102,51 @@ private:
     GtkFileDialogs& dialogs_;
     SdlAudioOut& audio_;
     SoundSlotBank& sound_;
+    EditorPlayback& playback_;
     EditorContext& context_;
+    RecoverySession& recovery_;
     bool ran_ = false;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (AnswerInfoOption(argc, argv, "zqk-editor", kUsage, std::cout)) return 0;
+    // Before SDL starts, so that it keeps these handlers instead of its own.
+    InstallTerminationHandlers();
+    LimitToWindowingVideoDrivers();
+    const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
     SdlDisplay screen;
+    screen.SetVerbose(arguments.verbose);
     SdlEventSource events(screen);
     SdlClock clock;
     Song song;
     InputState input;
-    SoundSlotBank sound(ProgramForm::Editor);
-    SdlAudioOut audio;  // after the bank: closed before the bank goes
+    SoundSlotBank sound;
+    EditorPlayback playback(sound, song);
+    SdlAudioOut audio;  // after the bank and the playback: closed before they go
     SurfaceBank display(&screen, messages, editor_pictures::Find);
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
-    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending()};
-    SdlStages stages(screen, messages, dialogs, audio, sound, context);
+    UndoRecorder undo;
+    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
+    // Declared before the shell's users and after the song: its writer finishes last.
+    RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);
+    shell.SetStopPlayback([&playback] { playback.Stop(); });
+    shell.SetTerminationCheck(TakeTerminationRequest);
     // The window goes when the editor closes, before the program's last steps.
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
-    RunEditorProgram(shell, display, JoinCommandLine(argc, argv), stages);
+    RunEditorProgram(shell, display, arguments.songPath, stages);
+    // For timing runs: how long the longest audio callback took.
+    if (std::getenv("ZQK_AUDIO_STATS") != nullptr && audio.IsOpen()) {
+        std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us\n", audio.BufferFrames(),
+                     static_cast<double>(audio.LongestCallbackNs()) / 1000.0);
+    }
     audio.Close();
+    playback.StopTimerThread();
     stages.DestroyWindow();
     SDL_Quit();
     // The editor's course reports 1 whether or not its screen came up; as a process, a

@@ -90,6 +90,7 @@ constexpr SheetFile kSheets[] = {
     {"CHECK", 32, 64, kSurfaceCheck},
     {"VUNO", 128, 128, kSurfaceVuno},
     {"TORVA", 128, 56, kSurfaceTorva},
+    {"SIGN", kSignSheetWidth, kSignSheetHeight, kSurfaceSign},
 };
 
 ::testing::AssertionResult Compare(const std::uint8_t* actual, const ExpectedPage& expected,

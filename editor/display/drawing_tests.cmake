@@ -10,6 +10,7 @@ if(BUILD_TESTING)
     previews_test.cpp
     settings_screen_test.cpp
     splash_test.cpp
+    sign_test.cpp
     LINKS drawing_test_support)
 
   zqk_library(png_image STATIC png_image.cpp png_image.h LINKS platform_interfaces)
@@ -23,8 +24,9 @@ if(BUILD_TESTING)
     ZQK_GOLDEN_OUT="${CMAKE_CURRENT_BINARY_DIR}")
 endif()
 
-# One full piano-roll frame of a dense page with palette conversion must stay under 1 ms.
+# One full piano-roll frame of a dense page with palette conversion must stay under 1 ms;
+# a still frame (drawn, compared, not presented) costs a fraction of that.
 if(ZQK_BENCHMARKS)
   zqk_program(editor_bench editor_bench.cpp
-    LINKS editor_display editor_pictures test_support benchmark::benchmark)
+    LINKS editor_display editor_pictures platform_core test_support benchmark::benchmark)
 endif()

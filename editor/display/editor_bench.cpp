@@ -1,5 +1,6 @@
-// Frame cost of the editor's drawing: a dense piano-roll page, the settings screen,
-// and the conversion of the index page to 32-bit colour that every shown frame needs.
+// Frame cost of the editor's drawing: a dense piano-roll page, the settings screen, the
+// compare that tells a still frame from a changed one, and the display's own conversion
+// of a changed page to 32-bit screen pixels at the scales of common screens.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -7,11 +8,13 @@
 #include <vector>
 
 #include "editor/display/cursor_and_meter.h"
+#include "editor/display/page_changes.h"
 #include "editor/display/picture_sheets.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/settings_screen.h"
 #include "editor_pictures.h"
+#include "platform/page_conversion.h"
 #include "tests/support/recording_messages.h"
 
 namespace {
@@ -48,6 +51,7 @@ struct Scene {
     EditorState state;
     InputState input;
     std::vector<std::uint32_t> argb = std::vector<std::uint32_t>(640 * 480);
+    ColourLookup lookup{};
 
     Scene() {
         bank = std::make_unique<SurfaceBank>(nullptr, messages, editor_pictures::Find);
@@ -61,21 +65,13 @@ struct Scene {
         state.clipboard.count = 48;
         input.cursorX = 320;
         input.cursorY = 200;
+        lookup = MakeColourLookup(bank->Palette().data(), kArgb8888Layout);
+    }
+    void Convert() {
+        ConvertPageRect(bank->BackPage(), lookup, kWholePage, 1, argb.data(), kScreenWidth * 4);
     }
     bool HasArtwork() const { return !editor_pictures::Find("PALETTE").empty(); }
 };
-
-// What the display back end does with every presented page: each index through the
-// 256-entry palette to a 32-bit pixel.
-void ConvertPage(const std::uint8_t* page, const std::array<PaletteEntry, 256>& palette,
-                 std::uint32_t* out) {
-    std::array<std::uint32_t, 256> lookup;
-    for (int i = 0; i < 256; ++i) {
-        lookup[i] = 0xFF000000u | (std::uint32_t{palette[i].red} << 16) |
-                    (std::uint32_t{palette[i].green} << 8) | palette[i].blue;
-    }
-    for (int i = 0; i < 640 * 480; ++i) out[i] = lookup[page[i]];
-}
 
 void BM_RollFrameDense(benchmark::State& st) {
     Scene scene;
@@ -84,7 +80,7 @@ void BM_RollFrameDense(benchmark::State& st) {
         scene.bank->ClearBackBuffer();
         DrawRollScreen(*scene.bank, scene.song, scene.state);
         DrawCursor(*scene.bank, scene.input, 1);
-        ConvertPage(scene.bank->BackPage(), scene.bank->Palette(), scene.argb.data());
+        scene.Convert();
         benchmark::DoNotOptimize(scene.argb.data());
     }
 }
@@ -107,20 +103,45 @@ void BM_SettingsFrame(benchmark::State& st) {
         scene.bank->ClearBackBuffer();
         DrawSettingsScreen(*scene.bank, scene.song, scene.state);
         DrawCursor(*scene.bank, scene.input, 0);
-        ConvertPage(scene.bank->BackPage(), scene.bank->Palette(), scene.argb.data());
+        scene.Convert();
         benchmark::DoNotOptimize(scene.argb.data());
     }
 }
 BENCHMARK(BM_SettingsFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_PaletteConversion(benchmark::State& st) {
+// A still frame: the page drawn again, then compared with the one on screen (and found
+// the same, so nothing is converted or presented).
+void BM_StillRollFrame(benchmark::State& st) {
     Scene scene;
+    scene.bank->ClearBackBuffer();
+    DrawRollScreen(*scene.bank, scene.song, scene.state);
+    DrawCursor(*scene.bank, scene.input, 1);
+    const std::vector<std::uint8_t> shown(scene.bank->BackPage(), scene.bank->BackPage() + 640 * 480);
     for (auto _ : st) {
-        ConvertPage(scene.bank->BackPage(), scene.bank->Palette(), scene.argb.data());
-        benchmark::DoNotOptimize(scene.argb.data());
+        scene.bank->ClearBackBuffer();
+        DrawRollScreen(*scene.bank, scene.song, scene.state);
+        DrawCursor(*scene.bank, scene.input, 1);
+        const PageRect changed = ChangedRect(shown.data(), scene.bank->BackPage(), 640, 480);
+        if (!changed.Empty()) st.SkipWithError("a still frame changed");
+        benchmark::DoNotOptimize(changed);
     }
 }
-BENCHMARK(BM_PaletteConversion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillRollFrame)->Unit(benchmark::kMicrosecond);
+
+// The display's conversion of a whole changed page into screen pixels, at the whole scale
+// of a screen: 1 (640 x 480 window), 2 (1280 x 1024), 4 (3840 x 2160).
+void BM_PageConversion(benchmark::State& st) {
+    Scene scene;
+    scene.bank->ClearBackBuffer();
+    DrawRollScreen(*scene.bank, scene.song, scene.state);
+    const int scale = static_cast<int>(st.range(0));
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(640 * scale) * static_cast<std::size_t>(480 * scale));
+    for (auto _ : st) {
+        ConvertPageRect(scene.bank->BackPage(), scene.lookup, kWholePage, scale, screen.data(), 640 * scale * 4);
+        benchmark::DoNotOptimize(screen.data());
+    }
+}
+BENCHMARK(BM_PageConversion)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawPreviews(benchmark::State& st) {
     Scene scene;

@@ -14,6 +14,7 @@
 #include "editor/display/png_image.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
+#include "editor/display/sign.h"
 #include "editor/display/settings_screen.h"
 #include "editor/display/splash.h"
 #include "editor_pictures.h"
@@ -181,6 +182,20 @@ TEST_F(GoldenScreensTest, SettingsScreen) {
     input.cursorY = 120;
     DrawCursor(*bank_, input, 0);
     CompareWithGolden("settings_screen");
+}
+
+TEST_F(GoldenScreensTest, RollScreenWithASignAwayFromTheCursor) {
+    EditorState state;
+    state.track = 1;
+    DrawRollScreen(*bank_, song_, state);
+    InputState input;
+    input.cursorX = 320;  // on the sign's first place: it goes below
+    input.cursorY = 30;
+    ShowSign(state.sign, "UNDO PASTE", 0);
+    const std::array<Cell, 1> keep{Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16}};
+    DrawSign(*bank_, state.sign, 500, keep);
+    DrawCursor(*bank_, input, 0);
+    CompareWithGolden("roll_screen_sign");
 }
 
 TEST_F(GoldenScreensTest, LowSpecPlayingScreen) {

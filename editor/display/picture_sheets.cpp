@@ -33,8 +33,8 @@ void BuildBackground(SurfaceBank& bank) {
     TileBand(bank, kLowerKeyboardY, kColumnTileCell, kBeatTileCell, kBarTileCell);
     Tile(bank, kPanLabelX, kPanLaneTop, kPanLabelCell);
     TileBand(bank, kPanLaneTop, kPanColumnTileCell, kPanBeatTileCell, kPanBarTileCell);
-    for (int k = 0; k <= 51; ++k) Tile(bank, kRulerLeft + kStepWidth * k, kRulerTop, kRulerCell);
-    for (int y = 8; y <= 400; y += 8) {
+    for (int x = kRulerLeft; x < kGridRight; x += kStepWidth) Tile(bank, x, kRulerTop, kRulerCell);
+    for (int y = kStripTop; y < kStripBottom; y += CellHeight(kLeftBorderCell)) {
         Tile(bank, 0, y, kLeftBorderCell);
         Tile(bank, kRightStripLeft, y, kRightBorderCell);
     }
@@ -50,8 +50,9 @@ void BuildBackground(SurfaceBank& bank) {
 }
 
 void DrawNumber(SurfaceBank& bank, std::int32_t value, int x, int y) {
+    const int last = x + kNumberWidth - kDigitWidth;
     if (value < 0) {
-        bank.BlitToBack(x + 32, y, DigitCell(0), kSurfaceFigure);
+        bank.BlitToBack(last, y, DigitCell(0), kSurfaceFigure);
         return;
     }
     std::int32_t rest = value;
@@ -63,9 +64,9 @@ void DrawNumber(SurfaceBank& bank, std::int32_t value, int x, int y) {
     rest -= d2 * 100;
     const std::int32_t d1 = rest / 10;
     const std::int32_t d0 = rest - d1 * 10;
-    if (value > 9999) bank.BlitToBack(x, y, DigitCell(d4), kSurfaceFigure);
-    if (value > 999) bank.BlitToBack(x + 8, y, DigitCell(d3), kSurfaceFigure);
-    if (value > 99) bank.BlitToBack(x + 16, y, DigitCell(d2), kSurfaceFigure);
-    if (value > 9) bank.BlitToBack(x + 24, y, DigitCell(d1), kSurfaceFigure);
-    bank.BlitToBack(x + 32, y, DigitCell(d0), kSurfaceFigure);
+    if (value > 9999) bank.BlitToBack(last - 4 * kDigitWidth, y, DigitCell(d4), kSurfaceFigure);
+    if (value > 999) bank.BlitToBack(last - 3 * kDigitWidth, y, DigitCell(d3), kSurfaceFigure);
+    if (value > 99) bank.BlitToBack(last - 2 * kDigitWidth, y, DigitCell(d2), kSurfaceFigure);
+    if (value > 9) bank.BlitToBack(last - kDigitWidth, y, DigitCell(d1), kSurfaceFigure);
+    bank.BlitToBack(last, y, DigitCell(d0), kSurfaceFigure);
 }

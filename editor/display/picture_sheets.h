@@ -22,7 +22,7 @@ inline constexpr PictureSheet kPaletteSheet{"PALETTE", -1, 1, 1, 8};
 // Loaded by BuildBackground.
 inline constexpr PictureSheet kMusicSheet{"MUSIC", kSurfaceMusic, 128, 256, 4};
 // Loaded after BuildBackground, in this order.
-inline constexpr std::array<PictureSheet, 16> kPictureLoadOrder{{
+inline constexpr std::array<PictureSheet, 17> kPictureLoadOrder{{
     {"NOTE", kSurfaceNote, 120, 120, 1},
     {"CURSOR", kSurfaceCursor, 80, 32, 4},
     {"FIGURE", kSurfaceFigure, 80, 16, 4},
@@ -39,6 +39,7 @@ inline constexpr std::array<PictureSheet, 16> kPictureLoadOrder{{
     {"CHECK", kSurfaceCheck, 32, 64, 4},
     {"VUNO", kSurfaceVuno, 128, 128, 4},
     {"TORVA", kSurfaceTorva, 128, 56, 1},
+    {"SIGN", kSurfaceSign, kSignSheetWidth, kSignSheetHeight, 4},  // ours: the undo and save sign
 }};
 
 // LoadPalette("PALETTE"), BuildBackground, then every sheet of kPictureLoadOrder.

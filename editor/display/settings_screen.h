@@ -5,15 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/display/sheet_cells.h"
 #include "editor/display/surface_bank.h"
 #include "editor/state/editor_state.h"
 #include "song/song.h"
-
-constexpr int kSettingsFieldCount = 5;
-// Highlight of settings field f at (x, 406 + y); its number stands 8 px to the right.
-// The same table gives the 48x16 boxes that pick a field.
-constexpr std::array<int, kSettingsFieldCount> kSettingsFieldX{56, 56, 56, 392, 392};
-constexpr std::array<int, kSettingsFieldCount> kSettingsFieldY{17, 35, 53, 35, 53};
 
 // The whole settings screen on the back page; advances the highlight animation.
 void DrawSettingsScreen(SurfaceBank& bank, const Song& song, EditorState& state);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <cstdint>
 
 #include "editor/display/cell.h"
@@ -25,6 +26,7 @@ constexpr int kSurfaceDrams = 16;         // "DRAMS": five drum pictures
 constexpr int kSurfaceCheck = 17;         // "CHECK": the two option boxes
 constexpr int kSurfaceVuno = 18;          // "VUNO": title picture
 constexpr int kSurfaceTorva = 19;         // "TORVA": logo
+constexpr int kSurfaceSign = 20;          // "SIGN": the sign's letters and plate
 constexpr int kSurfaceWavePreview0 = 30;  // + track (0..2): 128x50 waveform previews
 constexpr int kSurfaceEnvelopePreview0 = 40;  // + track (0..2): 64x20 envelope previews
 constexpr int kSurfaceMeter = 511;        // "METER": frame meter strips
@@ -55,9 +57,12 @@ constexpr Cell HighlightFrameCell(int frame) {
 // ---- "NOTE" sheet (surface 5): icon k of 12x12, ten to a row ----
 constexpr int kNoteIconCount = 100;
 constexpr int kNoteIconSize = 12;
+constexpr int kNoteIconsPerRow = 10;
 constexpr int kPercussionPanIcon = 99;  // the percussion track draws its pans with this icon
 constexpr Cell NoteIconCell(int k) {
-    return Cell{12 * (k % 10), 12 * (k / 10), 12 * (k % 10) + 12, 12 * (k / 10) + 12};
+    const int x = kNoteIconSize * (k % kNoteIconsPerRow);
+    const int y = kNoteIconSize * (k / kNoteIconsPerRow);
+    return Cell{x, y, x + kNoteIconSize, y + kNoteIconSize};
 }
 // All 100 icon cells, made once at compile time.
 constexpr std::array<Cell, kNoteIconCount> MakeNoteIconCells() {
@@ -70,10 +75,11 @@ inline constexpr std::array<Cell, kNoteIconCount> kNoteIconCells = MakeNoteIconC
 // ---- "FIGURE" sheet (surface 6): digit d of 8x16 ----
 constexpr int kDigitWidth = 8;
 constexpr int kDigitHeight = 16;
-constexpr Cell DigitCell(int d) { return Cell{8 * d, 0, 8 * d + 8, 16}; }
+constexpr Cell DigitCell(int d) { return Cell{kDigitWidth * d, 0, kDigitWidth * (d + 1), kDigitHeight}; }
+constexpr int kNumberDigits = 5;           // DrawNumber: five places, right-aligned
+constexpr int kNumberWidth = kNumberDigits * kDigitWidth;
 
 // ---- "DRAMS" sheet (surface 16): five drum pictures of 12x12 ----
-constexpr int kDrumPictureCount = 5;
 constexpr Cell DrumPictureCell(int c) { return Cell{12 * c, 0, 12 * c + 12, 12}; }
 // Drum picture by key pair (key / 2); -1: keys 22 and 23 have no picture.
 constexpr std::array<int, 12> kDrumPictureOfKeyPair{0, 0, 1, 1, 2, 2, 3, 4, 4, 4, 4, -1};
@@ -153,6 +159,13 @@ constexpr int kLeftStripRight = 8;         // x 0..8, y 8..408 scrolls back
 constexpr int kRightStripLeft = 632;       // x 632..640, y 8..408 scrolls forward
 constexpr int kStripTop = 8;
 constexpr int kStripBottom = 408;
+// The strips are drawn over the whole height of the frame but scroll only beside the
+// key rows, ruler and pan lane: resting on the frame's corners scrolls nothing.
+constexpr int kStripHitTop = 16;
+constexpr int kStripHitBottom = 404;
+// In a window the pointer can stand a little past the page's right edge; the strip
+// still scrolls there.
+constexpr int kRightStripHitRight = 643;
 constexpr int kTopBorderY = 8;
 constexpr int kBottomBorderY = 404;
 
@@ -201,12 +214,21 @@ constexpr int kPositionNumberX = 400, kPositionNumberY = 423;
 constexpr int kMusicSizeNumberX = 400, kMusicSizeNumberY = 441;
 constexpr int kMusicWaitNumberX = 400, kMusicWaitNumberY = 459;
 
+// Settings field f: its highlight at (x, 406 + y), its number 8 px to the right.
+constexpr int kSettingsFieldCount = 5;
+constexpr std::array<int, kSettingsFieldCount> kSettingsFieldX{56, 56, 56, 392, 392};
+constexpr std::array<int, kSettingsFieldCount> kSettingsFieldY{17, 35, 53, 35, 53};
+constexpr int kSettingsFieldWidth = 48;    // highlight and number
+constexpr int kSettingsFieldHeight = 16;
+
 // ---- Settings screen, upper area ----
 constexpr int kWaveBoxLeft = 64, kWaveBoxTop = 54, kWaveBoxRight = 576, kWaveBoxBottom = 254;
 constexpr int kWaveCentreY = 154;          // value 0, dotted line
 constexpr int kWaveCentreX = 320;
 constexpr int kEnvelopeBoxLeft = 320, kEnvelopeBoxTop = 270;
 constexpr int kEnvelopeBoxRight = 576, kEnvelopeBoxBottom = 398;  // value v at y 398 - v
+constexpr int kWaveSampleWidth = 2;        // 256 samples across the wave box
+constexpr int kEnvelopePointWidth = 4;     // 64 points across the envelope box
 constexpr int kIconPickerX = 64, kIconPickerY = 270;  // icon k at (64 + 12(k%10), 270 + 12(k/10))
 constexpr int kWaveformLabelX = 64, kWaveformLabelY = 38;
 constexpr int kIconLabelX = 64, kIconLabelY = 254;
@@ -215,3 +237,60 @@ constexpr int kEnvelopeLabelX = 320, kEnvelopeLabelY = 254;
 // ---- Splash ----
 constexpr int kLogoX = 256, kLogoY = 156;
 constexpr int kTitlePictureX = 256, kTitlePictureY = 120;
+
+// ---- Hit areas: a press counts strictly inside (left < x < right, top < y < bottom) ----
+struct HitArea {
+    std::int32_t left, top, right, bottom;
+};
+constexpr bool Hits(const HitArea& a, std::int32_t x, std::int32_t y) {
+    return a.left < x && x < a.right && a.top < y && y < a.bottom;
+}
+
+// Piano roll. Column 48 (x 620..631) is hit although its notes are never drawn.
+constexpr HitArea kNoteGridHit{kGridLeft, kKeyRowsTop, kGridRight, kKeyRowsBottom};
+constexpr HitArea kRulerHit{kGridLeft, kRulerTop, kGridRight, kRulerBottom};
+constexpr HitArea kPanLaneHit{kGridLeft, kPanLaneTop, kGridRight, kPanLaneBottom};
+constexpr HitArea kLeftStripHit{-1, kStripHitTop, kLeftStripRight, kStripHitBottom};  // x 0..7
+constexpr HitArea kRightStripHit{kRightStripLeft, kStripHitTop, kRightStripHitRight,
+                                 kStripHitBottom};
+// A loop marker is grabbed in its ruler column anywhere below the note grid (ruler, pan
+// lane or panel), a taller area than the marker's picture on the ruler.
+constexpr std::int32_t kMarkerGrabTop = kRulerTop;
+
+// Lower panel.
+constexpr int kTrackTabCount = 4;
+constexpr HitArea kTrackTabsHit{kPanelX, kTabTop, kPanelX + kTrackTabCount * kTabWidth, kTabBottom};
+constexpr HitArea kLoopBoxHit{kCheckBoxesX, kLoopBoxTop, kCheckBoxesRight, kLowSpecBoxTop};
+constexpr HitArea kLowSpecBoxHit{kCheckBoxesX, kLowSpecBoxTop, kCheckBoxesRight, kCheckBoxesBottom};
+constexpr int kButtonCount = 9;            // three rows of three
+constexpr HitArea ButtonHit(int i) {
+    const int left = kButtonsX + kButtonWidth * (i % 3);
+    const int top = kButtonsY + kButtonHeight * (i / 3);
+    return HitArea{left, top, left + kButtonWidth, top + kButtonHeight};
+}
+
+// Settings screen.
+constexpr HitArea SettingsFieldHit(int f) {
+    const int left = kSettingsFieldX[static_cast<std::size_t>(f)];
+    const int top = kPanelY + kSettingsFieldY[static_cast<std::size_t>(f)];
+    return HitArea{left, top, left + kSettingsFieldWidth, top + kSettingsFieldHeight};
+}
+constexpr HitArea kIconPickerHit{kIconPickerX, kIconPickerY, kIconPickerX + CellWidth(kNoteSheetCell),
+                                 kIconPickerY + CellHeight(kNoteSheetCell)};
+constexpr HitArea kWaveBoxHit{kWaveBoxLeft, kWaveBoxTop, kWaveBoxRight, kWaveBoxBottom};
+constexpr HitArea kEnvelopeBoxHit{kEnvelopeBoxLeft, kEnvelopeBoxTop, kEnvelopeBoxRight,
+                                  kEnvelopeBoxBottom};
+constexpr HitArea kOkButtonHit{kOkButtonX, kOkButtonY, kOkButtonX + CellWidth(kOkSheetCell),
+                               kOkButtonY + CellHeight(kOkSheetCell)};
+
+// ---- "SIGN" sheet (surface 20) ----
+// "SIGN" sheet: 8x10 letters, sixteen to a row, in the order of kSignAlphabet, then the
+// plate's left cap, middle tile and right cap, 20 px high.
+constexpr int kSignSheetWidth = 128;
+constexpr int kSignSheetHeight = 50;
+inline constexpr std::string_view kSignAlphabet = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-!";
+constexpr int kSignLetterWidth = 8;
+constexpr int kSignLetterHeight = 10;
+constexpr Cell kSignLeftCapCell{0, 30, 6, 50};
+constexpr Cell kSignMiddleCell{8, 30, 16, 50};
+constexpr Cell kSignRightCapCell{16, 30, 22, 50};

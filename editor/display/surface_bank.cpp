@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "editor/display/bmp_decoder.h"
+#include "editor/display/page_changes.h"
 #include "editor/display/surface_copy.h"
 
 namespace {
@@ -34,6 +35,7 @@ bool SurfaceBank::InitDisplay(int width, int height, bool deviceReady) {
     for (auto& page : pages_) page.assign(size, 0);
     back_ = 1;
     frontDraws_.clear();
+    shown_.clear();
     return true;
 }
 
@@ -51,6 +53,7 @@ void SurfaceBank::ShutdownDisplay() {
     pageWidth_ = 0;
     pageHeight_ = 0;
     frontDraws_.clear();
+    shown_ = {};
     if (out_ != nullptr) out_->LeaveFullScreen();
 }
 
@@ -158,7 +161,18 @@ void SurfaceBank::FlipPages() {
 
 void SurfaceBank::Present() {
     if (out_ == nullptr || pageWidth_ != kScreenWidth || pageHeight_ != kScreenHeight) return;
-    out_->Present(pages_[static_cast<std::size_t>(1 - back_)].data(), palette_.data());
+    const auto& page = pages_[static_cast<std::size_t>(1 - back_)];
+    PageRect changed = kWholePage;
+    if (!shown_.empty() && shownPalette_ == palette_) {
+        changed = ChangedRect(shown_.data(), page.data(), kScreenWidth, kScreenHeight);
+        if (changed.Empty()) {
+            out_->KeepFrame();
+            return;
+        }
+    }
+    shown_ = page;
+    shownPalette_ = palette_;
+    out_->Present(page.data(), palette_.data(), changed);
 }
 
 const std::uint8_t* SurfaceBank::BackPage() const {

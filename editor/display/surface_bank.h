@@ -1,6 +1,7 @@
 // The editor's display: two 640 x 480 pages of palette indices, a 256-entry palette
 // and 512 numbered 8-bit surfaces with colour key 0. Plain memory; only FlipPages
-// (and ShutdownDisplay) hand the visible page to a DisplayOut.
+// (and ShutdownDisplay) hand the visible page to a DisplayOut, and only when it differs
+// from the page shown before.
 #pragma once
 
 #include <array>
@@ -62,13 +63,12 @@ public:
     void FillSurface(int n);
     void ClearBackBuffer();
     // Shows the back page (paced by the DisplayOut); the old front page becomes the back page.
+    // A page identical to the one last shown, palette included, is not presented again.
     void FlipPages();
 
     // Inspection, for drawing code and tests. Pages are null before InitDisplay.
     const std::uint8_t* BackPage() const;
     const std::uint8_t* FrontPage() const;
-    int PageWidth() const { return pageWidth_; }
-    int PageHeight() const { return pageHeight_; }
     const Surface* SurfaceAt(int n) const;  // null when empty or out of range
     const std::array<PaletteEntry, 256>& Palette() const { return palette_; }
 
@@ -93,4 +93,6 @@ private:
     std::array<Surface, kSurfaceCount> surfaces_;
     std::array<bool, kSurfaceCount> used_{};
     std::vector<FrontDraw> frontDraws_;  // drawn onto the visible page since the last present
+    std::vector<std::uint8_t> shown_;    // the page last handed to out_; empty: none yet
+    std::array<PaletteEntry, 256> shownPalette_{};
 };

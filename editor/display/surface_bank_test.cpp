@@ -265,6 +265,62 @@ TEST_F(SurfaceBankTest, FrontPageDrawingIsShownWithTheNextFrame) {
     EXPECT_EQ(display.pages[1][0], 0);
 }
 
+// The frame loop redraws every page from scratch; only a page that differs from the one
+// on screen is presented, with the rectangle that holds its changes.
+TEST_F(SurfaceBankTest, OnlyChangedPagesArePresentedWithTheirChangedRectangle) {
+    LoadTestPalette();
+    auto frame = [this](bool withDot) {
+        bank.ClearBackBuffer();
+        FillBack(10, 10, 2, 2, 3);
+        if (withDot) FillBack(100, 200, 1, 1, 1);
+        bank.FlipPages();
+    };
+    frame(false);
+    ASSERT_EQ(display.presents, 1);
+    EXPECT_EQ(display.rects[0].left, 0);  // the first page is shown whole
+    EXPECT_EQ(display.rects[0].right, 640);
+    EXPECT_EQ(display.rects[0].bottom, 480);
+    frame(false);
+    frame(false);
+    EXPECT_EQ(display.presents, 1);
+    EXPECT_EQ(display.kept, 2);
+    frame(true);
+    ASSERT_EQ(display.presents, 2);
+    const PageRect dot = display.rects[1];
+    EXPECT_EQ(dot.left, 100);
+    EXPECT_EQ(dot.top, 200);
+    EXPECT_EQ(dot.right, 101);
+    EXPECT_EQ(dot.bottom, 201);
+    EXPECT_EQ(display.pages[1][200 * 640 + 100], 1);
+    frame(false);  // the dot goes again: compared with what is on screen, not the older page
+    ASSERT_EQ(display.presents, 3);
+    EXPECT_EQ(display.rects[2].left, 100);
+    EXPECT_EQ(display.rects[2].bottom, 201);
+    EXPECT_EQ(display.pages[2][200 * 640 + 100], 0);
+}
+
+TEST_F(SurfaceBankTest, APaletteChangeAlonePresentsTheWholePage) {
+    LoadTestPalette();
+    FillBack(10, 10, 2, 2, 9);
+    bank.FlipPages();
+    FillBack(10, 10, 2, 2, 9);
+    bank.FlipPages();
+    ASSERT_EQ(display.presents, 1);
+    TestBmp spec;
+    spec.colours.assign(256, {255, 255, 255});
+    spec.colours[9] = {90, 90, 90};
+    pictures.Add("PALETTE", MakeBmp(spec));
+    ASSERT_TRUE(bank.LoadPalette("PALETTE"));
+    FillBack(10, 10, 2, 2, 9);
+    bank.FlipPages();
+    ASSERT_EQ(display.presents, 2);
+    EXPECT_EQ(display.lastPalette[9].red, 90);
+    EXPECT_EQ(display.rects[1].left, 0);
+    EXPECT_EQ(display.rects[1].top, 0);
+    EXPECT_EQ(display.rects[1].right, 640);
+    EXPECT_EQ(display.rects[1].bottom, 480);
+}
+
 TEST_F(SurfaceBankTest, ShutdownBlanksBothPagesEmptiesEverySlotAndLeavesFullScreen) {
     LoadTestPalette();
     FillBack(0, 0, 4, 4, 2);
@@ -273,8 +329,10 @@ TEST_F(SurfaceBankTest, ShutdownBlanksBothPagesEmptiesEverySlotAndLeavesFullScre
     bank.CreateBlankSurface(3, 3, 0);
     display.pages.clear();
     bank.ShutdownDisplay();
-    ASSERT_EQ(display.pages.size(), 2u);
-    for (const auto& frame : display.pages) EXPECT_EQ(frame[0], 0);
+    // Two black frames: the first is presented, the second is the same and only kept.
+    ASSERT_EQ(display.pages.size(), 1u);
+    EXPECT_EQ(display.pages[0][0], 0);
+    EXPECT_EQ(display.kept, 1);
     EXPECT_EQ(display.leaves, 1);
     for (int n = 0; n < kSurfaceCount; ++n) EXPECT_EQ(bank.SurfaceAt(n), nullptr) << n;
     EXPECT_EQ(bank.BackPage(), nullptr);

@@ -5,6 +5,36 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+// One row of a keyed copy, eight pixels at a time: the editor redraws its whole screen
+// every frame, and a byte-by-byte select made most of an idle frame's cost.
+void CopyKeyedRow(std::uint8_t* dst, const std::uint8_t* src, std::size_t count) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint64_t s = 0;
+        std::memcpy(&s, src + i, 8);
+        if (s == 0) continue;
+        // Bit 7 of each byte: set where the source pixel is not 0.
+        const std::uint64_t opaque = (((s & kLow7) + kLow7) | s) & ~kLow7;
+        if (opaque == ~kLow7) {
+            std::memcpy(dst + i, &s, 8);
+            continue;
+        }
+        const std::uint64_t mask = (opaque >> 7) * 0xFF;
+        std::uint64_t d = 0;
+        std::memcpy(&d, dst + i, 8);
+        d = (s & mask) | (d & ~mask);
+        std::memcpy(dst + i, &d, 8);
+    }
+    for (; i < count; ++i) {
+        if (src[i] != 0) dst[i] = src[i];
+    }
+}
+
+}  // namespace
+
 bool CellInside(const Cell& cell, int width, int height) {
     return cell.left >= 0 && cell.top >= 0 && cell.right > cell.left && cell.bottom > cell.top &&
            cell.right <= width && cell.bottom <= height;
@@ -34,14 +64,10 @@ bool CopyCell(const IndexBuffer& source, const Cell& cell, const IndexBuffer& ta
     const std::size_t srcStride = copy.empty() ? sw : cw;
     std::uint8_t* dst = target.pixels + static_cast<std::size_t>(y) * tw + static_cast<std::size_t>(x);
     for (std::size_t r = 0; r < ch; ++r, src += srcStride, dst += tw) {
-        if (!keyed) {
+        if (keyed) {
+            CopyKeyedRow(dst, src, cw);
+        } else {
             std::memcpy(dst, src, cw);
-            continue;
-        }
-        // Branch-free select so the compiler can vectorise the keyed copy.
-        for (std::size_t i = 0; i < cw; ++i) {
-            const std::uint8_t s = src[i];
-            dst[i] = s != 0 ? s : dst[i];
         }
     }
     return true;

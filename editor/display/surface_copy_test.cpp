@@ -109,6 +109,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyTable,
                          ::testing::Combine(::testing::ValuesIn(kCopyCases), ::testing::Bool(),
                                             ::testing::Bool()));
 
+// Runs of transparent and of opaque pixels, longer and shorter than the eight a keyed
+// copy handles at once, at every offset within a row.
+TEST(CopyCell, KeyedCopyOfRunsKeepsTheTargetUnderEveryZero) {
+    const std::vector<std::vector<std::uint8_t>> rows = {
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+        {0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 5, 5, 5, 5, 5, 5, 0, 0, 9},
+        {128, 0, 255, 0, 1, 0, 127, 0, 0, 0x80, 0, 0, 0, 0, 0, 0, 0, 0x7F},
+        {0, 0, 0, 0, 0, 0, 0, 200},
+        {200, 0, 0, 0, 0, 0, 0, 0},
+        {3},
+    };
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& row = rows[r];
+        const int w = static_cast<int>(row.size());
+        for (int offset = 0; offset < 8; ++offset) {
+            std::vector<std::uint8_t> source(row);
+            GuardedBuffer target(w + offset, 1, true);
+            for (int x = 0; x < w + offset; ++x) target.At(x, 0) = kTargetFill;
+            ASSERT_TRUE(CopyCell(IndexBuffer{source.data(), w, 1}, Cell{0, 0, w, 1}, target.View(), offset, 0, true));
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t expected = row[static_cast<std::size_t>(x)] == 0 ? kTargetFill : row[static_cast<std::size_t>(x)];
+                ASSERT_EQ(target.At(x + offset, 0), expected) << "row " << r << " offset " << offset << " x " << x;
+            }
+        }
+    }
+}
+
 TEST(CopyCell, OverlappingCopyWithinOneBufferReadsTheOldPicture) {
     std::vector<std::uint8_t> pixels(10 * 10);
     for (int i = 0; i < 100; ++i) pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);

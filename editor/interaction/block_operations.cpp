@@ -18,7 +18,7 @@ void SelectAndCopy(const InputState& input, std::int32_t& selectPhase, std::uint
                    std::uint32_t musicSize) {
     if (selectPhase != kSelectDragging) {
         if (!LeftPressed(input)) return;
-        if (!InsideStrict(input.cursorX, input.cursorY, 44, 304, 632, 320)) return;
+        if (!CursorIn(input, kRulerHit)) return;
         const std::uint32_t step = scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX));
         if (step >= musicSize) return;
         clipboard.start = step;
@@ -46,7 +46,7 @@ void SelectAndCopy(const InputState& input, std::int32_t& selectPhase, std::uint
 void PasteBlock(const InputState& input, const Clipboard& clipboard, std::uint32_t scroll,
                 std::span<StepWord> track, std::uint32_t musicSize) {
     if (!LeftPressed(input)) return;
-    if (!InsideStrict(input.cursorX, input.cursorY, 44, 16, 632, 304)) return;
+    if (!CursorIn(input, kNoteGridHit)) return;
     const std::uint32_t first = scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX));
     const std::uint32_t usable = UsableLength(track, musicSize);
     // While a range is still being dragged its count is a width, not a number of held words.

@@ -5,13 +5,8 @@
 
 int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
     int hit = -1;
-    for (int i = 0; i < 9; ++i) {
-        const int column = i % 3;
-        const int row = i / 3;
-        if (InsideStrict(cursorX, cursorY, 496 + 48 * column, 408 + 24 * row, 544 + 48 * column,
-                         432 + 24 * row)) {
-            hit = i;
-        }
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (Hits(ButtonHit(i), cursorX, cursorY)) hit = i;
     }
     return hit;
 }
@@ -19,7 +14,28 @@ int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
 int HandleButtonPanel(const InputState& input, EditorState& state, bool editable, Clock& clock,
                       const std::function<void()>& closeEditor) {
     if (!LeftPressed(input)) return 1;
-    switch (ButtonAtCursor(input.cursorX, input.cursorY)) {
+    return PressPanelButton(ButtonAtCursor(input.cursorX, input.cursorY), state, editable, clock,
+                            closeEditor);
+}
+
+void HandleTransportKeys(const InputState& input, EditorState& state, bool editable, Clock& clock) {
+    for (std::size_t i = 0; i < input.commands.count; ++i) {
+        switch (input.commands.list[i]) {
+            case KeyCommand::PlayStop:
+                PressPanelButton(state.playing == 0 ? kButtonPlay : kButtonStop, state, editable, clock, {});
+                break;
+            case KeyCommand::Rewind:
+                PressPanelButton(kButtonRewind, state, editable, clock, {});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock,
+                     const std::function<void()>& closeEditor) {
+    switch (button) {
         case kButtonRewind:
             state.playing = 0;
             state.playCursor.position = 0;
@@ -50,7 +66,7 @@ int HandleButtonPanel(const InputState& input, EditorState& state, bool editable
             if (state.playing == 0 && editable) state.screenMode = 1;
             break;
         case kButtonSaveEnd:
-            closeEditor();
+            if (closeEditor) closeEditor();
             return 0;
         default:
             break;
@@ -61,7 +77,7 @@ int HandleButtonPanel(const InputState& input, EditorState& state, bool editable
 void SelectTrackTab(const InputState& input, std::int32_t& track, Clipboard& clipboard) {
     if (!LeftPressed(input)) return;
     const std::int32_t before = track;
-    if (InsideStrict(input.cursorX, input.cursorY, 0, 406, 256, 422)) track = input.cursorX / 64;
+    if (CursorIn(input, kTrackTabsHit)) track = (input.cursorX - kTrackTabsHit.left) / kTabWidth;
     if (track != before) {
         clipboard.start = 0;
         clipboard.end = 0;
@@ -71,6 +87,6 @@ void SelectTrackTab(const InputState& input, std::int32_t& track, Clipboard& cli
 
 void ToggleOptions(const InputState& input, std::uint8_t& options) {
     if (!LeftPressed(input)) return;
-    if (InsideStrict(input.cursorX, input.cursorY, 456, 408, 488, 440)) options ^= kOptionLoop;
-    if (InsideStrict(input.cursorX, input.cursorY, 456, 440, 488, 472)) options ^= kOptionLowSpec;
+    if (CursorIn(input, kLoopBoxHit)) options ^= kOptionLoop;
+    if (CursorIn(input, kLowSpecBoxHit)) options ^= kOptionLowSpec;
 }

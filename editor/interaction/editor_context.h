@@ -2,9 +2,12 @@
 #pragma once
 
 class Clock;
+class EditorPlayback;
 class EditorShell;
 class SoundSlotBank;
 class SurfaceBank;
+class UndoRecorder;
+class RecoveryKeeper;
 struct InputState;
 struct Song;
 
@@ -16,4 +19,7 @@ struct EditorContext {
     EditorShell& shell;  // message pump, software cursor, CloseEditor
     Clock& clock;        // the millisecond tick count
     bool& newSongPending;
+    EditorPlayback& playback;  // the audio stream's steps; play, stop and rewind go through it
+    UndoRecorder* undo = nullptr;  // the song's undo history; none: no undo
+    RecoveryKeeper* recovery = nullptr;  // writes recovery copies; none: no copies
 };

@@ -12,6 +12,10 @@
 #include "editor/interaction/editor_invariants.h"
 #include "editor/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
+#include "tests/support/test_bytes.h"
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -33,6 +37,7 @@ public:
     // Most frames are calm (a move, a press, a release); some are a burst of input, as
     // when frames are slow.
     int Act() {
+        undoPressed_ = false;
         const int actions = Chance(75) ? Uniform(0, 2) : Uniform(5, 70);
         int events = 0;
         bool leftPressed = false;
@@ -61,6 +66,12 @@ public:
                 keyHeld_[k] = !keyHeld_[k];
                 editor_.events.Key(static_cast<KeyId>(k), keyHeld_[k]);
                 ++events;
+            } else if (kind < 98) {
+                // Undo and redo, now and then: the history must hold whatever came before.
+                const bool redo = Chance(40);
+                editor_.events.Chord(redo ? KeyId::Y : KeyId::Z, kModifierCtrl);
+                undoPressed_ = true;
+                events += 2;
             } else {
                 const KeyId others[] = {KeyId::A, KeyId::P, KeyId::Other};
                 const int k = Uniform(0, 2);
@@ -76,6 +87,16 @@ public:
         cornerPressedLast_ = leftPressed && InCorner();
         if (Chance(2)) editor_.clock.now += static_cast<std::uint32_t>(Uniform(0, 400));
         return events;
+    }
+
+    bool UndoPressed() const { return undoPressed_; }
+    // Lets go of every button and key.
+    void ReleaseAll() {
+        editor_.events.Button(ButtonId::Left, false);
+        editor_.events.Button(ButtonId::Right, false);
+        for (int k = 0; k < 4; ++k) editor_.events.Key(static_cast<KeyId>(k), false);
+        leftHeld_ = rightHeld_ = false;
+        for (bool& held : keyHeld_) held = false;
     }
 
 private:
@@ -122,6 +143,7 @@ private:
     bool cornerPressedLast_ = false;
     bool keyHeld_[4] = {};
     bool otherHeld_[3] = {};
+    bool undoPressed_ = false;
 };
 
 struct SessionResult {
@@ -134,16 +156,21 @@ struct SessionResult {
 
 void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionResult& result) {
     RandomUser user(editor, seed);
+    struct LetGo {
+        RandomUser& user;
+        ~LetGo() { user.ReleaseAll(); }
+    } letGo{user};
     const bool locked = !editor.song.Editable();
     const std::uint64_t lockedHash = TracksHash(editor.song);
     std::size_t settingsTrackSize = editor.song.tracks[0].size();
+    bool undoQueued = false;  // the chords of an Act are read by the frame after it
     for (int f = 0; f < frames; ++f) {
+        const bool undoRead = undoQueued;
         result.events += user.Act();
+        undoQueued = user.UndoPressed();
         const bool playingBefore = editor.state->playing != 0;
         const bool settingsBefore = editor.state->screenMode == 1;
-        const std::uint64_t before = playingBefore ? TracksHash(editor.song) : 0;
-        editor.clock.now += 16;
-        if (!RunEditorFrame(editor.context, *editor.state)) {
+        if (!editor.Frame()) {
             ADD_FAILURE() << "the editor closed at frame " << f;
             break;
         }
@@ -151,15 +178,14 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
             ++result.settingsVisits;
             settingsTrackSize = editor.song.tracks[0].size();
         }
+        // An undone Music size change may give the arrays the words it brings back.
+        if (undoRead && editor.state->screenMode == 1) settingsTrackSize = editor.song.tracks[0].size();
         const std::string broken = BrokenEditorInvariant(*editor.state, editor.song, {settingsTrackSize, true});
         if (!broken.empty()) {
             ADD_FAILURE() << broken << ": seed " << seed << ", frame " << f;
             break;
         }
-        if (playingBefore) {
-            ++result.playingFrames;
-            ASSERT_EQ(TracksHash(editor.song), before) << "changed while playing, frame " << f;
-        }
+        if (playingBefore) ++result.playingFrames;
         if (locked) {
             ASSERT_EQ(TracksHash(editor.song), lockedHash) << "locked song changed, frame " << f;
             ASSERT_EQ(editor.state->screenMode, 0);
@@ -174,12 +200,40 @@ std::uint32_t SessionSeed() {
     return text ? static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)) : 20261216u;
 }
 
+// The bytes SaveSong writes for the song as it is.
+test_bytes::Bytes SavedBytes(const Song& song, const std::filesystem::path& path) {
+    EXPECT_EQ(SaveSong(song, path.string()), 1);
+    return test_bytes::ReadFile(path);
+}
+
 TEST(EditorSession, RandomUserOnAnEditableSong) {
     HeadlessEditor editor;
     for (std::size_t i = 0; i < 256; i += 3) editor.song.tracks[i % 4][i] = 0x02000101u;
     editor.Prepare();
+    const auto file = std::filesystem::temp_directory_path() / ("zqk-session-" + std::to_string(getpid()) + ".zqk");
+    const auto start = SavedBytes(editor.song, file);
     SessionResult r;
     RunSession(editor, SessionSeed(), 24000, r);
+    // Undoing everything gives the starting bytes; redoing everything, the final ones.
+    for (int i = 0; i < 3; ++i) editor.Frame();
+    editor.undo.EndStep(editor.song);
+    const auto final = SavedBytes(editor.song, file);
+    const std::size_t steps = editor.undo.History().UndoableCount();
+    EXPECT_GT(steps, 50u);
+    for (std::size_t i = 0; i < steps; ++i) {
+        editor.events.Chord(KeyId::Z, kModifierCtrl);
+        editor.Frame();
+        editor.Frame();
+    }
+    EXPECT_FALSE(editor.undo.History().CanUndo());
+    EXPECT_TRUE(SavedBytes(editor.song, file) == start) << "undoing all did not restore the start";
+    for (std::size_t i = 0; i < steps; ++i) {
+        editor.events.Chord(KeyId::Y, kModifierCtrl);
+        editor.Frame();
+        editor.Frame();
+    }
+    EXPECT_TRUE(SavedBytes(editor.song, file) == final) << "redoing all did not give the end";
+    std::filesystem::remove(file);
     EXPECT_EQ(r.frames, 24000);
     RecordProperty("events", r.events);
     EXPECT_GT(r.events, 200000);

@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
+#include "editor/history/undo_recorder.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/editor_state.h"
@@ -15,6 +18,7 @@
 #include "platform/clock.h"
 #include "song/song.h"
 #include "song/song_file.h"
+#include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_display.h"
@@ -26,27 +30,40 @@ struct HeadlessEditor {
     // `withSound`: a bank that takes buffers (nothing is heard); else a silent one.
     // `withPictures`: the real embedded pictures; else every surface stays blank.
     explicit HeadlessEditor(bool withSound = false, bool withPictures = false)
-        : sound(ProgramForm::Editor),
-          display(&screen, messages,
-                  withPictures ? PictureLookup(editor_pictures::Find)
-                               : PictureLookup([](std::string_view) {
-                                     return std::span<const std::uint8_t>();
-                                 })),
+        : HeadlessEditor(withSound, withPictures ? PictureLookup(editor_pictures::Find)
+                                                 : PictureLookup([](std::string_view) {
+                                                       return std::span<const std::uint8_t>();
+                                                   })) {}
+    // With pictures found by `pictures` instead.
+    HeadlessEditor(bool withSound, PictureLookup pictures)
+        : display(&screen, messages, std::move(pictures)),
           shell(events, dialogs, messages, song, sound, display, input),
-          context{song, sound, display, input, shell, clock, shell.NewSongPending()},
+          playback(sound, song),
+          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo},
           state(std::make_unique<EditorState>()) {
         sound.InitSound(withSound);
         display.InitDisplay(kScreenWidth, kScreenHeight);
         InitNewSong(song);
+        shell.SetStopPlayback([this] { playback.Stop(); });
     }
 
     // Prepares the editor as RunEditor does, without the splash.
     void Prepare() { PrepareEditor(context); }
 
-    // One frame of the loop with the clock moved on by a 60 Hz frame first.
+    // One frame of the loop with the clock moved on by a 60 Hz frame first, and the
+    // audio stream pulled up to that time, as a device would meanwhile.
     bool Frame() {
         clock.now += 16;
+        RenderAudioTo(audioMs + 16);
         return RunEditorFrame(context, *state);
+    }
+    // Pulls the stream (discarding it) until `ms` milliseconds of audio have been made.
+    void RenderAudioTo(std::uint64_t ms) {
+        audioMs = ms;
+        const std::uint64_t target = ms * 441 / 20;
+        std::vector<std::int16_t> scratch(2 * (target - audioFrames));
+        playback.RenderAudio(scratch.data(), target - audioFrames);
+        audioFrames = target;
     }
     // The pointer goes to (x, y); the cursor follows at the end of the next frame.
     void MoveTo(int x, int y) {
@@ -76,6 +93,10 @@ struct HeadlessEditor {
     InputState input;
     EditorShell shell;
     FakeClock clock{1000};
+    EditorPlayback playback;
+    UndoRecorder undo;
     EditorContext context;
+    std::uint64_t audioMs = 0;      // audio made so far by Frame
+    std::uint64_t audioFrames = 0;
     std::unique_ptr<EditorState> state;
 };

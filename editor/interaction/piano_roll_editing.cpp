@@ -18,14 +18,18 @@ std::uint32_t DropStep(std::int32_t cursorX, std::uint32_t scroll) {
     return scroll + static_cast<std::uint32_t>(ColumnAtX(cursorX));
 }
 
-// Screen x of a marker's column, left edge, without wrapping for values far away.
+// Screen x of a marker's column, left edge. The distance from the scroll is a signed
+// 32-bit value, so a "negative" marker near the song's start sits just left of the grid
+// and can be grabbed there; it is widened before the multiplication so a huge distance
+// never wraps back onto the screen.
 std::int64_t MarkerColumnLeft(std::uint32_t value, std::uint32_t scroll) {
-    return (static_cast<std::int64_t>(value) - static_cast<std::int64_t>(scroll)) * 12 + 44;
+    const auto columns = static_cast<std::int32_t>(value - scroll);
+    return static_cast<std::int64_t>(columns) * kStepWidth + kGridLeft;
 }
 
 bool OnMarkerColumn(std::int32_t cursorX, std::uint32_t value, std::uint32_t scroll) {
     const std::int64_t left = MarkerColumnLeft(value, scroll);
-    return left < cursorX && cursorX < left + 12;
+    return left < cursorX && cursorX < left + kStepWidth;
 }
 
 }  // namespace
@@ -39,10 +43,10 @@ void ToggleNoteAtCursor(const InputState& input, std::span<StepWord> track,
                         const SongHeader& header, std::uint32_t scroll, std::int32_t trackNumber,
                         SlotControl& sound) {
     if (!LeftPressed(input)) return;
-    if (!InsideStrict(input.cursorX, input.cursorY, 44, 16, 632, 304)) return;
+    if (!CursorIn(input, kNoteGridHit)) return;
     const std::uint32_t step = scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX));
     if (!EditableStep(step, header, track.size())) return;
-    const std::int32_t key = 24 - (input.cursorY - 4) / 12;
+    const std::int32_t key = KeyAtY(input.cursorY);
     sound.PlaySlot(VoiceSlot(trackNumber, key), kPlayOnce);
     track[step] ^= StepWord{1} << key;
 }
@@ -50,26 +54,25 @@ void ToggleNoteAtCursor(const InputState& input, std::span<StepWord> track,
 void SetPanAtCursor(const InputState& input, std::span<StepWord> track, const SongHeader& header,
                     std::uint32_t scroll) {
     if (!LeftPressed(input)) return;
-    if (!InsideStrict(input.cursorX, input.cursorY, 44, 320, 632, 404)) return;
+    if (!CursorIn(input, kPanLaneHit)) return;
     const std::uint32_t step = scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX));
     if (!EditableStep(step, header, track.size())) return;
-    const auto code = static_cast<PanCode>(8 - (input.cursorY - 308) / 12);
+    const auto code = static_cast<PanCode>(PanAtY(input.cursorY));
     StepWord& word = track[step];
     word = WithPan(word, PanOf(word) == code ? PanCode{0} : code);
 }
 
 void SetPlayPositionAtCursor(const InputState& input, PlayCursor& cursor, std::uint32_t scroll) {
     if (!LeftPressed(input)) return;
-    if (!InsideStrict(input.cursorX, input.cursorY, 44, 304, 632, 320)) return;
+    if (!CursorIn(input, kRulerHit)) return;
     cursor.position =
         static_cast<std::int32_t>(scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX)));
 }
 
 void ScrollAtEdges(const InputState& input, std::uint32_t& scroll, std::uint32_t& lastScrollTime,
                    Clock& clock) {
-    const bool rowsOk = 16 < input.cursorY && input.cursorY < 404;
-    const bool right = rowsOk && 632 < input.cursorX && input.cursorX <= 642;
-    const bool left = rowsOk && !right && 0 <= input.cursorX && input.cursorX < 8;
+    const bool right = CursorIn(input, kRightStripHit);
+    const bool left = !right && CursorIn(input, kLeftStripHit);
     const std::uint32_t now = clock.NowMs();
     if (!right && !left) {
         lastScrollTime = now;
@@ -85,7 +88,7 @@ void ScrollAtEdges(const InputState& input, std::uint32_t& scroll, std::uint32_t
 void DragLoopMarkers(const InputState& input, std::int32_t& markerDrag, std::uint32_t scroll,
                      SongHeader& header) {
     if (markerDrag == 0) {
-        if (!RightPressed(input) || input.cursorY <= 304) return;
+        if (!RightPressed(input) || input.cursorY <= kMarkerGrabTop) return;
         if (OnMarkerColumn(input.cursorX, header.loopStart, scroll)) {
             markerDrag = 1;
         } else if (OnMarkerColumn(input.cursorX, header.loopEnd, scroll)) {

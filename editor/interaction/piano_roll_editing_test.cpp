@@ -336,16 +336,29 @@ TEST_F(DragLoopMarkersTest, MarkerInColumn48IsGrabbed) {
     EXPECT_EQ(markerDrag, 2);
 }
 
-TEST_F(DragLoopMarkersTest, MarkersFarOutsideFromAFileAreNeitherGrabbedNorOverflow) {
-    const std::uint32_t farValues[] = {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu, 0x15555556u};
-    for (std::uint32_t value : farValues) {
-        song.header.loopStart = value;
-        song.header.loopEnd = value;
-        for (std::int32_t x = 0; x < 640; x += 3) {
+// Markers are read as signed distances from the scroll: -1 and -2 at scroll 0 stand just
+// left of the grid and are grabbed there; far values never reach the screen, and a
+// distance whose 32-bit product would wrap (0x15555556 x 12 = 8) does not land on it.
+TEST_F(DragLoopMarkersTest, MarkersReadAsSignedDistancesFromTheScroll) {
+    struct Case {
+        std::uint32_t value, scroll;
+        std::int32_t firstX, lastX;  // the grabbing x range; empty when firstX > lastX
+    };
+    const Case cases[] = {
+        {0xFFFFFFFFu, 0, 33, 43},   {0xFFFFFFFEu, 0, 21, 31},   {0xFFFFFFFDu, 0, 9, 19},
+        {0xFFFFFFFFu, 16, 1, 0},    {0xFFFFFFFFu, 4096, 1, 0},  {0x7FFFFFFFu, 0, 1, 0},
+        {0x7FFFFFFFu, 4096, 1, 0},  {0x80000000u, 0, 1, 0},     {0x80000000u, 4096, 1, 0},
+        {0x15555556u, 0, 1, 0},     {0x15555556u, 4096, 1, 0},  {4095u, 4096, 33, 43},
+    };
+    for (const Case& c : cases) {
+        song.header.loopStart = c.value;
+        song.header.loopEnd = c.value;
+        for (std::int32_t x = 0; x < 640; ++x) {
             markerDrag = 0;
-            Frame(x, 310, kMouseRight, kMouseRight, 4096);
-            Frame(x, 310, kMouseRight, kMouseRight, 0);
-            ASSERT_EQ(markerDrag, 0) << value << " at " << x;
+            Frame(x, 310, kMouseRight, kMouseRight, c.scroll);
+            const bool inside = c.firstX <= x && x <= c.lastX;
+            ASSERT_EQ(markerDrag, inside ? 1 : 0)
+                << std::hex << c.value << std::dec << " scroll " << c.scroll << " at " << x;
         }
     }
 }

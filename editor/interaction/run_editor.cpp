@@ -10,11 +10,15 @@
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/settings_screen.h"
+#include "editor/display/sign.h"
 #include "editor/display/splash.h"
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/button_panel.h"
+#include "editor/interaction/edit_commands.h"
+#include "editor/recovery/recovery_keeper.h"
 #include "editor/interaction/piano_roll_editing.h"
+#include "editor/interaction/playback_sync.h"
 #include "editor/interaction/screen_hits.h"
 #include "editor/interaction/settings_panel.h"
 #include "editor/shell/editor_shell.h"
@@ -27,12 +31,12 @@
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
 
-namespace {
-
 void RebuildEditorVoices(EditorContext& context) {
     RebuildVoices(context.sound, context.song, ProgramForm::Editor,
                   [&context](int track) { RedrawPreviews(context.display, context.song, track); });
 }
+
+namespace {
 
 std::span<StepWord> CurrentTrack(EditorContext& context, const EditorState& state) {
     const auto t = static_cast<std::size_t>(std::clamp(state.track, 0, kTrackCount - 1));
@@ -53,47 +57,51 @@ bool TimedSplashFrame(EditorContext& context, Draw draw) {
     return true;
 }
 
+// Notes, pans, markers and blocks, playing or not. The audio thread steps through the
+// same tracks and header, so they change under the bank's lock: an edit is heard from
+// the first step the stream reaches after this frame.
+void EditSong(EditorContext& context, EditorState& state) {
+    const InputState& input = context.input;
+    Song& song = context.song;
+    SoundSlotBank::Locked slots(context.sound);
+    DragLoopMarkers(input, state.markerDrag, state.scroll, song.header);
+    const std::span<StepWord> track = CurrentTrack(context, state);
+    const std::uint32_t size = song.header.musicSize;
+    switch (state.blockMode) {
+        case 0:
+            SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track, size);
+            ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track, slots);
+            SetPanAtCursor(input, track, song.header, state.scroll);
+            break;
+        case 1:
+            PasteBlock(input, state.clipboard, state.scroll, track, size);
+            break;
+        case 2:
+            ClearBlock(state.clipboard, track, size);
+            state.blockMode = 0;
+            break;
+        default:
+            break;
+    }
+}
+
 // Piano-roll screen; false once SAVE/END has closed the editor.
-bool RollFrame(EditorContext& context, EditorState& state) {
+bool RollFrame(EditorContext& context, EditorState& state, bool followMusic) {
     const InputState& input = context.input;
     Song& song = context.song;
     ScrollByKeys(input, state.scroll);
-    if (state.playing == 0) {
-        if (LeftPressed(input)) {
-            SetPlayPositionAtCursor(input, state.playCursor, state.scroll);
-            ToggleOptions(input, state.options);
-        }
-        if (song.Editable()) {
-            DragLoopMarkers(input, state.markerDrag, state.scroll, song.header);
-            const std::span<StepWord> track = CurrentTrack(context, state);
-            const std::uint32_t size = song.header.musicSize;
-            switch (state.blockMode) {
-                case 0:
-                    SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track,
-                                  size);
-                    ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track,
-                                       context.sound);
-                    SetPanAtCursor(input, track, song.header, state.scroll);
-                    break;
-                case 1:
-                    PasteBlock(input, state.clipboard, state.scroll, track, size);
-                    break;
-                case 2:
-                    ClearBlock(state.clipboard, track, size);
-                    state.blockMode = 0;
-                    break;
-                default:
-                    break;
-            }
-        }
-        ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
-    } else {
+    if (followMusic) {
         // The view follows the music; a loop start or song length beyond the view's
         // range (possible only from a file) keeps it at the last page it can show.
-        const std::int32_t page = AdvanceStepEditor(state.playCursor, song, state.options,
-                                                    state.playing, context.sound, context.clock);
+        const std::int32_t page = StepPage(state.playCursor.position);
         state.scroll = std::min(static_cast<std::uint32_t>(std::max(page, 0)), kScrollLimit);
     }
+    if (state.playing == 0 && LeftPressed(input)) {
+        SetPlayPositionAtCursor(input, state.playCursor, state.scroll);
+        ToggleOptions(input, state.options);
+    }
+    if (song.Editable()) EditSong(context, state);
+    if (state.playing == 0) ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
     if (LeftPressed(input) && !RightHeld(input)) {
         if (HandleButtonPanel(input, state, song.Editable(), context.clock,
                               [&context] { context.shell.CloseEditor(); }) == 0) {
@@ -101,6 +109,7 @@ bool RollFrame(EditorContext& context, EditorState& state) {
         }
         SelectTrackTab(input, state.track, state.clipboard);
     }
+    if (!RightHeld(input)) HandleTransportKeys(input, state, song.Editable(), context.clock);
     DrawRollScreen(context.display, song, state);
     return true;
 }
@@ -126,6 +135,34 @@ void SettingsFrame(EditorContext& context, EditorState& state) {
 }
 
 bool MeterShown(const InputState& input) { return (input.keysHeld & kKeyA) != 0; }
+
+UndoFrame UndoFrameOf(const EditorState& state, const InputState& input, std::uint32_t now) {
+    UndoFrame frame;
+    frame.screenMode = state.screenMode;
+    frame.track = state.track;
+    frame.blockMode = state.blockMode;
+    frame.settingsField = state.settingsField;
+    frame.mousePressed = input.mouseNew != 0;
+    frame.mouseHeld = input.mouseHeld != 0;
+    frame.settingKeys = ((input.keysRepeat | input.keysNew) & (kKeyUp | kKeyDown)) != 0;
+    frame.nowMs = now;
+    return frame;
+}
+
+// Places the sign must leave free: the cursor's cell and, in the settings screen, the
+// field whose value is being changed.
+void DrawFrameSign(EditorContext& context, EditorState& state, std::uint32_t now) {
+    if (!state.sign.active) return;
+    const InputState& input = context.input;
+    std::array<Cell, 2> keep{Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16},
+                             Cell{0, 0, 0, 0}};
+    if (state.screenMode == 1 && state.settingsField >= 0 && state.settingsField < kSettingsFieldCount) {
+        const auto f = static_cast<std::size_t>(state.settingsField);
+        keep[1] = Cell{kSettingsFieldX[f], kSettingsFieldY[f] + 406, kSettingsFieldX[f] + 48,
+                       kSettingsFieldY[f] + 422};
+    }
+    DrawSign(context.display, state.sign, now, keep);
+}
 
 }  // namespace
 
@@ -167,11 +204,20 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
     SurfaceBank& display = context.display;
     if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::Start);
     UpdateInput(input);
+    const PlaybackMark mark = PullPlayback(context.playback, state);
+    RunEditCommands(context, state);
+    UndoRecorder* undo = context.song.Editable() ? context.undo : nullptr;
+    const std::uint32_t now = context.clock.NowMs();
+    if (undo != nullptr) undo->BeforeHandlers(context.song, UndoFrameOf(state, input, now));
     if (state.screenMode == 0) {
-        if (!RollFrame(context, state)) return false;
+        if (!RollFrame(context, state, mark.followMusic)) return false;
     } else {
         SettingsFrame(context, state);
     }
+    PushPlayback(context.playback, state, mark);
+    if (undo != nullptr) undo->AfterHandlers(context.song);
+    if (undo != nullptr && context.recovery != nullptr) context.recovery->AfterFrame(undo->ChangeCount(), now);
+    DrawFrameSign(context, state, now);
     context.shell.FollowPointer(input);
     DrawCursor(display, input, state.markerDrag);
     if (MeterShown(input)) DrawFrameMeter(display, MeterPhase::End);

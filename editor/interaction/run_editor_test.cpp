@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "editor/display/sheet_cells.h"
@@ -19,7 +24,7 @@ constexpr int kSettingsX = 520, kSettingsY = 468;
 constexpr int kSaveEndX = 616, kSaveEndY = 468;
 constexpr int kOkX = 616, kOkY = 468;
 
-// Closing blanks both pages, which shows two more pages.
+// Closing blanks both pages: two more frames.
 constexpr int kShutdownPages = 2;
 
 // Nonzero pixels of a page outside the rectangle.
@@ -65,7 +70,7 @@ class SplashTest : public ::testing::Test {
 protected:
     void SetUp() override {
         editor.clock.step = 1;
-        editor.screen.onPresent = [this](int n) {
+        editor.screen.onFrame = [this](int n, bool) {
             times.push_back(editor.clock.now);
             if (n == clickAt) {
                 editor.events.Button(ButtonId::Left, true);
@@ -84,7 +89,7 @@ protected:
 TEST_F(SplashTest, WithoutClickTheTitleStaysAfterTheTimedPhases) {
     escapeAt = 1000;
     EXPECT_FALSE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 1000 + kShutdownPages);
+    EXPECT_EQ(editor.screen.frames, 1000 + kShutdownPages);
     // Frames 1..396 (logo, bounce) last 13 ms at least; the title frames do not wait.
     for (int i = 1; i < 396; ++i) ASSERT_GE(times[i] - times[i - 1], 13u) << i;
     for (int i = 397; i < 999; ++i) ASSERT_EQ(times[i], times[396]) << i;
@@ -95,20 +100,20 @@ TEST_F(SplashTest, WithoutClickTheTitleStaysAfterTheTimedPhases) {
 TEST_F(SplashTest, ClickInTheLogoPhaseSkipsTheRest) {
     clickAt = 10;
     EXPECT_TRUE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 11);  // the next frame sees the press
+    EXPECT_EQ(editor.screen.frames, 11);  // the next frame sees the press
     EXPECT_EQ(editor.state->bounce.bounceY, 480 * 512);
 }
 
 TEST_F(SplashTest, ClickInTheBouncePhaseSkipsTheTitle) {
     clickAt = 100;
     EXPECT_TRUE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 101);
+    EXPECT_EQ(editor.screen.frames, 101);
 }
 
 TEST_F(SplashTest, ClickOnTheTitleEndsIt) {
     clickAt = 450;
     EXPECT_TRUE(RunSplash(editor.context, *editor.state));
-    EXPECT_EQ(editor.screen.presents, 451);
+    EXPECT_EQ(editor.screen.frames, 451);
 }
 
 TEST_F(SplashTest, EscapeClosesWithTheSaveDialogFromAnyPhase) {
@@ -116,11 +121,11 @@ TEST_F(SplashTest, EscapeClosesWithTheSaveDialogFromAnyPhase) {
     for (int at : when) {
         HeadlessEditor fresh;
         fresh.clock.step = 1;
-        fresh.screen.onPresent = [&fresh, at](int n) {
+        fresh.screen.onFrame = [&fresh, at](int n, bool) {
             if (n == at) fresh.events.Key(KeyId::Escape, true);
         };
         EXPECT_FALSE(RunSplash(fresh.context, *fresh.state)) << at;
-        EXPECT_EQ(fresh.screen.presents, at + kShutdownPages);
+        EXPECT_EQ(fresh.screen.frames, at + kShutdownPages);
         EXPECT_EQ(fresh.dialogs.saveCalls.size(), 1u);
     }
 }
@@ -129,7 +134,7 @@ TEST(Splash, NoFrameMeterEvenWithAHeld) {
     HeadlessEditor editor(false, true);
     editor.clock.step = 1;
     bool meterSeen = false;
-    editor.screen.onPresent = [&editor, &meterSeen](int n) {
+    editor.screen.onFrame = [&editor, &meterSeen](int n, bool) {
         if (n == 2) editor.events.Key(KeyId::A, true);
         const Surface* meter = editor.display.SurfaceAt(kSurfaceMeter);
         const std::uint8_t* front = editor.display.FrontPage();
@@ -162,7 +167,7 @@ TEST_F(SplashTest, LockedSongClosesWithoutDialog) {
 TEST(RunEditor, SplashClickEditEscape) {
     HeadlessEditor editor(true);
     editor.clock.step = 1;
-    editor.screen.onPresent = [&editor](int n) {
+    editor.screen.onFrame = [&editor](int n, bool) {
         switch (n) {
             case 3:
                 editor.events.Button(ButtonId::Left, true);
@@ -178,7 +183,7 @@ TEST(RunEditor, SplashClickEditEscape) {
         }
     };
     EXPECT_EQ(RunEditor(editor.context), 1);
-    EXPECT_EQ(editor.screen.presents, 12 + kShutdownPages);
+    EXPECT_EQ(editor.screen.frames, 12 + kShutdownPages);
     EXPECT_EQ(editor.song.tracks[0][4], 1u << 16);  // the splash's click changed nothing
     for (std::size_t i = 0; i < 256; ++i) {
         if (i != 4) {
@@ -186,6 +191,89 @@ TEST(RunEditor, SplashClickEditEscape) {
         }
     }
     EXPECT_EQ(editor.dialogs.saveCalls.size(), 1u);
+}
+
+// Every frame of a session is one call to the screen: a present when its page or the
+// palette differs from what is on screen, otherwise the frame is kept and nothing is
+// presented. The session: splash, a still roll, a cursor move, playback with its steps,
+// a stop, and a palette change.
+TEST(ChangedFramesOnly, AScriptedSessionPresentsEachChangedFrameOnceAndNoStillFrame) {
+    const auto realPalette = editor_pictures::Find("PALETTE");
+    ASSERT_FALSE(realPalette.empty());
+    std::vector<std::uint8_t> otherPalette(realPalette.begin(), realPalette.end());
+    std::uint32_t infoSize = 0;
+    std::memcpy(&infoSize, &otherPalette[14], 4);
+    otherPalette[14 + infoSize + 4] ^= 0xFF;  // colour 1's blue
+    bool paletteChanged = false;
+    HeadlessEditor editor(true, [&](std::string_view name) {
+        if (name == "PALETTE" && paletteChanged) return std::span<const std::uint8_t>(otherPalette);
+        return editor_pictures::Find(name);
+    });
+    std::vector<std::uint8_t> shown;
+    std::array<PaletteEntry, 256> shownPalette{};
+    std::function<void(int)> script;
+    editor.screen.onFrame = [&](int n, bool presented) {
+        const std::uint8_t* front = editor.display.FrontPage();
+        const bool same = !shown.empty() && std::equal(shown.begin(), shown.end(), front) &&
+                          shownPalette == editor.display.Palette();
+        EXPECT_NE(presented, same) << "frame " << n << (presented ? ": presented, unchanged" : ": changed, not presented");
+        if (presented) {
+            shown.assign(front, front + kScreenWidth * kScreenHeight);
+            shownPalette = editor.display.Palette();
+        }
+        if (script) script(n);
+    };
+    // Frames run, and how many of them were presented.
+    auto presentsOver = [&editor](int frames) {
+        const int presents = editor.screen.presents;
+        const int before = editor.screen.frames;
+        for (int i = 0; i < frames; ++i) EXPECT_TRUE(editor.Frame());
+        EXPECT_EQ(editor.screen.frames - before, frames) << "one call to the screen per frame";
+        return editor.screen.presents - presents;
+    };
+
+    // The splash: the logo slides in (a change every frame), the title stands still until
+    // the click at frame 420.
+    editor.clock.step = 1;
+    editor.Prepare();
+    int presentsAtFrame400 = -1;
+    script = [&editor, &presentsAtFrame400](int n) {
+        if (n == 400) presentsAtFrame400 = editor.screen.presents;
+        if (n == 420) {
+            editor.events.Button(ButtonId::Left, true);
+            editor.events.Button(ButtonId::Left, false);
+        }
+    };
+    ASSERT_TRUE(RunSplash(editor.context, *editor.state));
+    script = nullptr;
+    EXPECT_EQ(editor.screen.frames, 421);
+    EXPECT_GE(presentsAtFrame400, kLogoFrames);
+    EXPECT_EQ(editor.screen.presents, presentsAtFrame400) << "the standing title is not presented again";
+
+    editor.clock.step = 0;
+    EXPECT_EQ(presentsOver(1), 1);   // the roll replaces the title
+    EXPECT_EQ(presentsOver(30), 0);  // nothing moves
+    editor.MoveTo(300, 250);
+    EXPECT_EQ(presentsOver(1), 1);   // the cursor moves
+    EXPECT_EQ(presentsOver(30), 0);
+
+    ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    int steps = 0;
+    for (int i = 0; i < 90; ++i) {
+        const std::int32_t position = editor.state->playCursor.position;
+        const int presented = presentsOver(1);
+        const bool stepped = editor.state->playCursor.position != position;
+        EXPECT_EQ(presented, stepped ? 1 : 0) << "playing, frame " << i;
+        steps += stepped;
+    }
+    EXPECT_GE(steps, 8);  // a 150 ms step: about one frame in nine
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    EXPECT_EQ(presentsOver(30), 0);
+
+    paletteChanged = true;
+    ASSERT_TRUE(editor.display.LoadPalette("PALETTE"));
+    EXPECT_EQ(presentsOver(1), 1);   // the same pixels in new colours
+    EXPECT_EQ(presentsOver(30), 0);
 }
 
 class FrameTest : public ::testing::Test {
@@ -211,7 +299,7 @@ TEST_F(FrameTest, TabThenNoteGoesToTheNewTrack) {
     EXPECT_TRUE(editor.sound.SlotPlaying(472));
 }
 
-TEST_F(FrameTest, PlayingFollowsTheMusicAndIgnoresTheGrid) {
+TEST_F(FrameTest, PlayingFollowsTheMusicAndTakesEdits) {
     State().playCursor.position = 40;
     ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
     EXPECT_EQ(State().playing, 1);
@@ -221,12 +309,17 @@ TEST_F(FrameTest, PlayingFollowsTheMusicAndIgnoresTheGrid) {
     EXPECT_EQ(State().scroll, 32u);
     ASSERT_TRUE(editor.Tap(KeyId::Right));
     EXPECT_EQ(State().scroll, 32u);
-    ASSERT_TRUE(editor.Click(100, 100));
     ASSERT_TRUE(editor.Click(470, 420));  // the loop box does not react while playing
     EXPECT_EQ(State().options, kOptionLoop);
-    for (const auto& track : editor.song.tracks) {
-        for (StepWord w : track) ASSERT_EQ(w, 0u);
+    ASSERT_TRUE(editor.Click(100, 100));  // a note on the page being played
+    int notes = 0;
+    for (std::size_t s = 0; s < editor.song.tracks[0].size(); ++s) {
+        if (editor.song.tracks[0][s] != 0) {
+            ++notes;
+            EXPECT_TRUE(s >= 32 && s < 32 + 48) << "step " << s;  // on the page shown
+        }
     }
+    EXPECT_EQ(notes, 1);
     ASSERT_TRUE(editor.Click(kStopX, kStopY));
     EXPECT_EQ(State().playing, 0);
     ASSERT_TRUE(editor.Click(kRewindX, kRewindY));
@@ -264,7 +357,7 @@ TEST_F(FrameTest, RightButtonHeldKeepsButtonsAndTabsButNotBoxesAndRuler) {
     EXPECT_EQ(State().screenMode, 1);
 }
 
-TEST_F(FrameTest, ClearWaitsForTheStopThenActsOnce) {
+TEST_F(FrameTest, ClearActsOnceAlsoWhilePlaying) {
     editor.song.tracks[0][2] = 7;
     editor.song.tracks[0][3] = 9;
     // Select steps 2..4 on the ruler.
@@ -282,13 +375,8 @@ TEST_F(FrameTest, ClearWaitsForTheStopThenActsOnce) {
     EXPECT_EQ(State().clipboard.end, 4u);
     ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
     ASSERT_TRUE(editor.Click(kClearX, kClearY));
-    EXPECT_EQ(State().blockMode, 2);
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(editor.Frame());
-    EXPECT_EQ(editor.song.tracks[0][2], 7u);
-    EXPECT_EQ(State().blockMode, 2);
-    ASSERT_TRUE(editor.Click(kStopX, kStopY));  // the stop's frame already edits
-    EXPECT_EQ(State().blockMode, 2);
-    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Frame());  // the next frame clears
+    EXPECT_EQ(State().playing, 1);
     EXPECT_EQ(editor.song.tracks[0][2], 0u);
     EXPECT_EQ(editor.song.tracks[0][3], 0u);
     EXPECT_EQ(State().blockMode, 0);

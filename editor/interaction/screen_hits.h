@@ -3,12 +3,12 @@
 
 #include <cstdint>
 
+#include "editor/display/sheet_cells.h"
 #include "editor/state/input_state.h"
 
-// True when (x, y) lies strictly inside the four bounds.
-constexpr bool InsideStrict(std::int32_t x, std::int32_t y, std::int32_t left, std::int32_t top,
-                            std::int32_t right, std::int32_t bottom) {
-    return left < x && x < right && top < y && y < bottom;
+// True when the cursor lies strictly inside the area.
+constexpr bool CursorIn(const InputState& input, const HitArea& area) {
+    return Hits(area, input.cursorX, input.cursorY);
 }
 
 constexpr bool LeftPressed(const InputState& input) { return (input.mouseNew & kMouseLeft) != 0; }
@@ -17,4 +17,8 @@ constexpr bool RightPressed(const InputState& input) { return (input.mouseNew & 
 constexpr bool RightHeld(const InputState& input) { return (input.mouseHeld & kMouseRight) != 0; }
 
 // Grid column under cursor x, truncated toward zero (negative left of the grid).
-constexpr std::int32_t ColumnAtX(std::int32_t x) { return (x - 44) / 12; }
+constexpr std::int32_t ColumnAtX(std::int32_t x) { return (x - kGridLeft) / kStepWidth; }
+// Key (0 lowest, 23 highest) whose row holds y, for y inside the note grid.
+constexpr std::int32_t KeyAtY(std::int32_t y) { return (kKeyRowsBottom - 1 - y) / kKeyRowHeight; }
+// Pan code (1 lowest row .. 7 top row) whose row holds y, for y inside the pan lane.
+constexpr std::int32_t PanAtY(std::int32_t y) { return (kPanLaneBottom - 1 - y) / kKeyRowHeight + 1; }

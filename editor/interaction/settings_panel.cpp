@@ -34,11 +34,7 @@ void PaintLevel(std::int8_t* cells, std::int32_t x, std::int32_t previousX, std:
 void PickSettingsField(const InputState& input, std::int32_t& settingsField) {
     if (!LeftPressed(input)) return;
     for (int i = 0; i < kSettingsFieldCount; ++i) {
-        const std::int32_t fx = kSettingsFieldX[static_cast<std::size_t>(i)];
-        const std::int32_t fy = kSettingsFieldY[static_cast<std::size_t>(i)];
-        if (InsideStrict(input.cursorX, input.cursorY, fx, fy + 406, fx + 48, fy + 422)) {
-            settingsField = i;
-        }
+        if (CursorIn(input, SettingsFieldHit(i))) settingsField = i;
     }
 }
 
@@ -82,9 +78,10 @@ void AdjustSetting(const InputState& input, SongHeader& header, std::int32_t tra
 void PickIcon(const InputState& input, SongHeader& header, std::int32_t track) {
     if (!LeftPressed(input)) return;
     if (track < 0 || track >= kMelodicTrackCount) return;
-    if (!InsideStrict(input.cursorX, input.cursorY, 64, 270, 184, 390)) return;
-    header.instruments[track].icon =
-        static_cast<std::uint8_t>((input.cursorY - 270) / 12 * 10 + (input.cursorX - 64) / 12);
+    if (!CursorIn(input, kIconPickerHit)) return;
+    const std::int32_t row = (input.cursorY - kIconPickerHit.top) / kNoteIconSize;
+    const std::int32_t column = (input.cursorX - kIconPickerHit.left) / kNoteIconSize;
+    header.instruments[track].icon = static_cast<std::uint8_t>(row * kNoteIconsPerRow + column);
 }
 
 void PaintWaveAndEnvelope(const InputState& input, TrackInstrument& instrument,
@@ -92,17 +89,17 @@ void PaintWaveAndEnvelope(const InputState& input, TrackInstrument& instrument,
     const std::int32_t x = input.cursorX;
     const std::int32_t y = input.cursorY;
     if (LeftHeld(input)) {
-        if (InsideStrict(x, y, 64, 54, 576, 254)) {
-            PaintLevel(instrument.waveform, x, previousX, 64, 576, 2,
-                       static_cast<std::int8_t>(154 - y));
-        } else if (InsideStrict(x, y, 320, 270, 576, 398)) {
-            PaintLevel(instrument.envelope, x, previousX, 320, 576, 4,
-                       static_cast<std::int8_t>(398 - y));
+        if (Hits(kWaveBoxHit, x, y)) {
+            PaintLevel(instrument.waveform, x, previousX, kWaveBoxLeft, kWaveBoxRight,
+                       kWaveSampleWidth, static_cast<std::int8_t>(kWaveCentreY - y));
+        } else if (Hits(kEnvelopeBoxHit, x, y)) {
+            PaintLevel(instrument.envelope, x, previousX, kEnvelopeBoxLeft, kEnvelopeBoxRight,
+                       kEnvelopePointWidth, static_cast<std::int8_t>(kEnvelopeBoxBottom - y));
         }
     }
     previousX = x;
 }
 
 bool OkButtonPressed(const InputState& input) {
-    return LeftPressed(input) && InsideStrict(input.cursorX, input.cursorY, 592, 456, 640, 480);
+    return LeftPressed(input) && CursorIn(input, kOkButtonHit);
 }

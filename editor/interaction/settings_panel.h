@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-#include "editor/display/settings_screen.h"  // kSettingsFieldX/Y: where the fields are drawn
+#include "editor/display/sheet_cells.h"  // SettingsFieldHit: where the fields are drawn
 #include "editor/state/input_state.h"
 #include "song/song.h"
-
-// Field i is picked at kSettingsFieldX[i] < x < +48 and kSettingsFieldY[i] + 406 < y < +422.
 
 enum SettingsField : std::int32_t {
     kFieldVolume = 0,

@@ -29,6 +29,13 @@ std::string JoinCommandLine(int argc, const char* const* argv) {
     return text;
 }
 
+EditorArguments ReadEditorArguments(int argc, const char* const* argv) {
+    if (argc > 1 && std::string_view(argv[1]) == "--verbose") {
+        return EditorArguments{true, JoinCommandLine(argc - 1, argv + 1)};
+    }
+    return EditorArguments{false, JoinCommandLine(argc, argv)};
+}
+
 EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
                          SoundSlotBank& sound, SurfaceBank& display, InputState& input)
     : events_(events), dialogs_(dialogs), messages_(messages), song_(song), sound_(sound),
@@ -68,6 +75,10 @@ int EditorShell::ChooseSong(const std::string& commandLine) {
 
 bool EditorShell::PumpMessages(InputState& input) {
     if (closed_) return false;
+    if (terminationCheck_ && terminationCheck_()) {
+        CloseEditor();
+        return false;
+    }
     InputEvent event{};
     while (events_.PollEvent(event)) {
         if (RecordInputEvent(input, event) == EventEffect::Close) {
@@ -99,21 +110,40 @@ void EditorShell::FollowPointer(InputState& input) {
 void EditorShell::CloseEditor() {
     if (closed_) return;
     closed_ = true;
+    if (stopPlayback_) stopPlayback_();
     sound_.StopAllSlots();
     display_.ShutdownDisplay();
     if (song_.Editable()) {
+        // The dialog may wait long: the unsaved work goes to the recovery copy first.
+        if (saveObserver_) saveObserver_->BeforeSavePrompt();
         for (;;) {
             const int result = dialogs_.SaveSongDialog(songPath_, kSaveDialogTitle);
             // What reached the window while the dialog had the keyboard was meant for it.
             events_.DiscardPendingInput();
             // The lock goes by the key state the window saw before the dialog opened.
             if ((input_.keysHeld & kKeyP) != 0) song_.header.flags &= static_cast<std::uint8_t>(~kEditableFlag);
-            if (result != kDialogReadable && result != kDialogNewFile) break;
+            if (result != kDialogReadable && result != kDialogNewFile) {
+                if (saveObserver_) saveObserver_->SaveDeclined();
+                break;
+            }
             ResizeTracks(song_);
-            if (SaveSong(song_, songPath_) == 1) break;
+            if (SaveSong(song_, songPath_) == 1) {
+                if (saveObserver_) saveObserver_->SongSaved();
+                break;
+            }
             // Not written: say so and let the user pick another place (or cancel).
             messages_.Show(kSaveFailedText, kSaveFailedCaption);
         }
     }
     if (destroyWindow_) destroyWindow_();
+}
+
+bool EditorShell::SaveNow() {
+    if (closed_ || !song_.Editable()) return false;
+    if (SaveSong(song_, songPath_) == 1) {
+        if (saveObserver_) saveObserver_->SongSaved();
+        return true;
+    }
+    messages_.Show(kSaveFailedText, kSaveFailedCaption);
+    return false;
 }

@@ -8,6 +8,7 @@
 
 #include "editor/display/surface_bank.h"
 #include "editor/state/input_state.h"
+#include "editor/state/save_observer.h"
 #include "platform/file_dialogs.h"
 #include "platform/input_events.h"
 #include "platform/message_box.h"
@@ -28,6 +29,14 @@ constexpr int kCursorStartY = 208;
 // shell has already taken quotes away). Kept whole, however long.
 std::string JoinCommandLine(int argc, const char* const* argv);
 
+// The editor's command line: `--verbose` first asks for a report of the screen on
+// standard error; the rest is the song's path as JoinCommandLine gives it.
+struct EditorArguments {
+    bool verbose = false;
+    std::string songPath;
+};
+EditorArguments ReadEditorArguments(int argc, const char* const* argv);
+
 class EditorShell {
 public:
     EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
@@ -47,7 +56,17 @@ public:
     // Stops the sound, shuts the display, and for an editable song offers to save it
     // ('P' held locks it). Runs once; later calls do nothing.
     void CloseEditor();
+    // Writes an editable song to its file at once (Ctrl+S), the editor staying open; a
+    // failure shows the save-failed message. True when written.
+    bool SaveNow();
 
+    // Told of saves and of a close without saving (the recovery copy follows them).
+    void SetSaveObserver(SaveObserver* observer) { saveObserver_ = observer; }
+    // Asked at every PumpMessages; true closes the editor as the window's close does.
+    void SetTerminationCheck(std::function<bool()> check) { terminationCheck_ = std::move(check); }
+
+    // Called first in CloseEditor: playback must end before the song is saved and freed.
+    void SetStopPlayback(std::function<void()> stopPlayback) { stopPlayback_ = std::move(stopPlayback); }
     // Called at the end of CloseEditor, where the window goes away.
     void SetDestroyWindow(std::function<void()> destroyWindow) { destroyWindow_ = std::move(destroyWindow); }
 
@@ -66,6 +85,9 @@ private:
     SurfaceBank& display_;
     InputState& input_;
     std::function<void()> destroyWindow_;
+    std::function<void()> stopPlayback_;
+    SaveObserver* saveObserver_ = nullptr;
+    std::function<bool()> terminationCheck_;
     std::string songPath_;
     bool newSongPending_ = false;
     bool closed_ = false;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "tests/support/recording_display.h"
 #include "tests/support/recording_messages.h"
@@ -30,8 +32,7 @@ void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
 class ShellTest : public ::testing::Test {
 protected:
     ShellTest()
-        : sound(ProgramForm::Editor),
-          display(&screen, messages, {}),
+        : display(&screen, messages, {}),
           shell(events, dialogs, messages, song, sound, display, input) {
         dir = fs::temp_directory_path() / ("editor_shell_test_" + std::to_string(getpid()) + "_" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -82,6 +83,26 @@ TEST(JoinCommandLine, JoinsTheArgumentsWithSingleSpaces) {
     const std::string longArg(400, 'q');
     const char* longLine[] = {"editor", longArg.c_str()};
     EXPECT_EQ(JoinCommandLine(2, longLine).size(), 400u);
+}
+
+TEST(ReadEditorArguments, LeadingVerboseIsAnOptionAnywhereElseAPath) {
+    const struct {
+        std::vector<const char*> argv;
+        bool verbose;
+        std::string path;
+    } cases[] = {
+        {{"editor"}, false, ""},
+        {{"editor", "--verbose"}, true, ""},
+        {{"editor", "--verbose", "/tmp/a", "b.zqk"}, true, "/tmp/a b.zqk"},
+        {{"editor", "/tmp/a.zqk", "--verbose"}, false, "/tmp/a.zqk --verbose"},
+        {{"editor", "./--verbose"}, false, "./--verbose"},
+        {{"editor", "--verbose", "--verbose"}, true, "--verbose"},
+    };
+    for (const auto& c : cases) {
+        const EditorArguments a = ReadEditorArguments(static_cast<int>(c.argv.size()), c.argv.data());
+        EXPECT_EQ(a.verbose, c.verbose) << c.path;
+        EXPECT_EQ(a.songPath, c.path);
+    }
 }
 
 // ---- Start-up

@@ -13,6 +13,32 @@ std::uint32_t KeyBit(KeyId key) {
         default: return 0;
     }
 }
+
+// The command a key press gives with its modifiers, if any.
+bool CommandOf(const InputEvent& event, KeyCommand& command) {
+    const bool ctrl = (event.modifiers & kModifierCtrl) != 0;
+    const bool shift = (event.modifiers & kModifierShift) != 0;
+    switch (event.key) {
+        case KeyId::Z:
+            command = shift ? KeyCommand::Redo : KeyCommand::Undo;
+            return ctrl;
+        case KeyId::Y:
+            command = KeyCommand::Redo;
+            return ctrl;
+        case KeyId::S:
+            command = KeyCommand::Save;
+            return ctrl;
+        case KeyId::Space:
+            command = KeyCommand::PlayStop;
+            return !ctrl;
+        case KeyId::Home:
+            command = KeyCommand::Rewind;
+            return !ctrl;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
@@ -21,6 +47,10 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
             return EventEffect::Close;
         case EventKind::KeyDown: {
             if (event.key == KeyId::Escape) return EventEffect::Close;
+            KeyCommand command{};
+            if (CommandOf(event, command) && input.commandsSince.count < kMaxKeyCommands) {
+                input.commandsSince.list[input.commandsSince.count++] = command;
+            }
             const std::uint32_t bit = KeyBit(event.key);
             input.keysPressedSince |= bit & ~input.keysHeld;  // a repeat of a held key is no press
             input.keysHeld |= bit;
@@ -62,4 +92,7 @@ void UpdateInput(InputState& input) {
     input.mouseNew = (input.mouseHeld & ~input.mouseBefore) | input.mousePressedSince;
     input.mouseBefore = input.mouseHeld;
     input.mousePressedSince = 0;
+
+    input.commands = input.commandsSince;
+    input.commandsSince.count = 0;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/display/sign.h"
 #include "song/song.h"
 #include "sound/play_cursor.h"
 
@@ -43,4 +44,5 @@ struct EditorState {
     BounceState bounce;
     std::uint32_t lastScrollTime = 0;  // ms clock of the last edge-strip check that counted
     std::int32_t paintPreviousX = 0;   // cursor x at the previous painting call
+    Sign sign;                         // what was just undone, redone or saved
 };

@@ -1,6 +1,8 @@
 // Keys, mouse buttons and the software cursor, as the frame handlers read them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr std::uint32_t kKeyLeft = 0x01;
@@ -10,6 +12,22 @@ constexpr std::uint32_t kKeyDown = 0x08;
 constexpr std::uint32_t kKeyArrows = 0x0F;
 constexpr std::uint32_t kKeyA = 0x20;
 constexpr std::uint32_t kKeyP = 0x40;
+// Commands given with a key chord, taken in the order pressed.
+enum class KeyCommand : std::uint8_t {
+    Undo,      // Ctrl+Z
+    Redo,      // Ctrl+Y, Ctrl+Shift+Z
+    Save,      // Ctrl+S
+    PlayStop,  // Space
+    Rewind,    // Home
+};
+// More chords than this between two frames are dropped.
+constexpr std::size_t kMaxKeyCommands = 8;
+
+struct KeyCommands {
+    std::array<KeyCommand, kMaxKeyCommands> list{};
+    std::uint8_t count = 0;
+};
+
 constexpr std::uint32_t kMouseRight = 0x01;
 constexpr std::uint32_t kMouseLeft = 0x02;
 
@@ -25,6 +43,8 @@ struct InputState {
     // Presses seen since the last UpdateInput, so a press released before it still counts.
     std::uint32_t keysPressedSince = 0;
     std::uint32_t mousePressedSince = 0;
+    KeyCommands commandsSince;  // chords pressed since the last UpdateInput
+    KeyCommands commands;       // this frame's chords
     std::int32_t cursorX = 0;
     std::int32_t cursorY = 0;
     std::int32_t lastPointerX = 0;

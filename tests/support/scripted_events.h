@@ -1,6 +1,7 @@
 // Events, pointer moves and discards, scripted by the test and recorded.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -28,7 +29,16 @@ public:
         queue.clear();
         ++discards;
     }
-    void Key(KeyId key, bool down) { queue.push_back(InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key}); }
+    void Key(KeyId key, bool down, std::uint8_t modifiers = 0) {
+        InputEvent event{down ? EventKind::KeyDown : EventKind::KeyUp, key};
+        event.modifiers = modifiers;
+        queue.push_back(event);
+    }
+    // A key pressed and released with modifiers held, e.g. Ctrl+Z.
+    void Chord(KeyId key, std::uint8_t modifiers) {
+        Key(key, true, modifiers);
+        Key(key, false, modifiers);
+    }
     void Button(ButtonId b, bool down) {
         queue.push_back(InputEvent{down ? EventKind::ButtonDown : EventKind::ButtonUp, KeyId::Other, b});
     }

@@ -166,14 +166,20 @@ TEST(IndexedBmp, RefusesTooManyColours) {
   EXPECT_THROW(EncodeIndexedBmp(c, 1), std::runtime_error);
 }
 
-TEST(Png, StartsWithSignatureAndHeader) {
-  const Bytes b = Generated("share/icons/zqk-player.png").bytes;
-  ASSERT_GT(b.size(), 33u);
-  EXPECT_EQ(std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8), 0);
-  EXPECT_EQ(std::memcmp(b.data() + 12, "IHDR", 4), 0);
-  EXPECT_EQ(b[19], 64);  // width
-  EXPECT_EQ(b[23], 64);  // height
+TEST(Png, DesktopIconsHaveTheSizeOfTheirFolder) {
+  for (int size : {16, 32, 48, 64, 128, 256})
+    for (const char* name : {"zqk-player", "zqk-editor"}) {
+      const std::string path = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/" +
+                               name + ".png";
+      const Bytes b = Generated(path).bytes;
+      ASSERT_GT(b.size(), 33u) << path;
+      EXPECT_EQ(std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8), 0) << path;
+      EXPECT_EQ(std::memcmp(b.data() + 12, "IHDR", 4), 0) << path;
+      EXPECT_EQ(b[18] * 256 + b[19], size) << path;  // width
+      EXPECT_EQ(b[22] * 256 + b[23], size) << path;  // height
+    }
 }
+
 
 std::vector<Canvas> Cells(const Canvas& sheet, int size, int count) {
   std::vector<Canvas> cells;
@@ -242,6 +248,20 @@ TEST(GridTiles, MarkEveryKeyRowWithALineOnTop) {
   EXPECT_NE(music.At(60, 12 + 6), music.At(60, 6));
 }
 
+
+// Each size is drawn for itself: a smaller icon is not the larger one with pixels dropped.
+TEST(DesktopIcons, AreDrawnPerSizeAndTheEditorsDiffersFromThePlayers) {
+  for (int size : {32, 64, 128}) {
+    const Canvas editor = DrawEditorIcon(size);
+    const Canvas player = DrawPlayerIcon(size);
+    EXPECT_NE(PixelKey(editor.pixels), PixelKey(player.pixels)) << size;
+    const Canvas larger = DrawEditorIcon(2 * size);
+    Canvas sampled(size, size);
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) sampled.Set(x, y, larger.At(2 * x, 2 * y));
+    EXPECT_NE(PixelKey(sampled.pixels), PixelKey(editor.pixels)) << size;
+  }
+}
 
 // Window icons carry alpha: clear corners, opaque middle (rows are stored bottom-up).
 TEST(WindowIcons, HaveClearCornersAndOpaqueMiddle) {

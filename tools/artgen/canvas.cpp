@@ -88,14 +88,6 @@ void FillPolygon(Canvas& c, const std::vector<double>& xy, std::uint8_t colour) 
   }
 }
 
-void Bevel(Canvas& c, int x, int y, int w, int h, std::uint8_t light, std::uint8_t face, std::uint8_t dark) {
-  FillRect(c, x, y, w, h, face);
-  HLine(c, x, y, w, light);
-  VLine(c, x, y, h, light);
-  HLine(c, x + 1, y + h - 1, w - 1, dark);
-  VLine(c, x + w - 1, y + 1, h - 1, dark);
-}
-
 void Paint(Canvas& c, int x, int y, const std::vector<std::string_view>& rows, const std::vector<Key>& keys) {
   for (std::size_t j = 0; j < rows.size(); ++j)
     for (std::size_t i = 0; i < rows[j].size(); ++i) {
@@ -129,11 +121,6 @@ void Outline(Canvas& c, std::uint8_t colour) {
     for (int x = 0; x < c.width; ++x)
       if (!src.At(x, y) && (src.At(x - 1, y) || src.At(x + 1, y) || src.At(x, y - 1) || src.At(x, y + 1)))
         c.Set(x, y, colour);
-}
-
-void Recolour(Canvas& c, std::uint8_t colour) {
-  for (auto& p : c.pixels)
-    if (p) p = colour;
 }
 
 Canvas Scale2x(const Canvas& s) {

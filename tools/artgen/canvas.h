@@ -29,8 +29,6 @@ void FillEllipse(Canvas& c, double cx, double cy, double rx, double ry, std::uin
 void RingEllipse(Canvas& c, double cx, double cy, double rx, double ry, double thickness, std::uint8_t colour);
 // Polygon with vertices in pixel coordinates, filled by pixel centres.
 void FillPolygon(Canvas& c, const std::vector<double>& xy, std::uint8_t colour);
-// Draws a raised box: light top and left edge, dark bottom and right edge, face inside.
-void Bevel(Canvas& c, int x, int y, int w, int h, std::uint8_t light, std::uint8_t face, std::uint8_t dark);
 // Paints an ASCII picture: each row a string, '.' or ' ' leaves the pixel, other characters map through
 // `keys` (pairs of character and colour, e.g. "#" -> ink).
 struct Key {
@@ -44,8 +42,6 @@ void Stamp(Canvas& c, int x, int y, const Canvas& src);
 void Shadow(Canvas& c, const Canvas& mask, int x, int y, int dx, int dy, std::uint8_t colour);
 // Puts `colour` on every transparent pixel next to (4-neighbour) a non-transparent one.
 void Outline(Canvas& c, std::uint8_t colour);
-// Recolours every non-zero pixel.
-void Recolour(Canvas& c, std::uint8_t colour);
 // Scale2x: doubles the size and rounds off diagonal steps.
 Canvas Scale2x(const Canvas& src);
 Canvas Crop(const Canvas& src, int x, int y, int w, int h);

@@ -25,6 +25,7 @@ constexpr SheetSpec kEditorSheets[] = {
     {"BUTTON", DrawButtonSheet, 144, 72, 4},    {"MSG", DrawMsgSheet, 128, 32, 1},
     {"DRAMS", DrawDramsSheet, 60, 12, 1},       {"CHECK", DrawCheckSheet, 32, 64, 4},
     {"VUNO", DrawVunoSheet, 128, 128, 4},       {"TORVA", DrawTorvaSheet, 128, 56, 1},
+    {"SIGN", DrawSignSheet, 128, 50, 4},
 };
 
 Canvas Checked(const SheetSpec& s) {
@@ -32,6 +33,22 @@ Canvas Checked(const SheetSpec& s) {
   if (c.width != s.width || c.height != s.height)
     throw std::runtime_error(std::string(s.name) + " was drawn at the wrong size");
   return c;
+}
+
+// The player's window as the desktop shows it, at 2x: the picture at (2, 2) on light grey.
+RgbImage PlayerWindowScreenshot() {
+  constexpr int kZoom = 2;
+  const RgbImage title = ToRgb(DrawTitleSheet(), kZoom);
+  RgbImage shot;
+  shot.width = (title.width / kZoom + 4) * kZoom;
+  shot.height = (title.height / kZoom + 4) * kZoom;
+  shot.pixels.assign(static_cast<std::size_t>(shot.width * shot.height), Rgb{192, 192, 192});
+  shot.alpha.assign(shot.pixels.size(), 255);
+  for (int y = 0; y < title.height; ++y)
+    for (int x = 0; x < title.width; ++x)
+      shot.pixels[static_cast<std::size_t>((y + 2 * kZoom) * shot.width + x + 2 * kZoom)] =
+          title.pixels[static_cast<std::size_t>(y * title.width + x)];
+  return shot;
 }
 
 }  // namespace
@@ -43,8 +60,13 @@ std::vector<OutputFile> BuildAllFiles() {
   files.push_back({"player/resources/TITLE.bmp", EncodeIndexedBmp(DrawTitleSheet(), 4)});
   files.push_back({"player/resources/ICON.bmp", Encode32BitBmp(ToRgb(DrawPlayerIcon(32)))});
   files.push_back({"editor/resources/ICON.bmp", Encode32BitBmp(ToRgb(DrawEditorIcon(32)))});
-  files.push_back({"share/icons/zqk-player.png", EncodePng(ToRgb(DrawPlayerIcon(64)))});
-  files.push_back({"share/icons/zqk-editor.png", EncodePng(ToRgb(DrawEditorIcon(64)))});
+  // Desktop icons, each size drawn for itself.
+  for (int size : kDesktopIconSizes) {
+    const std::string folder = "share/icons/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/";
+    files.push_back({folder + "zqk-player.png", EncodePng(ToRgb(DrawPlayerIcon(size)))});
+    files.push_back({folder + "zqk-editor.png", EncodePng(ToRgb(DrawEditorIcon(size)))});
+  }
+  files.push_back({"share/screenshots/player_window.png", EncodePng(PlayerWindowScreenshot())});
   return files;
 }
 
@@ -54,11 +76,17 @@ Bytes BuildPreview(int zoom) {
     if (s.width * s.height > 1) all.emplace_back(s.name, Checked(s));
   all.emplace_back("TITLE", DrawTitleSheet());
   all.emplace_back("ICONS", [] {
-    Canvas c(64 + 4 + 64 + 4 + 32 + 4 + 32, 64);
-    Stamp(c, 0, 0, DrawPlayerIcon(64));
-    Stamp(c, 68, 0, DrawEditorIcon(64));
-    Stamp(c, 136, 0, DrawPlayerIcon(32));
-    Stamp(c, 172, 0, DrawEditorIcon(32));
+    int width = 0;
+    for (int size : kDesktopIconSizes)
+      if (size <= 128) width += 2 * (size + 4);
+    Canvas c(width, 128);
+    int x = 0;
+    for (int size : kDesktopIconSizes) {
+      if (size > 128) continue;
+      Stamp(c, x, 0, DrawPlayerIcon(size));
+      Stamp(c, x + size + 4, 0, DrawEditorIcon(size));
+      x += 2 * (size + 4);
+    }
     return c;
   }());
   // Shelf packing, a grey backdrop with a checker showing transparent pixels.

@@ -28,10 +28,12 @@ Canvas DrawVunoSheet();     // 128x128: title picture
 Canvas DrawTorvaSheet();    // 128x56, one colour: logo
 Canvas DrawMeterSheet();    // 32x480, 256 colours: frame meter strips
 Canvas DrawPaletteSheet();  // 1x1, carries the display palette
+Canvas DrawSignSheet();     // 128x50: the sign's letters and plate pieces
 
 // The player's picture: title band and four 48x32 button faces.
 Canvas DrawTitleSheet();    // 192x80
-// Program icons, drawn at the given size (32 for window icons, 64 for desktop entries).
+// Program icons, drawn at the given size (32 for window icons, the sizes below for desktops).
+constexpr int kDesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
 Canvas DrawPlayerIcon(int size);
 Canvas DrawEditorIcon(int size);
 

@@ -260,19 +260,14 @@ Canvas DrawTitleSheet() {
   return c;
 }
 
-Canvas DrawPlayerIcon(int size) {
-  Canvas c(size, size);
-  const double s = size / 132.0;
-  DrawMascot(c, static_cast<int>((size - 128 * s) / 2), static_cast<int>((size - 128 * s) / 2), s, false);
-  return c;
-}
+namespace {
 
-Canvas DrawEditorIcon(int size) {
+Canvas DrawPianoRollCard(int size) {
   // A rounded card holding a little piano roll: keys on the left, yellow notes on the grid.
   const bool large = size >= 64;
-  const int m = large ? 2 : 1;            // frame width
-  const int rowH = large ? 8 : 4;
-  const int keyW = large ? 10 : 6;
+  const int m = large ? std::max(2, size / 32) : 1;  // frame width
+  const int rowH = large ? size / 8 : 4;
+  const int keyW = large ? size * 10 / 64 : 6;
   const int top = m + (large ? 2 : 1);
   const int rows = (size - top - m - 1) / rowH;
   const int gridX = m + 2 + keyW;
@@ -292,7 +287,7 @@ Canvas DrawEditorIcon(int size) {
   }
   const int gridBottom = top + rowH * rows;
   for (int x = gridX + gridW / 4; x < gridX + gridW; x += gridW / 4) VLine(c, x, top, gridBottom - top, kBeatLine);
-  const int noteW = large ? 6 : 3;
+  const int noteW = large ? size * 6 / 64 : 3;
   const int melody[8] = {5, 3, 4, 2, 1, 3, 0, 2};
   for (int k = 0; k < 8; ++k) {
     const int x = gridX + 1 + k * (gridW - noteW - 2) / 7;
@@ -305,6 +300,26 @@ Canvas DrawEditorIcon(int size) {
     for (auto [x, y] : {std::pair{1, 0}, {0, 1}, {size - 2, 0}, {size - 1, 1}, {0, size - 2}, {1, size - 1},
                         {size - 1, size - 2}, {size - 2, size - 1}})
       c.Set(x, y, 0);
+  return c;
+}
+
+}  // namespace
+
+Canvas DrawPlayerIcon(int size) {
+  Canvas c(size, size);
+  const double s = size / 132.0;
+  DrawMascot(c, static_cast<int>((size - 128 * s) / 2), static_cast<int>((size - 128 * s) / 2), s, false);
+  return c;
+}
+
+Canvas DrawEditorIcon(int size) {
+  // The player's mascot, at work on a little piano roll: from 32 px up it sits in front of
+  // the card's lower right corner; at 16 px the card alone stays readable.
+  Canvas c = DrawPianoRollCard(size);
+  if (size < 32) return c;
+  const double s = size * 0.62 / 132.0;
+  const int side = static_cast<int>(132 * s);
+  DrawMascot(c, size - side + static_cast<int>(2 * s), size - side + static_cast<int>(4 * s), s, false);
   return c;
 }
 

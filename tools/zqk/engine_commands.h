@@ -11,8 +11,7 @@
 int RunSamplesCommand(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums);
 // trace SONG TICKS [--once]: one line per step, "<i> <position> <actions>".
 int RunTraceCommand(const std::vector<std::string>& args, ToolIo& io);
-// render SONG OUT.wav [--ticks N]: the player's output as a 16-bit stereo 22050 Hz WAV.
+// render SONG OUT [options]: the player's output as an audio file (see the usage text).
 int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums);
-
-// Longest render accepted, in output frames (one hour).
-constexpr std::uint64_t kMaxRenderFrames = 3600ull * 22050;
+// midi SONG OUT.mid [--loops K]: the song as a Standard MIDI File.
+int RunMidiCommand(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums);

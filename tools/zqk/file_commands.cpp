@@ -47,8 +47,8 @@ int RunNewCommand(const std::vector<std::string>& args, ToolIo& io) {
     }
     Song song;
     InitNewSong(song);
-    if (SaveSong(song, path) != 1) {
-        ReportFileError(io, path, "cannot be written");
+    if (std::string why; SaveSong(song, path, &why) != 1) {
+        ReportFileError(io, path, "cannot be written: " + why);
         return kExitFailure;
     }
     return kExitOk;
@@ -90,8 +90,8 @@ int RunCopyCommand(const std::vector<std::string>& args, ToolIo& io) {
         ResizeTracks(song);
     }
     if (parsed->flags.count("lock")) song.header.flags &= static_cast<std::uint8_t>(~kEditableFlag);
-    if (SaveSong(song, to) != 1) {
-        ReportFileError(io, to, "cannot be written");
+    if (std::string why; SaveSong(song, to, &why) != 1) {
+        ReportFileError(io, to, "cannot be written: " + why);
         return kExitFailure;
     }
     return kExitOk;

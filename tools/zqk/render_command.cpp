@@ -1,44 +1,17 @@
-// zqk render: the player's output for some steps of a song, as a 16-bit stereo WAV.
+// zqk render: exports a song as an audio file (several formats and rates, seamless
+// loops, listening copies, stems).
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
-#include "sound/offline_render.h"
-#include "sound/slot_control.h"
-#include "sound/sound_slot_bank.h"
-#include "sound/synthesizer.h"
+#include "export/song_export.h"
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/usage.h"
-#include "tools/zqk/wav_file.h"
 
 namespace {
-
-// One pass of the song: up to where the loop wraps, at least one step.
-std::uint32_t OnePass(const SongHeader& h) {
-    const auto end =
-        std::min(static_cast<std::int32_t>(h.loopEnd), static_cast<std::int32_t>(h.musicSize));
-    return end < 1 ? 1u : static_cast<std::uint32_t>(end);
-}
-
-// Frames the longest sound of the player's bank for this song lasts.
-std::uint64_t LongestSoundFrames(const Song& source, const DrumLookup& drums) {
-    Song song = source;
-    SoundSlotBank bank(ProgramForm::Player);
-    bank.InitSound(true);
-    LoadDrumKit(bank, drums, ProgramForm::Player);
-    RebuildVoices(bank, song, ProgramForm::Player);
-    std::uint64_t longest = 0;
-    for (int slot = kFirstVoiceSlot; slot < VoiceSlot(kTrackCount, 0); ++slot) {
-        if (!bank.SlotFilled(slot)) continue;
-        const std::uint64_t rate = bank.SlotFormat(slot).samplesPerSec;
-        if (rate == 0) continue;
-        const std::uint64_t frames =
-            (std::uint64_t{bank.SlotBytes(slot)} * kOutputRate + rate - 1) / rate;
-        longest = std::max(longest, frames);
-    }
-    return longest;
-}
 
 // "\rrendering OUT: 42%" on a terminal, once a render has taken a moment.
 class ProgressLine {
@@ -68,54 +41,114 @@ class ProgressLine {
     bool shown_ = false;
 };
 
+// A decimal number such as 0.5 or 3, digits and one point only.
+std::optional<double> ParseDecimal(const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    double value = 0;
+    const char* end = text.data() + text.size();
+    auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+std::string Seconds(std::uint64_t frames, std::uint32_t rate) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(frames) / rate);
+    return text;
+}
+
+// Reads the options into `options`; a usage problem otherwise.
+std::string ReadOptions(const CommandArgs& parsed, const std::string& out, ExportOptions& options) {
+    const auto& values = parsed.values;
+    auto value = [&](const char* name) -> const std::string* {
+        auto it = values.find(name);
+        return it == values.end() ? nullptr : &it->second;
+    };
+    std::optional<AudioFormat> format;
+    if (const std::string* name = value("format")) {
+        format = FormatFromName(*name);
+        if (!format) return "--format takes one of " + FormatList();
+    } else {
+        format = FormatFromPath(out);
+    }
+    options.layout.format = format.value_or(AudioFormat::Wav);
+    options.layout.rate = DefaultRate(options.layout.format);
+    if (const std::string* text = value("rate")) {
+        const auto rate = ParseCount(*text, kMinExportRate, kMaxExportRate);
+        if (!rate)
+            return "--rate takes a rate from " + std::to_string(kMinExportRate) + " to " +
+                   std::to_string(kMaxExportRate) + " Hz";
+        options.layout.rate = static_cast<std::uint32_t>(*rate);
+    }
+    options.layout.quality = kDefaultQuality;
+    if (const std::string* text = value("quality")) {
+        const auto quality = ParseDecimal(*text);
+        if (!quality || *quality > 1.0) return "--quality takes a value from 0 to 1";
+        if (format && !IsLossy(*format)) return "--quality is for the lossy formats ogg, opus and mp3";
+        options.layout.quality = *quality;
+    }
+    options.layout.floatSamples = parsed.flags.count("float") > 0;
+    if (const std::string* text = value("ticks")) {
+        const auto ticks = ParseCount(*text, 1, std::numeric_limits<std::uint32_t>::max());
+        if (!ticks) return "--ticks takes a step count of at least 1";
+        options.steps = static_cast<std::uint32_t>(*ticks);
+    }
+    if (const std::string* text = value("loops")) {
+        const auto loops = ParseCount(*text, 1, 100000);
+        if (!loops) return "--loops takes a count from 1 to 100000";
+        options.loops = static_cast<std::uint32_t>(*loops);
+    }
+    if (const std::string* text = value("fade")) {
+        const auto fade = ParseDecimal(*text);
+        if (!fade || *fade > 3600) return "--fade takes seconds from 0 to 3600";
+        options.fadeSeconds = *fade;
+    }
+    options.seamlessLoop = parsed.flags.count("loop") > 0;
+    options.stems = parsed.flags.count("stems") > 0;
+    if (!format)
+        return out + ": the extension names no format this writes; use one of " + FormatList() +
+               " (or --format)";
+    return CheckExportOptions(options);
+}
+
 }  // namespace
 
 int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     std::string problem;
-    auto parsed = ParseCommandArgs(args, 2, {"ticks"}, {}, problem);
+    auto parsed = ParseCommandArgs(args, 2,
+                                   {"ticks", "format", "rate", "quality", "loops", "fade"},
+                                   {"float", "loop", "stems"}, problem);
     if (!parsed) return UsageError(io, problem);
-    std::optional<std::uint64_t> ticks;
-    if (auto it = parsed->values.find("ticks"); it != parsed->values.end()) {
-        ticks = ParseCount(it->second, 1, std::numeric_limits<std::uint32_t>::max());
-        if (!ticks) return UsageError(io, "--ticks takes a step count of at least 1");
-    }
     const std::string& path = parsed->words[0];
     const std::string& out = parsed->words[1];
+    ExportOptions options;
+    problem = ReadOptions(*parsed, out, options);
+    if (!problem.empty()) return UsageError(io, problem);
     Song song;
     if (!LoadSongForTool(path, song, io)) return kExitFailure;
-    if (song.header.musicWait == 0) {
-        ReportFileError(io, path, "musicWait is 0, so the song never steps; nothing to render");
-        return kExitFailure;
-    }
-    const auto steps = static_cast<std::uint32_t>(ticks.value_or(OnePass(song.header)));
-    const std::uint64_t stepFrames = StepFrames(song, steps);
-    if (stepFrames > kMaxRenderFrames ||
-        stepFrames + LongestSoundFrames(song, drums) > kMaxRenderFrames) {
-        ReportFileError(
-            io, path,
-            std::to_string(steps) + " steps of " + std::to_string(song.header.musicWait) +
-                " ms would make more than one hour of audio; render fewer with --ticks");
-        return kExitFailure;
-    }
+    options.title = std::filesystem::path(path).stem().string();
 
-    StereoWavStream wav(out);
-    if (!wav.Open()) {
-        ReportFileError(io, out, "cannot be written");
-        return kExitFailure;
-    }
     ProgressLine progress(io, out);
-    RenderSong(
-        song, drums, steps,
-        [&](const std::int16_t* frames, std::size_t count) { wav.Append(frames, count); },
-        [&](std::uint64_t done, std::uint64_t total) { progress.Update(done, total); });
+    const ExportResult result =
+        ExportSong(song, drums, out, options,
+                   [&](std::uint64_t done, std::uint64_t total) { progress.Update(done, total); });
     progress.End();
-    const std::uint64_t frames = wav.Frames();
-    if (!wav.Finish()) {
-        ReportFileError(io, out, "cannot be written");
+    if (!result.Ok()) {
+        const bool songProblem = result.failure == ExportFailure::Song;
+        ReportFileError(io, songProblem ? path : result.path,
+                        songProblem ? result.problem : "cannot be written: " + result.problem);
         return kExitFailure;
     }
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(frames) / kOutputRate);
-    io.out << out << ": " << steps << " steps, " << frames << " frames (" << seconds << " s)\n";
+    const std::uint32_t rate = options.layout.rate;
+    io.out << out << ": " << result.steps << " steps, " << result.frames << " frames ("
+           << Seconds(result.frames, rate) << " s)";
+    if (rate != 22050) io.out << " at " << rate << " Hz";
+    io.out << '\n';
+    if (result.loop) {
+        io.out << "loop: frames " << result.loop->start << " to "
+               << result.loop->start + result.loop->length << " (" << result.loop->length
+               << " frames, " << Seconds(result.loop->length, rate) << " s) repeat forever\n";
+    }
+    for (std::size_t i = 1; i < result.files.size(); ++i) io.out << "stem: " << result.files[i] << '\n';
     return kExitOk;
 }

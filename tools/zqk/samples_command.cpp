@@ -26,7 +26,7 @@ int RunSamplesCommand(const std::vector<std::string>& args, ToolIo& io, const Dr
         return kExitFailure;
     }
 
-    SoundSlotBank bank(ProgramForm::Player);
+    SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drums, ProgramForm::Player);
     RebuildVoices(bank, song, ProgramForm::Player);

@@ -71,7 +71,8 @@ bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io) {
         case SongCheck::Song:
             break;
         case SongCheck::NotASong:
-            ReportFileError(io, path, kInvalidSongText);
+            // The reason in English, the message the programs' boxes show beside it.
+            ReportFileError(io, path, "not a zqk song file (" + std::string(kInvalidSongText) + ")");
             return false;
         case SongCheck::Unreadable: {
             // LoadSong says why the file does not open.

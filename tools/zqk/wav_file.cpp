@@ -1,16 +1,13 @@
-// Standard WAV files (44-byte header): 8-bit slot sounds and 16-bit stereo renders.
+// Standard WAV files (44-byte header) of the slot sounds.
 #include "tools/zqk/wav_file.h"
 
-#include <unistd.h>
 
 #include <array>
 #include <bit>
 #include <cstdio>
 #include <memory>
 #include <string>
-#include <utility>
 
-#include "platform/audio_out.h"
 
 namespace {
 
@@ -66,60 +63,4 @@ bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t
     ok = ok && (pad == 0 || std::fwrite(&zero, 1, 1, file.get()) == 1);
     ok = (std::fclose(file.release()) == 0) && ok;
     return ok;
-}
-
-bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples) {
-    return WriteWavFile(
-        path, 2, kOutputRate, 16,
-        std::span(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size_bytes()));
-}
-
-StereoWavStream::StereoWavStream(std::string path) : path_(std::move(path)) {}
-
-StereoWavStream::~StereoWavStream() {
-    Abandon();
-}
-
-bool StereoWavStream::Open() {
-    tempPath_ = path_ + ".part-" + std::to_string(getpid());
-    file_ = std::fopen(tempPath_.c_str(), "wb");
-    if (!file_) return false;
-    // Renders arrive in small chunks; a large buffer keeps the writes few.
-    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
-    const auto header = WavHeader(2, kOutputRate, 16, 0);
-    failed_ = std::fwrite(header.data(), 1, header.size(), file_) != header.size();
-    return !failed_;
-}
-
-void StereoWavStream::Append(const std::int16_t* samples, std::size_t frames) {
-    if (!file_ || failed_) return;
-    // The data chunk's size field must hold the byte count.
-    if ((frames_ + frames) * 4 > 0xFFFFFFFFull - 44) {
-        failed_ = true;
-        return;
-    }
-    failed_ = std::fwrite(samples, 4, frames, file_) != frames;
-    frames_ += frames;
-}
-
-bool StereoWavStream::Finish() {
-    if (!file_ || failed_) {
-        Abandon();
-        return false;
-    }
-    const auto header = WavHeader(2, kOutputRate, 16, static_cast<std::uint32_t>(frames_ * 4));
-    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 &&
-              std::fwrite(header.data(), 1, header.size(), file_) == header.size();
-    ok = (std::fclose(file_) == 0) && ok;
-    file_ = nullptr;
-    ok = ok && std::rename(tempPath_.c_str(), path_.c_str()) == 0;
-    if (!ok) std::remove(tempPath_.c_str());
-    return ok;
-}
-
-void StereoWavStream::Abandon() {
-    if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
-    std::remove(tempPath_.c_str());
 }

@@ -1,4 +1,4 @@
-// Standard WAV files (44-byte header): 8-bit slot sounds and 16-bit stereo renders.
+// Standard WAV files (44-byte header) of the slot sounds.
 #pragma once
 
 #include <cstddef>
@@ -11,32 +11,3 @@
 // an odd count). False when the file cannot be written completely.
 bool WriteWavFile(const std::string& path, std::uint16_t channels, std::uint32_t samplesPerSec,
                   std::uint16_t bitsPerSample, std::span<const std::uint8_t> data);
-
-// 22050 Hz 16-bit stereo from interleaved left/right samples.
-bool WriteStereoWavFile(const std::string& path, std::span<const std::int16_t> samples);
-
-// Writes a 16-bit stereo 22050 Hz WAV file as the samples arrive. The data goes to a
-// temporary file beside the target, which Finish renames over it; a stream that fails
-// or is destroyed unfinished removes its temporary file and leaves the target alone.
-class StereoWavStream {
-  public:
-    explicit StereoWavStream(std::string path);
-    ~StereoWavStream();
-    StereoWavStream(const StereoWavStream&) = delete;
-    StereoWavStream& operator=(const StereoWavStream&) = delete;
-
-    bool Open();
-    // Interleaved left/right samples of `frames` frames; a failure is remembered.
-    void Append(const std::int16_t* samples, std::size_t frames);
-    bool Finish();
-    std::uint64_t Frames() const { return frames_; }
-
-  private:
-    void Abandon();
-
-    std::string path_;
-    std::string tempPath_;
-    std::FILE* file_ = nullptr;
-    std::uint64_t frames_ = 0;
-    bool failed_ = false;
-};

@@ -1,10 +1,12 @@
-// How much faster than real time `zqk render` runs on a dense song.
+// How much faster than real time `zqk render` runs on a dense song, and how long
+// a three-minute export takes in each format.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "drum_samples.h"
 #include "song/song_file.h"
@@ -72,6 +74,45 @@ void BM_RenderSongOnly(benchmark::State& state) {
         audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderSongOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A three-minute export (1200 steps of 150 ms) of the dense song, per format.
+struct ExportCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+const ExportCase kExportCases[] = {
+    {"wav", {"out.wav"}},
+    {"flac", {"out.flac"}},
+    {"ogg", {"out.ogg"}},
+    {"opus_48000", {"out.opus"}},
+    {"mp3", {"out.mp3"}},
+    {"wav_44100", {"out.wav", "--rate", "44100"}},
+    {"flac_stems", {"out.flac", "--stems"}},
+};
+
+void BM_ZqkExportThreeMinutes(benchmark::State& state) {
+    const ExportCase& c = kExportCases[state.range(0)];
+    state.SetLabel(c.name);
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zqk_bench_export_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string songPath = (folder / "dense.zqk").string();
+    Song song = DenseSong();
+    SaveSong(song, songPath);
+    std::vector<std::string> args = {"render", songPath, (folder / c.args[0]).string(), "--ticks", "1200"};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    std::ostringstream out, err;
+    ToolIo io{out, err, false, std::chrono::milliseconds(0)};
+    auto drums = [](std::string_view name) { return drum_samples::Find(name); };
+    for (auto _ : state) {
+        if (RunZqk(args, io, drums) != 0) state.SkipWithError(err.str().c_str());
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_ZqkExportThreeMinutes)
+    ->DenseRange(0, std::size(kExportCases) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/file_commands.h"
 #include "tools/zqk/usage.h"
+#include "version/program_info.h"
 
 int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     if (args.empty()) return UsageError(io, "no command given");
@@ -15,6 +16,10 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
         io.out << kUsageText;
         return kExitOk;
     }
+    if (command == "--version") {
+        PrintVersion(io.out, "zqk");
+        return kExitOk;
+    }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "new") return RunNewCommand(rest, io);
     if (command == "info") return RunInfoCommand(rest, io);
@@ -22,5 +27,6 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     if (command == "samples") return RunSamplesCommand(rest, io, drums);
     if (command == "trace") return RunTraceCommand(rest, io);
     if (command == "render") return RunRenderCommand(rest, io, drums);
+    if (command == "midi") return RunMidiCommand(rest, io, drums);
     return UsageError(io, "unknown command '" + command + "'");
 }

@@ -16,10 +16,11 @@
 
 #include "drum_samples.h"
 #include "song/song_file.h"
-#include "tests/support/test_bytes.h"
 #include "sound/offline_render.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
+#include "tests/support/test_bytes.h"
+#include "tests/support/unprivileged_child.h"
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/zqk_cli.h"
 
@@ -109,7 +110,8 @@ TEST_F(ZqkTest, HelpListsEveryCommand) {
     EXPECT_TRUE(r.err.empty());
     for (const char* word :
          {"new SONG", "info SONG", "copy SONG OUT [--size N] [--lock]", "samples SONG DIR",
-          "trace SONG TICKS [--once]", "render SONG OUT.wav [--ticks N]", "--help"}) {
+          "trace SONG TICKS [--once]", "render SONG OUT [options]", "--loop", "--stems",
+          "midi SONG OUT.mid [--loops K]", "--help", "--version"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
 }
@@ -117,7 +119,7 @@ TEST_F(ZqkTest, HelpListsEveryCommand) {
 TEST_F(ZqkTest, HelpAfterACommandShowsTheHelp) {
     RunResult r = Run({"render", "--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("render SONG OUT.wav [--ticks N]"), std::string::npos);
+    EXPECT_NE(r.out.find("render SONG OUT [options]"), std::string::npos);
     EXPECT_TRUE(r.err.empty());
 }
 
@@ -170,7 +172,43 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"RenderZeroTicks", {"render", "SONG", "OUT", "--ticks", "0"}, "--ticks takes"},
         UsageCase{"RenderHugeTicks",
                   {"render", "SONG", "OUT", "--ticks", "99999999999"},
-                  "--ticks takes"}),
+                  "--ticks takes"},
+        UsageCase{"RenderUnknownExtension", {"render", "SONG", "OUT.aiff"},
+                  "use one of wav, flac, ogg, opus, mp3"},
+        UsageCase{"RenderNoExtension", {"render", "SONG", "OUT"}, "use one of wav, flac"},
+        UsageCase{"RenderUnknownFormat", {"render", "SONG", "OUT.wav", "--format", "aiff"},
+                  "--format takes one of wav, flac, ogg, opus, mp3"},
+        UsageCase{"RenderLoopToMp3", {"render", "SONG", "OUT.mp3", "--loop"},
+                  "--loop cannot be written to mp3"},
+        UsageCase{"RenderLoopFromTheFormat", {"render", "SONG", "OUT.wav", "--format", "mp3", "--loop"},
+                  "--loop cannot be written to mp3"},
+        UsageCase{"RenderOpusRate", {"render", "SONG", "OUT.opus", "--rate", "44100"},
+                  "opus files take only the rates 8000, 12000, 16000, 24000, 48000 Hz"},
+        UsageCase{"RenderMp3Rate", {"render", "SONG", "OUT.mp3", "--rate", "96000"},
+                  "mp3 files take only the rates"},
+        UsageCase{"RenderRateTooLow", {"render", "SONG", "OUT.wav", "--rate", "7999"},
+                  "--rate takes a rate from 8000 to 192000 Hz"},
+        UsageCase{"RenderRateTooHigh", {"render", "SONG", "OUT.flac", "--rate", "192001"},
+                  "--rate takes"},
+        UsageCase{"RenderQualityOfWav", {"render", "SONG", "OUT.wav", "--quality", "0.5"},
+                  "--quality is for the lossy formats"},
+        UsageCase{"RenderQualityTooHigh", {"render", "SONG", "OUT.ogg", "--quality", "1.5"},
+                  "--quality takes a value from 0 to 1"},
+        UsageCase{"RenderQualityNegative", {"render", "SONG", "OUT.ogg", "--quality=-0.1"},
+                  "--quality takes"},
+        UsageCase{"RenderFloatFlac", {"render", "SONG", "OUT.flac", "--float"},
+                  "--float writes WAV files only"},
+        UsageCase{"RenderLoopAndLoops", {"render", "SONG", "OUT.wav", "--loop", "--loops", "2"},
+                  "--loop writes the intro and one loop region"},
+        UsageCase{"RenderLoopsAndTicks", {"render", "SONG", "OUT.wav", "--loops", "2", "--ticks", "5"},
+                  "give one"},
+        UsageCase{"RenderZeroLoops", {"render", "SONG", "OUT.wav", "--loops", "0"}, "--loops takes"},
+        UsageCase{"RenderFadeWord", {"render", "SONG", "OUT.wav", "--fade", "soon"},
+                  "--fade takes seconds"},
+        UsageCase{"MidiNoOutput", {"midi", "SONG"}, "missing arguments"},
+        UsageCase{"MidiZeroLoops", {"midi", "SONG", "OUT.mid", "--loops", "0"}, "--loops takes"},
+        UsageCase{"MidiUnknownOption", {"midi", "SONG", "OUT.mid", "--rate", "8000"},
+                  "unknown option --rate"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- file errors ----
@@ -206,7 +244,7 @@ TEST_P(ZqkFileErrorTest, NonSongExitsOneWithTheInvalidFileText) {
     WriteFile(bad, Bytes{'B', 'M', 1, 2, 3, 4, 5, 6});
     RunResult r = RunWith(bad);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zqk: " + bad + ": " + kInvalidText + "\n");
+    EXPECT_EQ(r.err, "zqk: " + bad + ": not a zqk song file (" + kInvalidText + ")\n");
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(fs::exists(PathOf("out")));
 }
@@ -229,7 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, ZqkFileErrorTest,
                                            FileErrorCase{"Copy", {"copy", "BAD", "OUT"}},
                                            FileErrorCase{"Samples", {"samples", "BAD", "OUT"}},
                                            FileErrorCase{"Trace", {"trace", "BAD", "4"}},
-                                           FileErrorCase{"Render", {"render", "BAD", "OUT"}}),
+                                           FileErrorCase{"Render", {"render", "BAD", "OUT", "--format", "wav"}},
+                                           FileErrorCase{"RenderLoop", {"render", "BAD", "OUT", "--format", "ogg", "--loop"}},
+                                           FileErrorCase{"Midi", {"midi", "BAD", "OUT"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZqkTest, AFolderIsAFileThatCannotBeRead) {
@@ -382,6 +422,45 @@ TEST_F(ZqkTest, CopyOntoItselfAndIntoAMissingFolder) {
     RunResult r = Run({"copy", song, PathOf("gone/out.zqk")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(PathOf("gone/out.zqk") + ": cannot be written"), std::string::npos);
+}
+
+// An ordinary user's read-only song is not replaced, by copy or by render.
+TEST_F(ZqkTest, OutputsTheUserMayNotWriteAreRefusedByName) {
+    fs::path folder = folder_ / "mine";
+    fs::create_directory(folder);
+    const std::string song = NewSong();
+    fs::permissions(song, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const char* name : {"kept.zqk", "kept.wav"}) {
+        WriteFile(folder / name, Bytes(100, 0x5A));
+        fs::permissions(folder / name, fs::perms::owner_read);
+        if (geteuid() == 0) {
+            ASSERT_EQ(chown((folder / name).c_str(), unprivileged_child::kUser,
+                            unprivileged_child::kGroup),
+                      0);
+        }
+    }
+    unprivileged_child::GiveFolder(folder);
+    const std::string zqk = (folder / "kept.zqk").string();
+    const std::string wav = (folder / "kept.wav").string();
+    auto outcome = unprivileged_child::RunAsOrdinaryUser([&] {
+        RunResult copy = Run({"copy", song, zqk});
+        if (copy.status != 1) return 1;
+        if (copy.err.find(zqk + ": cannot be written: permission denied") == std::string::npos)
+            return 2;
+        RunResult render = Run({"render", song, wav, "--ticks", "2"});
+        if (render.status != 1) return 3;
+        if (render.err.find(wav + ": cannot be written: permission denied") == std::string::npos)
+            return 4;
+        return 0;
+    });
+    if (!outcome.ran) GTEST_SKIP() << "cannot run as an ordinary user: " << outcome.whyNot;
+    EXPECT_EQ(outcome.failedCheck, 0) << "check " << outcome.failedCheck << " failed";
+    EXPECT_EQ(ReadFile(folder / "kept.zqk"), Bytes(100, 0x5A));
+    EXPECT_EQ(ReadFile(folder / "kept.wav"), Bytes(100, 0x5A));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"kept.wav", "kept.zqk"}));
 }
 
 // ---- samples ----
@@ -548,19 +627,27 @@ struct WavInfo {
     std::vector<std::int16_t> samples;
 };
 
+// A PCM WAV file's format and data chunks, wherever they lie among the others.
 WavInfo ReadStereoWav(const fs::path& path) {
     Bytes b = ReadFile(path);
     WavInfo w;
-    if (b.size() < 44) return w;
+    if (b.size() < 12) return w;
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(U32At(b, 4), b.size() - 8);
-    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
-    EXPECT_EQ(U32At(b, 40), b.size() - 44);
-    w.channels = U16At(b, 22);
-    w.rate = U32At(b, 24);
-    w.bits = U16At(b, 34);
-    w.samples.resize((b.size() - 44) / 2);
-    std::memcpy(w.samples.data(), b.data() + 44, w.samples.size() * 2);
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+        const std::uint32_t size = U32At(b, at + 4);
+        if (id == "fmt ") {
+            w.channels = U16At(b, at + 10);
+            w.rate = U32At(b, at + 12);
+            w.bits = U16At(b, at + 22);
+        } else if (id == "data") {
+            EXPECT_LE(at + 8 + size, b.size());
+            w.samples.resize(size / 2);
+            std::memcpy(w.samples.data(), b.data() + at + 8, w.samples.size() * 2);
+        }
+        at += 8 + size + (size & 1);
+    }
     return w;
 }
 
@@ -684,6 +771,68 @@ TEST_F(ZqkTest, RenderFailureLeavesNoFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"keep.wav", "song.zqk", "zero.zqk"}));
 }
 
+TEST_F(ZqkTest, RenderWritesTheFormatItsExtensionOrFormatNames) {
+    struct Case {
+        const char* out;
+        std::vector<std::string> options;
+        std::string magic;  // the file's first bytes
+        std::size_t at;
+    };
+    const std::string song = NewSong();
+    for (const Case& c : {Case{"a.wav", {}, "WAVE", 8}, Case{"a.flac", {}, "fLaC", 0},
+                          Case{"a.ogg", {}, "\x01vorbis", 28}, Case{"a.opus", {}, "OpusHead", 28},
+                          Case{"a.mp3", {}, "\xFF\xF3", 0}, Case{"a.WAV", {}, "WAVE", 8},
+                          Case{"a.data", {"--format", "flac"}, "fLaC", 0},
+                          Case{"b.wav", {"--format", "OGG"}, "OggS", 0}}) {
+        std::vector<std::string> args = {"render", song, PathOf(c.out)};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        RunResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << c.out << ": " << r.err;
+        const Bytes b = ReadFile(PathOf(c.out));
+        ASSERT_GE(b.size(), c.at + c.magic.size()) << c.out;
+        EXPECT_EQ(std::string(b.begin() + static_cast<long>(c.at),
+                              b.begin() + static_cast<long>(c.at + c.magic.size())),
+                  c.magic)
+            << c.out;
+    }
+    RunResult opus = Run({"render", song, PathOf("c.opus")});
+    EXPECT_NE(opus.out.find(" at 48000 Hz"), std::string::npos) << opus.out;
+}
+
+TEST_F(ZqkTest, RenderLoopTellsWhereTheLoopIs) {
+    SongBuilder b;
+    b.Size(8).Loop(2, 6).Wait(100).Step(0, 0, 0x1).Step(3, 3, 0x1);
+    b.Save(PathOf("in.zqk"));
+    RunResult r = Run({"render", PathOf("in.zqk"), PathOf("loop.wav"), "--loop"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::uint64_t start = StepSample(6, 100), length = StepSample(4, 100);
+    EXPECT_EQ(r.out, PathOf("loop.wav") + ": 10 steps, " + std::to_string(start + length) +
+                         " frames (" + (std::ostringstream() << std::fixed << std::setprecision(2)
+                                                           << (start + length) / 22050.0).str() +
+                         " s)\nloop: frames " + std::to_string(start) + " to " +
+                         std::to_string(start + length) + " (" + std::to_string(length) +
+                         " frames, 0.40 s) repeat forever\n");
+    const Bytes wav = ReadFile(PathOf("loop.wav"));
+    EXPECT_NE(std::search(wav.begin(), wav.end(), std::begin("smpl"), std::end("smpl") - 1), wav.end());
+
+    b.Loop(6, 6);
+    b.Save(PathOf("still.zqk"));
+    r = Run({"render", PathOf("still.zqk"), PathOf("still.ogg"), "--loop"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("zqk: " + PathOf("still.zqk") + ": the song does not loop"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(PathOf("still.ogg")));
+}
+
+TEST_F(ZqkTest, RenderStemsListsTheFilesBesideTheMix) {
+    RunResult r = Run({"render", NewSong(), PathOf("mix.ogg"), "--stems"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* stem : {"mix-1.ogg", "mix-2.ogg", "mix-3.ogg", "mix-drums.ogg"}) {
+        EXPECT_TRUE(fs::exists(PathOf(stem))) << stem;
+        EXPECT_NE(r.out.find("stem: " + PathOf(stem) + "\n"), std::string::npos) << r.out;
+    }
+}
+
 // ---- the program itself ----
 
 int RunBinary(const std::string& arguments, std::string* out = nullptr) {
@@ -702,6 +851,8 @@ TEST_F(ZqkTest, TheProgramReturnsTheExitStatus) {
     std::string out;
     EXPECT_EQ(RunBinary("--help", &out), 0);
     EXPECT_NE(out.find("usage: zqk"), std::string::npos);
+    EXPECT_EQ(RunBinary("--version", &out), 0);
+    EXPECT_EQ(out, "zqk (ZQK Studio) " ZQK_PROJECT_VERSION "\n");  // the version set in CMake
     EXPECT_EQ(RunBinary(""), 2);
     EXPECT_EQ(RunBinary("info " + PathOf("missing.zqk")), 1);
     EXPECT_EQ(RunBinary("info " + NewSong(), &out), 0);

@@ -1,0 +1,31 @@
+// A short sign shown over the screen for about a second ("UNDO NOTE", "SAVED"), drawn
+// from the "SIGN" sheet's letters and plate, never over the place being edited.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "editor/display/cell.h"
+#include "editor/display/surface_bank.h"
+
+constexpr std::uint32_t kSignShownMs = 1000;
+constexpr std::size_t kSignTextCapacity = 20;
+
+struct Sign {
+    std::array<char, kSignTextCapacity + 1> text{};  // zero-terminated
+    std::uint32_t shownAtMs = 0;
+    bool active = false;
+};
+
+// Shows `text` from now on (lower case is shown in capitals, letters the sheet lacks as
+// spaces, text past kSignTextCapacity is cut).
+void ShowSign(Sign& sign, std::string_view text, std::uint32_t nowMs);
+
+// The place the sign takes: the first of a few places over the note grid that overlaps
+// none of `keep`.
+Cell SignPlace(std::size_t letters, std::span<const Cell> keep);
+
+// Draws the sign while it lasts; afterwards it goes away for good.
+void DrawSign(SurfaceBank& bank, Sign& sign, std::uint32_t nowMs, std::span<const Cell> keep);

@@ -1,0 +1,79 @@
+#include "editor/interaction/edit_commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "editor/interaction/piano_roll_editing.h"
+#include "editor/interaction/run_editor.h"
+#include "editor/shell/editor_shell.h"
+#include "editor/state/input_state.h"
+#include "platform/clock.h"
+#include "song/song_file.h"
+#include "sound/sound_slot_bank.h"
+
+namespace {
+
+constexpr std::uint32_t kGridColumns = 48;
+
+void UndoOrRedo(EditorContext& context, EditorState& state, bool redo) {
+    if (context.undo == nullptr) return;
+    UndoRecorder::Result result;
+    bool done = false;
+    {
+        // While playing, the audio thread steps through the same tracks and header.
+        SoundSlotBank::Locked slots(context.sound);
+        done = redo ? context.undo->Redo(context.song, result) : context.undo->Undo(context.song, result);
+        if (done && state.screenMode == 0) ResizeTracks(context.song);
+    }
+    if (!done) return;
+    FollowUndoneChange(context, state, result);
+    ShowSign(state.sign, std::string(redo ? "REDO " : "UNDO ") + UndoKindWord(result.kind),
+             context.clock.NowMs());
+}
+
+}  // namespace
+
+void FollowUndoneChange(EditorContext& context, EditorState& state, const UndoRecorder::Result& result) {
+    if (state.screenMode != 0) return;  // the settings screen's OK does both when it is left
+    if (result.summary.soundChanged) {
+        RebuildEditorVoices(context);  // resizes the tracks as well
+    } else {
+        ResizeTracks(context.song);
+    }
+    const std::uint32_t mask = result.summary.trackMask;
+    if (state.playing != 0 || mask == 0) return;
+    // The current track if it changed, else the lowest one that did.
+    int track = state.track;
+    if (track < 0 || track >= kTrackCount || (mask & (1u << track)) == 0) {
+        track = 0;
+        while ((mask & (1u << track)) == 0) ++track;
+    }
+    const std::uint32_t step = result.summary.firstStep[static_cast<std::size_t>(track)];
+    if (track != state.track) {
+        state.track = track;
+        state.clipboard.start = state.clipboard.end = state.clipboard.count = 0;  // as a track tab does
+    }
+    if (step < state.scroll || step - state.scroll >= kGridColumns) {
+        state.scroll = std::min(step / kScrollStep * kScrollStep, kScrollLimit);
+    }
+}
+
+void RunEditCommands(EditorContext& context, EditorState& state) {
+    const KeyCommands& commands = context.input.commands;
+    if (!context.song.Editable()) return;
+    for (std::size_t i = 0; i < commands.count; ++i) {
+        switch (commands.list[i]) {
+            case KeyCommand::Undo:
+                UndoOrRedo(context, state, false);
+                break;
+            case KeyCommand::Redo:
+                UndoOrRedo(context, state, true);
+                break;
+            case KeyCommand::Save:
+                if (context.shell.SaveNow()) ShowSign(state.sign, "SAVED", context.clock.NowMs());
+                break;
+            default:
+                break;
+        }
+    }
+}

@@ -1,0 +1,28 @@
+// At start-up: a recovery copy of the opened song that differs from its file is offered
+// back (Yes restores it, No deletes it); a copy that is no whole song, or whose song
+// file is gone, is never loaded: the user is told and it is kept aside as ".broken".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/message_box.h"
+#include "platform/question_box.h"
+#include "song/song.h"
+
+inline constexpr std::string_view kRestoreQuestionText =
+    "保存されていない変更が残っています。復元しますか？\nUnsaved changes were found. Restore them?";
+inline constexpr std::string_view kRestoreQuestionCaption = "Recovery";
+inline constexpr std::string_view kBrokenCopyText =
+    "復元用のコピーを読み込めません。別の名前で残しました。\nThe recovery copy cannot be used; it was kept as ";
+inline constexpr std::string_view kCopyWithoutFileText =
+    "復元用のコピーの曲ファイルがありません。別の名前で残しました。\nThe song file of the recovery copy is gone; the copy was kept as ";
+inline constexpr std::string_view kRecoveryCaption = "Recovery";
+
+enum class RecoveryOutcome { None, Restored, Declined, KeptAside };
+
+// `songPath` was chosen; `songLoaded` is false for a new song (no file). On Restored the
+// song holds the copy's song.
+RecoveryOutcome OfferRecovery(const std::string& copyPath, const std::string& songKey,
+                              const std::string& songPath, bool songLoaded, Song& song,
+                              QuestionBox& questions, MessageBox& messages);

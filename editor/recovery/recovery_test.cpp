@@ -1,0 +1,223 @@
+// Recovery copies: their format, the writer thread, when they are written, and the offer
+// to restore one at start-up.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "editor/recovery/recovery_copy.h"
+#include "editor/recovery/recovery_keeper.h"
+#include "editor/recovery/recovery_offer.h"
+#include "editor/recovery/recovery_writer.h"
+#include "song/song_file.h"
+#include "song/song_image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() : path_(fs::temp_directory_path() / ("zqk-recovery-" + std::to_string(getpid()))) {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+Song SampleSong(StepWord mark) {
+    Song song;
+    InitNewSong(song);
+    song.tracks[2][9] = mark;
+    return song;
+}
+
+TEST(RecoveryCopy, FolderFollowsXdgStateHomeThenHome) {
+    EXPECT_EQ(RecoveryFolder("/x/state", "/home/u"), "/x/state/zqk/recovery");
+    EXPECT_EQ(RecoveryFolder("relative", "/home/u"), "/home/u/.local/state/zqk/recovery");
+    EXPECT_EQ(RecoveryFolder(nullptr, "/home/u"), "/home/u/.local/state/zqk/recovery");
+    EXPECT_EQ(RecoveryFolder("", nullptr), "");
+}
+
+TEST(RecoveryCopy, OneFilePerSongPath) {
+    EXPECT_NE(RecoveryCopyPath("/r", "/a/song.zqk"), RecoveryCopyPath("/r", "/a/other.zqk"));
+    EXPECT_EQ(RecoveryCopyPath("/r", "/a/song.zqk"), RecoveryCopyPath("/r", "/a/song.zqk"));
+    EXPECT_EQ(RecoverySongKey("/tmp/../tmp/x.zqk"), "/tmp/x.zqk");
+}
+
+TEST(RecoveryCopy, RoundTripAndDamagedCopiesAreRefused) {
+    RecoveryCopy copy{"/home/u/song.zqk", 1234567, SongFileBytes(SampleSong(5))};
+    const auto bytes = EncodeRecoveryCopy(copy);
+    const auto back = DecodeRecoveryCopy(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->songKey, copy.songKey);
+    EXPECT_EQ(back->writtenAtMs, copy.writtenAtMs);
+    EXPECT_EQ(back->song, copy.song);
+
+    auto cut = bytes;
+    cut.erase(cut.begin() + 2000);
+    EXPECT_FALSE(DecodeRecoveryCopy(cut)) << "a byte missing";
+    auto notSong = bytes;
+    notSong[0] = 'X';
+    EXPECT_FALSE(DecodeRecoveryCopy(notSong)) << "no song magic";
+    auto wrongSize = bytes;
+    wrongSize[20] ^= 1;
+    EXPECT_FALSE(DecodeRecoveryCopy(wrongSize)) << "musicSize disagrees with the tracks";
+    EXPECT_FALSE(DecodeRecoveryCopy({}));
+}
+
+TEST(RecoveryWriter, WritesAtomicallyAndRemovesInOrder) {
+    TempFolder dir;
+    const std::string copyPath = dir / "deep/er/copy.zqkr";
+    RecoveryWriter writer(copyPath, "/song.zqk");
+    writer.Write(SampleSong(7));
+    writer.Flush();
+    auto copy = DecodeRecoveryCopy(*ReadWholeFile(copyPath));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->song, SongFileBytes(SampleSong(7)));
+    EXPECT_EQ(copy->songKey, "/song.zqk");
+    EXPECT_EQ(fs::status(fs::path(copyPath).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    // A removal and then a write: the write wins; a write and then a removal: nothing.
+    writer.Remove();
+    writer.Write(SampleSong(8));
+    writer.Flush();
+    EXPECT_EQ(DecodeRecoveryCopy(*ReadWholeFile(copyPath))->song, SongFileBytes(SampleSong(8)));
+    writer.Write(SampleSong(9));
+    writer.Remove();
+    writer.Flush();
+    EXPECT_FALSE(fs::exists(copyPath));
+    // Nothing but the copy is left in the folder (no temporary files).
+    EXPECT_TRUE(fs::is_empty(fs::path(copyPath).parent_path()));
+}
+
+TEST(RecoveryKeeper, WritesTwoSecondsAfterAChangeAndAtMostEveryTenSeconds) {
+    TempFolder dir;
+    Song song = SampleSong(1);
+    RecoveryWriter writer(dir / "c.zqkr", "/s");
+    RecoveryKeeper keeper(song, writer);
+    std::uint64_t changes = 0;
+    auto frame = [&](std::uint32_t t) {
+        keeper.AfterFrame(changes, t);
+        writer.Flush();
+        return writer.WritesDone();
+    };
+    EXPECT_EQ(frame(0), 0u);
+    changes = 1;
+    EXPECT_EQ(frame(1000), 0u);
+    EXPECT_EQ(frame(2999), 0u);
+    EXPECT_EQ(frame(3000), 1u) << "2 s after the change";
+    changes = 2;
+    EXPECT_EQ(frame(6000), 1u);
+    EXPECT_EQ(frame(12999), 1u) << "not within 10 s of the last copy";
+    EXPECT_EQ(frame(13000), 2u);
+    // Changes without a pause still give a copy every 10 s.
+    for (std::uint32_t t = 14000; t < 24000; t += 500) {
+        ++changes;
+        EXPECT_EQ(frame(t), 2u);
+    }
+    ++changes;
+    EXPECT_EQ(frame(24000), 3u) << "10 s of changes since the first one not in a copy";
+    // Without changes nothing more is written; a save removes the copy.
+    EXPECT_EQ(frame(60000), 3u);
+    keeper.SongSaved();
+    writer.Flush();
+    EXPECT_FALSE(fs::exists(dir / "c.zqkr"));
+    EXPECT_FALSE(keeper.Unsaved());
+    // A termination writes at once when there is unsaved work, and only then.
+    keeper.WriteNow();
+    writer.Flush();
+    EXPECT_EQ(writer.WritesDone(), 3u);
+    ++changes;
+    frame(60100);
+    keeper.WriteNow();
+    writer.Flush();
+    EXPECT_EQ(writer.WritesDone(), 4u);
+}
+
+class ScriptedQuestions : public QuestionBox {
+public:
+    bool AskYesNo(std::string_view, std::string_view) override {
+        ++asked;
+        return answer;
+    }
+    bool answer = true;
+    int asked = 0;
+};
+
+class RecordingBoxes : public MessageBox {
+public:
+    void Show(std::string_view text, std::string_view) override { texts.emplace_back(text); }
+    std::vector<std::string> texts;
+};
+
+struct OfferCase {
+    const char* name;
+    bool copyValid;
+    bool copyDiffers;
+    bool fileThere;
+    bool answer;
+    RecoveryOutcome outcome;
+    bool copyLeft;
+    bool brokenLeft;
+    int asked;
+};
+
+class RecoveryOfferTest : public ::testing::TestWithParam<OfferCase> {};
+
+TEST_P(RecoveryOfferTest, OffersOnlyWhatDiffersAndNeverLoadsABrokenCopy) {
+    const OfferCase& c = GetParam();
+    TempFolder dir;
+    const std::string songPath = dir / "song.zqk";
+    const std::string copyPath = dir / "copy.zqkr";
+    const Song onDisk = SampleSong(1);
+    const Song recovered = SampleSong(c.copyDiffers ? 2 : 1);
+    if (c.fileThere) {
+        ASSERT_EQ(SaveSong(onDisk, songPath), 1);
+    }
+    auto bytes = EncodeRecoveryCopy({songPath, 1, SongFileBytes(recovered)});
+    if (!c.copyValid) bytes.resize(bytes.size() - 3);
+    ASSERT_TRUE(WriteFileAtomically(copyPath, bytes));
+
+    Song song = onDisk;
+    ScriptedQuestions questions;
+    questions.answer = c.answer;
+    RecordingBoxes messages;
+    EXPECT_EQ(OfferRecovery(copyPath, songPath, songPath, c.fileThere, song, questions, messages), c.outcome);
+    EXPECT_EQ(questions.asked, c.asked);
+    EXPECT_EQ(fs::exists(copyPath), c.copyLeft);
+    EXPECT_EQ(fs::exists(copyPath + ".broken"), c.brokenLeft);
+    EXPECT_EQ(messages.texts.size(), c.brokenLeft ? 1u : 0u);
+    const Song& expected = c.outcome == RecoveryOutcome::Restored ? recovered : onDisk;
+    EXPECT_EQ(SongFileBytes(song), SongFileBytes(expected));
+}
+
+const OfferCase kOfferCases[] = {
+    {"DiffersYes", true, true, true, true, RecoveryOutcome::Restored, true, false, 1},
+    {"DiffersNo", true, true, true, false, RecoveryOutcome::Declined, false, false, 1},
+    {"SameAsFile", true, false, true, true, RecoveryOutcome::None, true, false, 0},
+    {"Broken", false, true, true, true, RecoveryOutcome::KeptAside, false, true, 0},
+    {"FileGone", true, true, false, true, RecoveryOutcome::KeptAside, false, true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecoveryOfferTest, ::testing::ValuesIn(kOfferCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecoveryOffer, AnotherSongsCopyIsLeftAlone) {
+    TempFolder dir;
+    const std::string copyPath = dir / "copy.zqkr";
+    ASSERT_TRUE(WriteFileAtomically(copyPath, EncodeRecoveryCopy({"/elsewhere.zqk", 1, SongFileBytes(SampleSong(3))})));
+    Song song = SampleSong(1);
+    ScriptedQuestions questions;
+    RecordingBoxes messages;
+    EXPECT_EQ(OfferRecovery(copyPath, dir / "song.zqk", dir / "song.zqk", true, song, questions, messages),
+              RecoveryOutcome::None);
+    EXPECT_TRUE(fs::exists(copyPath));
+    EXPECT_EQ(questions.asked, 0);
+}
+
+}  // namespace

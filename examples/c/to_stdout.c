@@ -1,0 +1,36 @@
+/* Writes a song as raw 16-bit stereo PCM to standard output, looping:
+ *     to_stdout song.zqk 48000 | aplay -f S16_LE -c2 -r 48000
+ * An optional third argument stops after that many seconds. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <zqk.h>
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 4) {
+        fprintf(stderr, "usage: %s SONG.zqk [RATE] [SECONDS]\n", argv[0]);
+        return 2;
+    }
+    int rate = argc > 2 ? atoi(argv[2]) : 48000;
+    long left = argc > 3 ? atol(argv[3]) * rate : -1; /* frames still to write; -1: forever */
+
+    zqk_song* song = NULL;
+    zqk_player* player = NULL;
+    int error = zqk_song_load_file(argv[1], &song);
+    if (error == ZQK_OK) error = zqk_player_new(song, rate, &player);
+    if (error != ZQK_OK) {
+        fprintf(stderr, "%s: %s\n", argv[1], zqk_error_message(error));
+        zqk_song_free(song);
+        return 1;
+    }
+
+    int16_t buffer[2 * 1024];
+    while (left != 0) {
+        long frames = left < 0 || left > 1024 ? 1024 : left;
+        long got = zqk_player_render_s16(player, buffer, frames);
+        if (got <= 0 || fwrite(buffer, 4, (size_t)got, stdout) != (size_t)got) break;
+        if (left > 0) left -= got;
+    }
+    zqk_player_free(player);
+    zqk_song_free(song);
+    return left == 0 ? 0 : 1;
+}

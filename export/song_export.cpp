@@ -1,0 +1,297 @@
+#include "export/song_export.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "export/loop_comments.h"
+#include "export/loop_plan.h"
+#include "export/resampler.h"
+#include "platform/audio_out.h"
+#include "song/file_replacement.h"
+#include "sound/player_engine.h"
+#include "sound/song_renderer.h"
+
+namespace {
+
+constexpr std::size_t kChunkFrames = 4096;
+// Frames of the loop's own sound kept on each side of a converted region, so the
+// converter's filter sees the endless playback there (its best sinc filter reaches
+// about 400 frames at the lowest rate).
+constexpr std::uint64_t kConverterContext = 1024;
+
+// What to render at 22050 Hz and how to shape it into one file.
+struct RenderPlan {
+    std::uint64_t steps = 0;
+    std::uint64_t stepFrames = 0;  // frames rendered while stepping
+    bool ringOut = true;           // then until the last voice rang out
+    std::uint64_t fadeFrames = 0;  // fade over the end of the steps' frames
+    std::optional<std::uint64_t> outFrames;  // exact length at the output rate, unless it rings out
+    std::optional<LoopPoints> loop;          // at the output rate
+};
+
+ExportResult Failed(ExportFailure kind, const std::string& path, const std::string& why) {
+    ExportResult r;
+    r.failure = kind;
+    r.path = path;
+    r.problem = why;
+    return r;
+}
+
+// Plans the render, or fails for a song that cannot be exported so.
+std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
+                               const ExportOptions& options, std::string& why) {
+    const std::uint32_t wait = song.header.musicWait;
+    if (wait == 0) {
+        why = "musicWait is 0, so the song never steps; nothing to render";
+        return std::nullopt;
+    }
+    const std::uint32_t rate = options.layout.rate;
+    RenderPlan plan;
+    if (options.seamlessLoop) {
+        const auto loop = PlanSeamlessLoop(song, drums, kMaxExportFrames, why);
+        if (!loop) return std::nullopt;
+        plan.ringOut = false;
+        plan.steps = loop->introSteps + loop->regionSteps;
+        if (rate == kOutputRate) {
+            plan.stepFrames = loop->start + loop->length;
+            plan.loop = LoopPoints{loop->start, loop->length};
+        } else {
+            // The region starts a little into the repeating part and the render runs
+            // on past it, so the converted region repeats as the endless playback does.
+            const std::uint64_t start = loop->start + kConverterContext;
+            plan.stepFrames = start + loop->length + kConverterContext;
+            plan.loop = LoopPoints{ConvertedFrames(start, kOutputRate, rate),
+                                   ConvertedFrames(loop->length, kOutputRate, rate)};
+        }
+        plan.outFrames = plan.loop->start + plan.loop->length;
+        if (plan.stepFrames > kMaxExportFrames) {
+            why = "the seamless loop would be longer than one hour";
+            return std::nullopt;
+        }
+        return plan;
+    }
+    if (options.loops) {
+        const auto loop = SongLoop(song.header, why);
+        if (!loop) return std::nullopt;
+        plan.steps = StepsForPasses(*loop, *options.loops);
+    } else if (options.steps) {
+        plan.steps = *options.steps;
+    } else {
+        plan.steps = OnePassSteps(song.header);
+    }
+    // Every step lasts more than a frame, so this many steps would be too long anyway.
+    const bool tooLong = plan.steps > kMaxExportFrames;
+    plan.stepFrames = tooLong ? kMaxExportFrames + 1 : StepSample(plan.steps, wait);
+    if (options.fadeSeconds > 0) {
+        plan.ringOut = false;
+        plan.fadeFrames = std::min<std::uint64_t>(
+            plan.stepFrames, static_cast<std::uint64_t>(std::llround(options.fadeSeconds * kOutputRate)));
+    }
+    // The ring-out is known only once rendered; its longest possible length bounds it.
+    const std::uint64_t ringOut = plan.ringOut ? SongRenderer(song, drums).LongestVoiceFrames() : 0;
+    if (plan.stepFrames > kMaxExportFrames || plan.stepFrames + ringOut > kMaxExportFrames) {
+        why = std::to_string(plan.steps) + " steps of " + std::to_string(wait) +
+              " ms would make more than one hour of audio; render fewer with --ticks";
+        return std::nullopt;
+    }
+    if (!plan.ringOut) plan.outFrames = ConvertedFrames(plan.stepFrames, kOutputRate, rate);
+    return plan;
+}
+
+// Renders one file of the plan with the voices of `tracks`.
+ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::string& path,
+                      const ExportOptions& options, const RenderPlan& plan, std::uint8_t tracks,
+                      const std::function<void(std::uint64_t)>& advanced) {
+    const AudioFileLayout& layout = options.layout;
+    FileReplacement file(path);
+    if (!file.IsOpen()) return Failed(ExportFailure::Output, path, file.ErrorText());
+    AudioFileWriter writer;
+    if (!writer.Open(file.TemporaryPath(), layout, options.title, SoftwareTag()))
+        return Failed(ExportFailure::Output, path, writer.Problem());
+    if (plan.loop && layout.format == AudioFormat::Wav && !writer.MarkWavLoop(*plan.loop))
+        return Failed(ExportFailure::Output, path, writer.Problem());
+
+    const bool convert = layout.rate != kOutputRate;
+    std::unique_ptr<Resampler> resampler;
+    if (convert) {
+        resampler = std::make_unique<Resampler>(kOutputRate, layout.rate);
+        if (!resampler->Ok()) return Failed(ExportFailure::Output, path, resampler->Problem());
+    }
+    std::uint64_t outFrames = plan.outFrames.value_or(UINT64_MAX);
+    std::vector<float> shaped;
+    std::vector<float> converted;
+    std::uint64_t rendered = 0;
+    auto emitFloats = [&](const float* data, std::size_t frames) {
+        const auto room = static_cast<std::size_t>(
+            std::min<std::uint64_t>(frames, outFrames - std::min(outFrames, writer.Frames())));
+        if (room > 0) writer.Write(data, room);
+    };
+    // Sends n rendered frames on: straight to the file, or faded and converted.
+    auto push = [&](const std::int16_t* data, std::size_t n, bool last) {
+        const std::uint64_t first = rendered;
+        rendered += n;
+        const bool fading = plan.fadeFrames > 0 && rendered > plan.stepFrames - plan.fadeFrames;
+        if (!convert && !fading) {
+            const auto room = static_cast<std::size_t>(
+                std::min<std::uint64_t>(n, outFrames - std::min(outFrames, writer.Frames())));
+            if (room > 0) writer.Write(data, room);
+            return;
+        }
+        shaped.resize(2 * n);
+        const std::uint64_t fadeStart = plan.stepFrames - plan.fadeFrames;
+        for (std::size_t i = 0; i < n; ++i) {
+            float gain = 1.0f;
+            const std::uint64_t at = first + i;
+            if (plan.fadeFrames > 0 && at >= fadeStart)
+                gain = static_cast<float>(plan.stepFrames - at) / static_cast<float>(plan.fadeFrames);
+            shaped[2 * i] = data[2 * i] * gain;
+            shaped[2 * i + 1] = data[2 * i + 1] * gain;
+        }
+        if (!convert) {
+            emitFloats(shaped.data(), n);
+            return;
+        }
+        converted.clear();
+        resampler->Process(shaped.data(), n, last, converted);
+        emitFloats(converted.data(), converted.size() / 2);
+    };
+
+    SongRenderer renderer(song, drums, tracks);
+    std::array<std::int16_t, 2 * kChunkFrames> buffer{};
+    auto renderFrames = [&](std::uint64_t frames, bool lastPart) {
+        while (frames > 0) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
+            renderer.Render(buffer.data(), n);
+            frames -= n;
+            push(buffer.data(), n, lastPart && frames == 0);
+            if (advanced) advanced(n);
+        }
+    };
+    renderFrames(plan.stepFrames, !plan.ringOut);
+    if (plan.ringOut) {
+        renderer.StopStepping();
+        const std::uint64_t ring = renderer.FramesUntilSilent();
+        outFrames = ConvertedFrames(plan.stepFrames + ring, kOutputRate, layout.rate);
+        renderFrames(ring, true);
+        if (ring == 0) push(buffer.data(), 0, true);
+    } else if (plan.stepFrames == 0) {
+        push(buffer.data(), 0, true);
+    }
+    if (resampler && !resampler->Ok()) return Failed(ExportFailure::Output, path, resampler->Problem());
+    // The converter's output may end a frame short of the exact length.
+    if (outFrames != UINT64_MAX && writer.Frames() < outFrames) {
+        std::vector<float> silence(2 * kChunkFrames, 0.0f);
+        while (writer.Frames() < outFrames && writer.Problem().empty()) {
+            writer.Write(silence.data(), static_cast<std::size_t>(std::min<std::uint64_t>(
+                                             kChunkFrames, outFrames - writer.Frames())));
+        }
+    }
+    ExportResult result;
+    result.frames = writer.Frames();
+    if (!writer.Close()) return Failed(ExportFailure::Output, path, writer.Problem());
+    if (plan.loop && layout.format != AudioFormat::Wav) {
+        const std::string problem = AddLoopComments(file.TemporaryPath(), layout.format, *plan.loop);
+        if (!problem.empty()) return Failed(ExportFailure::Output, path, problem);
+        // The comments may have been written to a new file under the same name.
+        const int fd = ::open(file.TemporaryPath().c_str(), O_RDONLY);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!synced) return Failed(ExportFailure::Output, path, "cannot be written");
+    }
+    if (!file.Commit()) return Failed(ExportFailure::Output, path, file.ErrorText());
+    result.steps = plan.steps;
+    result.loop = plan.loop;
+    result.files.push_back(path);
+    return result;
+}
+
+}  // namespace
+
+std::string CheckExportOptions(const ExportOptions& options) {
+    const AudioFileLayout& layout = options.layout;
+    const AudioFormat format = layout.format;
+    if (!FormatTakesRate(format, layout.rate)) {
+        const auto rates = FormatRates(format);
+        if (rates.empty())
+            return "--rate takes a rate from " + std::to_string(kMinExportRate) + " to " +
+                   std::to_string(kMaxExportRate) + " Hz";
+        std::string list;
+        for (std::uint32_t r : rates) list += (list.empty() ? "" : ", ") + std::to_string(r);
+        return std::string(FormatName(format)) + " files take only the rates " + list + " Hz";
+    }
+    if (layout.floatSamples && format != AudioFormat::Wav)
+        return "--float writes WAV files only";
+    if (!(layout.quality >= 0.0 && layout.quality <= 1.0)) return "--quality takes a value from 0 to 1";
+    if (!(options.fadeSeconds >= 0.0 && options.fadeSeconds <= 3600.0))
+        return "--fade takes seconds from 0 to 3600";
+    if (options.seamlessLoop) {
+        if (format == AudioFormat::Mp3)
+            return "--loop cannot be written to mp3: MP3 frames pad the start and end with "
+                   "silence and no loop tag marks samples exactly; use ogg, opus, flac or wav";
+        if (options.loops || options.steps || options.fadeSeconds > 0)
+            return "--loop writes the intro and one loop region: it takes no --loops, --ticks or --fade";
+    }
+    if (options.loops && options.steps) return "--loops and --ticks both set the length; give one";
+    if (options.loops && *options.loops == 0) return "--loops takes a count of at least 1";
+    return {};
+}
+
+ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::string& path,
+                        const ExportOptions& options, const ExportProgress& progress) {
+    if (const std::string problem = CheckExportOptions(options); !problem.empty())
+        return Failed(ExportFailure::Song, path, problem);
+    std::string why;
+    const auto plan = Plan(song, drums, options, why);
+    if (!plan) return Failed(ExportFailure::Song, path, why);
+
+    std::vector<std::pair<std::string, std::uint8_t>> files = {{path, kAllTracks}};
+    if (options.stems) {
+        for (int t = 0; t < kTrackCount; ++t)
+            files.emplace_back(StemPath(path, t), static_cast<std::uint8_t>(1u << t));
+    }
+    // The ring-out is known only once rendered; the steps' frames stand for the total.
+    const std::uint64_t total = plan->stepFrames * files.size();
+    std::uint64_t done = 0;
+    auto advanced = [&](std::uint64_t frames) {
+        done += frames;
+        if (progress) progress(std::min(done, total), total);
+    };
+    ExportResult all;
+    for (const auto& [file, tracks] : files) {
+        ExportResult one = WriteOne(song, drums, file, options, *plan, tracks, advanced);
+        if (!one.Ok()) return one;
+        all.steps = one.steps;
+        all.frames = one.frames;
+        all.loop = one.loop;
+        all.files.push_back(file);
+    }
+    all.path = path;
+    return all;
+}
+
+ExportResult ExportSeamlessLoop(const Song& song, const DrumLookup& drums,
+                                const std::string& path, const std::string& title) {
+    ExportOptions options;
+    options.seamlessLoop = true;
+    options.title = title;
+    return ExportSong(song, drums, path, options);
+}
+
+std::string StemPath(const std::string& out, int track) {
+    static constexpr std::array<const char*, kTrackCount> kNames = {"1", "2", "3", "drums"};
+    const std::size_t slash = out.rfind('/');
+    const std::size_t dot = out.rfind('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const std::string stem = hasExtension ? out.substr(0, dot) : out;
+    const std::string extension = hasExtension ? out.substr(dot) : "";
+    return stem + "-" + kNames[static_cast<std::size_t>(track)] + extension;
+}
+
+std::string SoftwareTag() {
+    return std::string("ZQK Studio ") + ZQK_VERSION;
+}

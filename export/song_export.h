@@ -1,0 +1,67 @@
+// Exports a song as audio files: any of our formats and rates, seamless game loops
+// with loop points, listening copies with a fade, and stems.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/audio_file_writer.h"
+#include "export/audio_format.h"
+#include "song/song.h"
+#include "sound/drum_kit.h"
+
+// Longest export, in frames at 22050 Hz (one hour).
+constexpr std::uint64_t kMaxExportFrames = 3600ull * 22050;
+constexpr double kDefaultQuality = 0.6;
+
+struct ExportOptions {
+    AudioFileLayout layout;              // format, rate, float WAV, lossy quality
+    std::optional<std::uint32_t> steps;  // steps played (default: one pass)
+    bool seamlessLoop = false;           // intro and loop region, loop points marked
+    std::optional<std::uint32_t> loops;  // intro, then this many loop passes
+    double fadeSeconds = 0;              // fade to silence over the end of the steps
+    bool stems = false;                  // also one file per track beside the mix
+    std::string title;                   // tag; empty: none
+};
+
+enum class ExportFailure {
+    None,
+    Song,    // the song cannot be exported so (no loop, too long, never steps)
+    Output,  // a file could not be written
+};
+
+struct ExportResult {
+    ExportFailure failure = ExportFailure::None;
+    std::string problem;  // why, when it failed
+    std::string path;     // the file concerned: the song or an output
+    std::uint64_t steps = 0;
+    std::uint64_t frames = 0;         // of each file, at the output rate
+    std::optional<LoopPoints> loop;   // marked loop, at the output rate
+    std::vector<std::string> files;   // written, the mix first
+    bool Ok() const { return failure == ExportFailure::None; }
+};
+
+// Told now and then how many frames of all the files are done, at 22050 Hz.
+using ExportProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+// Why these options cannot go together or out in this format; empty when they can.
+std::string CheckExportOptions(const ExportOptions& options);
+
+// Writes the song to `path` (and its stems beside it) as `options` say. Each file is
+// written whole or not at all: a failure leaves any earlier file of that name as it was.
+ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::string& path,
+                        const ExportOptions& options, const ExportProgress& progress = {});
+
+// The editor's one-call export: a 16-bit 22050 Hz WAV seamless loop with its smpl
+// loop, titled `title`.
+ExportResult ExportSeamlessLoop(const Song& song, const DrumLookup& drums,
+                                const std::string& path, const std::string& title);
+
+// NAME-1, NAME-2, NAME-3, NAME-drums beside OUT, with OUT's extension (track 0..3).
+std::string StemPath(const std::string& out, int track);
+
+// "ZQK Studio" and its version, as the files' software tag says.
+std::string SoftwareTag();

@@ -1,0 +1,19 @@
+// Reading a whole song, strictly, for programs that embed the player: unlike the
+// editor and the player, a song cut short is refused, since nothing can stand in for
+// its missing bytes. The step bound is the programs' own.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "song/song.h"
+
+enum class SongDataStatus { Ok, CannotOpen, NotASong, Truncated, TooLarge };
+
+// Fills `song` from the bytes of a song file (extra bytes after the tracks are ignored);
+// leaves it as it was unless Ok. Throws std::bad_alloc.
+SongDataStatus ReadSongData(std::span<const std::uint8_t> bytes, Song& song);
+
+// The same from a file, reading no more than the song needs.
+SongDataStatus ReadSongDataFile(const std::string& path, Song& song);

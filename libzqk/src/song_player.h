@@ -1,0 +1,85 @@
+// The library's player, in C++: one song's voices (the player's form), the player's
+// sequencer driver and mixer (PlayerEngine over a SoundSlotBank, the same code the
+// player program and the offline render run) and, at rates other than 22050 Hz, a
+// libsamplerate converter. The C API wraps it; `zqk render` can use it directly:
+//
+//     SongPlayer player(song, kOutputRate);
+//     player.SetLoop(false);         // or SetStepLimit(steps) for --ticks
+//     while (std::size_t n = player.RenderS16(buffer, frames)) sink(buffer, n);
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "song/song.h"
+#include "sound/player_engine.h"
+#include "sound/sound_slot_bank.h"
+
+struct SRC_STATE_tag;
+
+namespace zqk {
+
+enum class PlayerProblem { None, NeverSteps, SampleRate };
+
+constexpr std::uint32_t kMinSampleRate = 8000;
+constexpr std::uint32_t kMaxSampleRate = 192000;
+
+// Why a song cannot be played at this rate, or None.
+PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate);
+
+class SongPlayer {
+public:
+    // Builds the voices and starts at step 0, looping, at full volume. The song must
+    // pass CheckPlayable. Throws std::bad_alloc when memory runs out.
+    SongPlayer(const Song& song, std::uint32_t sampleRate);
+    ~SongPlayer();
+    SongPlayer(const SongPlayer&) = delete;
+    SongPlayer& operator=(const SongPlayer&) = delete;
+
+    // Interleaved stereo frames; fewer than asked (then 0) once the song has ended
+    // (loop off, step limit) and rung out. Allocate nothing, take no lock.
+    std::size_t RenderS16(std::int16_t* out, std::size_t frames);
+    std::size_t RenderF32(float* out, std::size_t frames);
+
+    void SetLoop(bool loop) { engine_.SetLoop(loop); }
+    // The song ends after this many steps from the last start (new, rewind, seek).
+    void SetStepLimit(std::uint64_t steps) { engine_.SetTickLimit(steps); }
+    std::uint32_t Steps() const { return song_.header.musicSize; }
+    // step must be below Steps().
+    void Seek(std::uint32_t step);
+    void Rewind() { Seek(0); }
+    // The last step started, -1 before the first since the last start.
+    std::int32_t Position() const { return started_ ? engine_.Position() : -1; }
+    // 0.0 .. 1.0.
+    void SetVolume(float volume) { volume_ = volume; }
+
+private:
+    struct ConverterDeleter {
+        void operator()(SRC_STATE_tag* state) const;
+    };
+    static constexpr std::size_t kChunkFrames = 256;
+
+    // Engine output at 22050 Hz.
+    std::size_t RenderNative(std::int16_t* out, std::size_t frames);
+    // Converted output, before the volume.
+    std::size_t RenderConverted(float* out, std::size_t frames);
+
+    Song song_;
+    SoundSlotBank bank_;
+    PlayerEngine engine_;
+    const std::uint32_t rate_;
+    float volume_ = 1.0f;
+    bool started_ = false;
+
+    std::unique_ptr<SRC_STATE_tag, ConverterDeleter> converter_;
+    std::unique_ptr<std::int16_t[]> engineChunk_;  // 2 x kChunkFrames
+    std::unique_ptr<float[]> input_;               // engineChunk_ as floats
+    std::unique_ptr<float[]> output_;              // converted frames for RenderS16
+    std::size_t inputFrames_ = 0;
+    std::size_t inputUsed_ = 0;
+    bool inputEnded_ = false;
+    bool drained_ = false;
+};
+
+}  // namespace zqk

@@ -1,0 +1,52 @@
+#include "song/stale_temporaries.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+constexpr std::size_t kRandomDigits = 16;
+constexpr std::string_view kSuffix = ".tmp";
+
+bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+}  // namespace
+
+bool IsTemporaryOf(const std::string& fileName, const std::string& targetName) {
+    // "." + name + "." + 16 hex digits + ".tmp"
+    const std::size_t expected = 1 + targetName.size() + 1 + kRandomDigits + kSuffix.size();
+    if (targetName.empty() || fileName.size() != expected) return false;
+    if (fileName[0] != '.' || fileName.compare(1, targetName.size(), targetName) != 0) return false;
+    std::size_t at = 1 + targetName.size();
+    if (fileName[at++] != '.') return false;
+    for (std::size_t i = 0; i < kRandomDigits; ++i) {
+        if (!IsLowerHex(fileName[at++])) return false;
+    }
+    return fileName.compare(at, kSuffix.size(), kSuffix) == 0;
+}
+
+int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age) {
+    const auto slash = target.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    struct Closer {
+        void operator()(DIR* d) const { closedir(d); }
+    };
+    std::unique_ptr<DIR, Closer> dir(opendir(folder.c_str()));
+    if (!dir) return 0;
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string file = entry->d_name;
+        if (!IsTemporaryOf(file, name)) continue;
+        const std::string path = folder + "/" + file;
+        struct stat info {};
+        // Only plain files: never a link, a folder or anything else with that name.
+        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (now - info.st_mtime <= age.count()) continue;
+        if (unlink(path.c_str()) == 0) ++removed;
+    }
+    return removed;
+}

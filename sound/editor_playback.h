@@ -1,0 +1,66 @@
+// The editor's sequencer driver and mixer in one audio source: as in the player, the
+// steps are counted in samples of the output stream, so step k after the first sounds
+// exactly at frame StepSample(k, musicWait) of it, whatever the frame loop does.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "platform/audio_out.h"
+#include "song/song.h"
+#include "sound/sound_slot_bank.h"
+
+class EditorPlayback : public AudioSource {
+public:
+    EditorPlayback(SoundSlotBank& bank, Song& song);
+    ~EditorPlayback() override;
+    EditorPlayback(const EditorPlayback&) = delete;
+    EditorPlayback& operator=(const EditorPlayback&) = delete;
+
+    // The play button: `position` is the step played last (the next step plays the one
+    // after it). The first step comes one musicWait after the next frame rendered; the
+    // loop option (kLoopOption of `options`) is kept for the whole run.
+    void Play(std::int32_t position, std::uint8_t options);
+    // Stop and rewind: no step runs after this returns. Returns the step played last.
+    std::int32_t Stop();
+    // A run ends by itself at the end of a song played without the loop option.
+    bool Playing() const { return playing_.load(); }
+    std::int32_t Position() const { return position_.load(); }
+
+    // A musicWait of 0 has no place in a stream: such a song steps once per frame.
+    void FrameTick();
+
+    // Mixes the bank and runs the steps that fall inside these frames, exactly at their
+    // frame. Called on the audio thread; allocates nothing.
+    void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) override;
+
+    // Without an audio device: a thread renders (and discards) the stream in
+    // millisecond slices against the steady clock, so the steps still come on time.
+    // Never use it while a device pulls RenderAudio.
+    void UseTimerThread();
+    void StopTimerThread();
+
+private:
+    void StepLocked(SoundSlotBank::Locked& slots);
+    void TimerLoop();
+
+    SoundSlotBank& bank_;
+    Song& song_;  // its tracks and header change only under the bank's lock while playing
+    std::atomic<bool> playing_{false};
+    std::atomic<std::int32_t> position_{0};
+
+    // Stepping state: touched only under the bank's lock.
+    std::uint8_t options_ = 0;
+    std::uint32_t waitMs_ = 0;
+    std::uint64_t frame_ = 0;       // frames produced since play
+    std::uint64_t tick_ = 0;        // next step number
+    std::uint64_t nextStepAt_ = 0;  // frame of that step
+
+    std::mutex timerMutex_;
+    std::condition_variable timerWake_;
+    bool timerStop_ = false;
+    std::thread timer_;
+};

@@ -1,0 +1,59 @@
+// The player's endless playback of a song as a stream of 22050 Hz 16-bit stereo
+// frames, rendered on demand: the one engine behind every export.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "song/song.h"
+#include "sound/drum_kit.h"
+#include "sound/player_engine.h"
+#include "sound/sound_slot_bank.h"
+
+// Which tracks sound: bit t for track t (0..2 melodic, 3 drums).
+constexpr std::uint8_t kAllTracks = 0x0F;
+
+// Everything that decides what the bank plays from now on: per filled slot whether it
+// sounds, where, and at which level and pan. Two equal states play the same sound
+// from then on, given the same steps.
+struct MixState {
+    struct Voice {
+        std::int32_t slot;
+        bool playing;
+        std::uint64_t position;  // next sample; 0 while silent
+        std::int32_t attenuation;
+        std::int32_t pan;
+        bool operator==(const Voice&) const = default;
+    };
+    std::vector<Voice> voices;
+    bool operator==(const MixState&) const = default;
+};
+
+class SongRenderer {
+  public:
+    // Rewinds and plays with the player's forms (its drum kit, centred voices, loop
+    // always on): step k at frame StepSample(k, musicWait), the first at frame 0.
+    // Tracks outside `tracks` are silent; their steps still pass.
+    SongRenderer(const Song& song, const DrumLookup& drums, std::uint8_t tracks = kAllTracks);
+    SongRenderer(const SongRenderer&) = delete;
+    SongRenderer& operator=(const SongRenderer&) = delete;
+
+    // The next `frames` frames, interleaved left/right.
+    void Render(std::int16_t* stereoFrames, std::size_t frames);
+    // Stops stepping: what rings, rings out; nothing starts any more.
+    void StopStepping() { engine_.StopStepTimer(); }
+    // Frames until every sounding voice has rung out.
+    std::uint64_t FramesUntilSilent() const { return bank_.FramesUntilSilent(); }
+    std::uint64_t FramesDone() const { return done_; }
+    // The bank's state now (before any step due at this very frame).
+    MixState State() const;
+    // Frames the longest filled voice or drum lasts.
+    std::uint64_t LongestVoiceFrames() const;
+
+  private:
+    Song song_;
+    SoundSlotBank bank_;
+    PlayerEngine engine_;
+    std::uint64_t done_ = 0;
+};

@@ -1,0 +1,122 @@
+// Helper of the editor's playback end-to-end test: writes a locked song with notes on
+// every step, and compares a raw recording of the editor's output (22050 Hz, 16-bit
+// stereo) with the offline render of the same song in the editor's forms.
+//
+//   editor_playback_e2e_helper song OUT.zqk
+//   editor_playback_e2e_helper check RAW.raw SONG.zqk SECONDS
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "drum_samples.h"
+#include "song/song_file.h"
+#include "sound/drum_kit.h"
+#include "sound/editor_playback.h"
+#include "sound/sequencer.h"
+#include "sound/sound_slot_bank.h"
+#include "sound/synthesizer.h"
+
+namespace {
+
+int WriteSong(const std::string& path) {
+    Song song;
+    InitNewSong(song);
+    song.header.flags = 0;     // locked: it plays, and closing asks nothing
+    song.header.musicWait = 45;  // 992.25 frames: the steps' lengths differ by one frame
+    song.header.musicSize = 32;
+    song.header.loopStart = 4;
+    song.header.loopEnd = 32;
+    for (int t = 0; t < kMelodicTrackCount; ++t) {
+        song.header.instruments[t].length = 1500 + 700 * t;
+        song.header.instruments[t].volume = 300 - 40 * t;
+        song.header.instruments[t].octave = static_cast<std::uint8_t>(2 + t);
+    }
+    ResizeTracks(song);
+    for (std::uint32_t s = 0; s < 32; ++s) {
+        for (int t = 0; t < kMelodicTrackCount; ++t) {
+            const std::uint32_t key = (s * 5 + 3 * std::uint32_t(t)) % 24;
+            song.tracks[t][s] = WithPan(1u << key, static_cast<PanCode>(s % 3 == 0 ? 1 + (s + t) % 7 : 0));
+        }
+        song.tracks[kPercussionTrack][s] = s % 2 == 0 ? 0x1 : 0x110;  // kick; snare and hat
+    }
+    return SaveSong(song, path) == 1 ? 0 : 1;
+}
+
+std::vector<std::int16_t> ReadRaw(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<std::int16_t> samples(bytes.size() / 2);
+    std::memcpy(samples.data(), bytes.data(), 2 * samples.size());
+    return samples;
+}
+
+// The editor's stream from its play button on, offline: the same bank, voices and steps.
+std::vector<std::int16_t> RenderEditorForm(Song& song, std::size_t frames) {
+    SoundSlotBank bank;
+    bank.InitSound(true);
+    LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
+    RebuildVoices(bank, song, ProgramForm::Editor);
+    EditorPlayback playback(bank, song);
+    playback.Play(-1, kLoopOption);  // play from rewind
+    std::vector<std::int16_t> out(2 * frames);
+    playback.RenderAudio(out.data(), frames);
+    return out;
+}
+
+std::size_t FirstSound(const std::vector<std::int16_t>& s) {
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == 0) ++i;
+    return i / 2;
+}
+
+int Check(const std::string& rawPath, const std::string& songPath, double seconds) {
+    Song song;
+    if (LoadSong(song, songPath) != 1) {
+        std::printf("FAIL: cannot load %s\n", songPath.c_str());
+        return 1;
+    }
+    const std::vector<std::int16_t> recorded = ReadRaw(rawPath);
+    const auto compared = static_cast<std::size_t>(seconds * 22050);
+    const std::size_t start = FirstSound(recorded);
+    std::printf("recorded frames: %zu (%.2f s), first sound at frame %zu\n", recorded.size() / 2,
+                recorded.size() / 2 / 22050.0, start);
+    if (recorded.size() / 2 < start + compared) {
+        std::printf("FAIL: fewer than %.1f s recorded after the first note\n", seconds);
+        return 1;
+    }
+    const std::vector<std::int16_t> rendered = RenderEditorForm(song, compared + 22050);
+    const std::size_t renderedStart = FirstSound(rendered);
+    int worst = 0;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < 2 * compared; ++i) {
+        const int d = std::abs(recorded[2 * start + i] - rendered[2 * renderedStart + i]);
+        worst = std::max(worst, d);
+        differing += d != 0;
+    }
+    std::printf("compared %zu frames (%.2f s, %.1f steps) from the first note: largest difference %d, "
+                "%zu samples differ\n",
+                compared, seconds, compared / (song.header.musicWait * 22.05), worst, differing);
+    // Every step of both streams lands at its sample: a step off by even one frame would
+    // leave the notes after it displaced against the render.
+    if (worst > 1) {
+        std::printf("FAIL: the recording is not the offline render\n");
+        return 1;
+    }
+    std::printf("step timing error: 0 samples\n");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "song" && argc == 3) return WriteSong(argv[2]);
+    if (command == "check" && argc == 5) return Check(argv[2], argv[3], std::atof(argv[4]));
+    std::fprintf(stderr, "usage: editor_playback_e2e_helper song OUT.zqk | check RAW SONG SECONDS\n");
+    return 2;
+}

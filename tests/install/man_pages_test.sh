@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The manual pages format without a single groff warning, and they cover exactly the
+# commands and options that the programs' --help lists (so a new command or option
+# missing from either side fails here).
+# usage: man_pages_test.sh MAN_DIR ZQK [EDITOR PLAYER]
+set -euo pipefail
+man=$1
+zqk=$2
+editor=${3:-}
+player=${4:-}
+if ! command -v groff >/dev/null; then
+  echo "SKIPPED: groff is missing (Debian package groff-base)"
+  exit 77
+fi
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+for page in "$man"/*.1; do
+  for device in ps utf8; do
+    warnings=$(LC_ALL=C.UTF-8 groff -ww -man -T"$device" -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff -T$device $(basename "$page"):"$'\n'"$warnings"
+  done
+done
+
+# Options: every --name in the help text and in the page (\-\-name in roff).
+help_options() { grep -o -- '--[a-z][a-z-]*' | sort -u; }
+page_options() { grep -o '\\-\\-[a-z][a-z-]*' "$1" | sed 's/\\-\\-/--/' | sort -u; }
+compare() {  # what, from help, from the page
+  if [ "$2" != "$3" ]; then
+    fail "$1 differ between --help and the page:"
+    diff <(echo "$2") <(echo "$3") | sed -n 's/^</  only in --help:/p; s/^>/  only in the page:/p'
+  fi
+}
+
+help=$("$zqk" --help)
+compare "zqk's commands" \
+  "$(echo "$help" | sed -n 's/^  \([a-z][a-z]*\) .*/\1/p' | sort -u)" \
+  "$(sed -n 's/^\.BI "zqk \([a-z][a-z]*\) .*/\1/p' "$man/zqk.1" | sort -u)"
+compare "zqk's options" "$(echo "$help" | help_options)" "$(page_options "$man/zqk.1")"
+
+if [ -n "$editor" ]; then
+  compare "zqk-editor's options" "$("$editor" --help | help_options)" "$(page_options "$man/zqk-editor.1")"
+  compare "zqk-player's options" "$("$player" --help | help_options)" "$(page_options "$man/zqk-player.1")"
+fi
+[ $status -eq 0 ] && echo "man pages: ok"
+exit $status
