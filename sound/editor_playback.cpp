@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
@@ -63,43 +62,6 @@ void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     }
 }
 
-void EditorPlayback::UseTimerThread() {
-    if (timer_.joinable()) return;
-    {
-        std::lock_guard lock(timerMutex_);
-        timerStop_ = false;
-    }
-    timer_ = std::thread([this] { TimerLoop(); });
-}
+void EditorPlayback::UseTimerThread() { timer_.Start(*this); }
 
-void EditorPlayback::StopTimerThread() {
-    if (!timer_.joinable()) return;
-    {
-        std::lock_guard lock(timerMutex_);
-        timerStop_ = true;
-    }
-    timerWake_.notify_all();
-    timer_.join();
-}
-
-void EditorPlayback::TimerLoop() {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
-    std::array<std::int16_t, 2 * 64> scratch{};
-    std::uint64_t produced = 0;
-    std::unique_lock lock(timerMutex_);
-    std::int64_t nextMs = 1;
-    while (!timerStop_) {
-        if (timerWake_.wait_until(lock, start + std::chrono::milliseconds(nextMs), [this] { return timerStop_; })) break;
-        lock.unlock();
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-        const std::uint64_t target = static_cast<std::uint64_t>(elapsed.count()) * kOutputRate / 1000000;
-        nextMs = elapsed.count() / 1000 + 1;
-        while (produced < target) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(64, target - produced));
-            RenderAudio(scratch.data(), n);
-            produced += n;
-        }
-        lock.lock();
-    }
-}
+void EditorPlayback::StopTimerThread() { timer_.Stop(); }

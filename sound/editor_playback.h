@@ -4,13 +4,11 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "platform/audio_out.h"
 #include "song/song.h"
+#include "sound/paced_pull_thread.h"
 #include "sound/sound_slot_bank.h"
 
 class EditorPlayback : public AudioSource {
@@ -45,7 +43,6 @@ public:
 
 private:
     void StepLocked(SoundSlotBank::Locked& slots);
-    void TimerLoop();
 
     SoundSlotBank& bank_;
     Song& song_;  // its tracks and header change only under the bank's lock while playing
@@ -59,8 +56,5 @@ private:
     std::uint64_t tick_ = 0;        // next step number
     std::uint64_t nextStepAt_ = 0;  // frame of that step
 
-    std::mutex timerMutex_;
-    std::condition_variable timerWake_;
-    bool timerStop_ = false;
-    std::thread timer_;
+    PacedPullThread timer_;
 };

@@ -3,14 +3,12 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "platform/audio_out.h"
 #include "song/song.h"
 #include "sound/slot_control.h"
+#include "sound/paced_pull_thread.h"
 #include "sound/sound_slot_bank.h"
 
 // Output frame at which tick k of a stepping run happens: floor(k x wait x 22050 / 1000).
@@ -73,7 +71,6 @@ public:
     void StopTimerThread();
 
 private:
-    void TimerLoop();
     void StartLocked(std::uint32_t waitMs, std::uint64_t firstTick);
     std::size_t Render(SoundSlotBank::Locked& locked, std::int16_t* out, std::size_t frames, bool untilSilent);
 
@@ -94,8 +91,5 @@ private:
     std::uint64_t tickLimit_ = UINT64_MAX;
     std::uint64_t tailLeft_ = 0;   // after the end: frames until the last voice has rung out
 
-    std::mutex timerMutex_;
-    std::condition_variable timerWake_;
-    bool timerStop_ = false;
-    std::thread timer_;
+    PacedPullThread timer_;
 };
