@@ -78,7 +78,8 @@ ZQK_AVX512 inline void AddGroup(BlockSums& sums, const std::uint8_t* const rows[
     for (std::size_t i = 0; i < kGroup; ++i) {
         bytes[i] = _mm512_mask_loadu_epi8(silence, rows[i] ? live : 0, rows[i]);
         // Many voices are read side by side: fetch ahead, the hardware prefetcher loses track.
-        _mm_prefetch(reinterpret_cast<const char*>(rows[i] + kPrefetch), _MM_HINT_T0);
+        // (An empty lane has no row; no address may be formed from its null pointer.)
+        if (rows[i] != nullptr) _mm_prefetch(reinterpret_cast<const char*>(rows[i] + kPrefetch), _MM_HINT_T0);
         upper[i] = _mm512_movepi8_mask(bytes[i]);
     }
     const Quad s = Transpose(_mm512_xor_si512(bytes[0], silence), _mm512_xor_si512(bytes[1], silence),
