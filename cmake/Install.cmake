@@ -38,22 +38,20 @@ foreach(program IN ITEMS Editor Player zqk)
                  ${zqk_metainfo_dir}/org.zqkstudio.${program}.metainfo.xml @ONLY)
 endforeach()
 
-if(TARGET editor)
-  install(FILES ${zqk_share}/applications/org.zqkstudio.Editor.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-          COMPONENT ${zqk_component})
-  install(FILES ${zqk_metainfo_dir}/org.zqkstudio.Editor.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-          COMPONENT ${zqk_component})
-endif()
-if(TARGET player)
-  install(FILES ${zqk_share}/applications/org.zqkstudio.Player.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
-          COMPONENT ${zqk_component})
-  install(FILES ${zqk_metainfo_dir}/org.zqkstudio.Player.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-          COMPONENT ${zqk_component})
-endif()
+# Each window program: its menu entry and its metainfo.
+foreach(pair IN ITEMS editor:Editor player:Player)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 target)
+  list(GET pair 1 id)
+  if(TARGET ${target})
+    install(FILES ${zqk_share}/applications/org.zqkstudio.${id}.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+            COMPONENT ${zqk_component})
+    install(FILES ${zqk_metainfo_dir}/org.zqkstudio.${id}.metainfo.xml
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+            COMPONENT ${zqk_component})
+  endif()
+endforeach()
 if(TARGET zqk)
   install(FILES ${zqk_metainfo_dir}/org.zqkstudio.zqk.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo

@@ -404,10 +404,8 @@ TEST_F(FrameTest, RightButtonHeldKeepsButtonsAndTabsButNotBoxesAndRuler) {
     EXPECT_EQ(State().screenMode, 1);
 }
 
-TEST_F(FrameTest, ClearActsOnceAlsoWhilePlaying) {
-    editor.song.tracks[0][2] = 7;
-    editor.song.tracks[0][3] = 9;
-    // Select steps 2..4 on the ruler.
+// Selects steps 2..4 of the current track on the ruler.
+void SelectSteps2To4(HeadlessEditor& editor) {
     editor.MoveTo(44 + 24 + 6, 310);
     editor.events.Button(ButtonId::Left, true);
     ASSERT_TRUE(editor.Frame());
@@ -417,6 +415,12 @@ TEST_F(FrameTest, ClearActsOnceAlsoWhilePlaying) {
     editor.events.Button(ButtonId::Left, false);
     ASSERT_TRUE(editor.Frame());
     ASSERT_TRUE(editor.Frame());
+}
+
+TEST_F(FrameTest, ClearActsOnceAlsoWhilePlaying) {
+    editor.song.tracks[0][2] = 7;
+    editor.song.tracks[0][3] = 9;
+    SelectSteps2To4(editor);
     EXPECT_EQ(State().selectPhase, 0);
     EXPECT_EQ(State().clipboard.start, 2u);
     EXPECT_EQ(State().clipboard.end, 4u);
@@ -692,19 +696,6 @@ TEST_F(FrameTest, PaintingDoesNothingOnTrackP) {
     editor.events.Button(ButtonId::Left, false);
     ASSERT_TRUE(editor.Frame());
     EXPECT_EQ(std::memcmp(&before, &editor.song.header, sizeof before), 0);
-}
-
-// Selects steps 2..4 of the current track on the ruler.
-void SelectSteps2To4(HeadlessEditor& editor) {
-    editor.MoveTo(44 + 24 + 6, 310);
-    editor.events.Button(ButtonId::Left, true);
-    ASSERT_TRUE(editor.Frame());
-    ASSERT_TRUE(editor.Frame());
-    editor.MoveTo(44 + 48 + 6, 310);
-    ASSERT_TRUE(editor.Frame());
-    editor.events.Button(ButtonId::Left, false);
-    ASSERT_TRUE(editor.Frame());
-    ASSERT_TRUE(editor.Frame());
 }
 
 TEST_F(FrameTest, TrackTabsWorkWhilePlayingAndClearTheBlockRange) {
