@@ -50,6 +50,15 @@ bool BeginRead(png_image& image, std::span<const std::uint8_t> file, std::string
     return true;
 }
 
+png_image ImageOf(int width, int height, png_uint_32 format) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    return image;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(const PalettedPicture& picture) {
@@ -57,11 +66,7 @@ std::vector<std::uint8_t> EncodePng(const PalettedPicture& picture) {
         picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
         return {};
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGB_COLORMAP;
+    png_image image = ImageOf(picture.width, picture.height, PNG_FORMAT_RGB_COLORMAP);
     image.colormap_entries = 256;
     return Write(image, picture.pixels.data(), picture.palette.data());
 }
@@ -71,11 +76,7 @@ std::vector<std::uint8_t> EncodePng(const RgbaPicture& picture) {
         picture.rgba.size() != 4 * static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
         return {};
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(picture.width);
-    image.height = static_cast<png_uint_32>(picture.height);
-    image.format = PNG_FORMAT_RGBA;
+    png_image image = ImageOf(picture.width, picture.height, PNG_FORMAT_RGBA);
     return Write(image, picture.rgba.data(), nullptr);
 }
 
