@@ -234,7 +234,8 @@ bool DiffersInHeaderOrTrack(const Song& song, const Song& baseline, int t) {
     const auto& now = song.tracks[static_cast<std::size_t>(t)];
     const auto& before = baseline.tracks[static_cast<std::size_t>(t)];
     const std::size_t held = std::min(now.size(), before.size());
-    if (std::memcmp(now.data(), before.data(), held * sizeof(StepWord)) != 0) return true;
+    // std::equal, not memcmp: an empty track's data() may be null, which memcmp may not take.
+    if (!std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(held), before.begin())) return true;
     return std::any_of(before.begin() + static_cast<std::ptrdiff_t>(held), before.end(),
                        [](StepWord w) { return w != 0; });
 }
