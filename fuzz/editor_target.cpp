@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "editor/interaction/editor_invariants.h"
 #include "editor/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
 #include "fuzz/fuzz_check.h"
@@ -59,21 +60,6 @@ void PatchSong(ByteReader& in, Song& song) {
     }
 }
 
-void CheckFrame(const HeadlessEditor& editor) {
-    const EditorState& s = *editor.state;
-    if (s.screenMode == kRollScreen) {
-        for (const auto& track : editor.song.tracks) {
-            FuzzExpect(track.size() == editor.song.header.musicSize, "track length on the roll screen");
-        }
-    }
-    FuzzExpect(s.track >= 0 && s.track <= 3, "current track");
-    FuzzExpect(s.scroll % 16 == 0, "scroll off a page start");
-    FuzzExpect(s.screenMode == kRollScreen || s.screenMode == kSettingsScreen, "screen mode");
-    FuzzExpect(s.blockMode >= kBlockSelect && s.blockMode <= kBlockClear, "block mode");
-    FuzzExpect(s.settingsField >= 0 && s.settingsField <= 4, "settings field");
-    FuzzExpect(s.clipboard.count <= kClipboardCapacity, "clipboard count");
-}
-
 }  // namespace
 
 void FuzzEditorInput(std::span<const std::uint8_t> input) {
@@ -83,6 +69,8 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
     // the handlers and the cells drawing asks for are the same.
     HeadlessEditor editor(/*withSound=*/true, /*withPictures=*/(choice & 4) != 0);
     if (choice & 1) PatchSong(in, editor.song);
+    // A patched header may hold anything; a new song's stays within the settings' ranges.
+    const InvariantScope scope{0, (choice & 1) == 0};
     if (choice & 2) editor.song.header.flags = 0;  // a locked song
     const bool editable = editor.song.Editable();
     static WorkFolder folder;
@@ -95,7 +83,8 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
     auto run = [&](int n) {
         for (int i = 0; i < n && frames < kMaxFrames; ++i, ++frames) {
             if (!editor.Frame()) return false;
-            CheckFrame(editor);
+            const std::string broken = BrokenEditorInvariant(*editor.state, editor.song, scope);
+            FuzzExpect(broken.empty(), broken.c_str());
         }
         return true;
     };

@@ -9,6 +9,3 @@ set(ZQK_FUZZ_SANITIZERS "address,undefined" CACHE STRING "Sanitizers of the fuzz
 add_compile_options(-fsanitize=fuzzer-no-link,${ZQK_FUZZ_SANITIZERS} -fno-sanitize-recover=all
                     -fno-omit-frame-pointer)
 add_link_options(-fsanitize=${ZQK_FUZZ_SANITIZERS})
-# The g++ builds hold every warning as an error; clang's own extra warnings should not
-# stop a fuzz run.
-add_compile_options(-Wno-error)

@@ -17,7 +17,7 @@
 #include "editor/display/roll_screen.h"
 #include "editor/display/settings_screen.h"
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 #include "editor_pictures.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
@@ -27,6 +27,7 @@
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
 #include "sound/test_songs.h"
+#include "tests/support/recording_messages.h"
 
 namespace {
 
@@ -282,11 +283,6 @@ TEST_F(HostileFiles, TheLargestMusicSizeLoadsAndOneMoreIsRefused) {
 
 // ---- The editor's screens with hostile values ----
 
-class QuietMessages : public MessageBox {
-public:
-    void Show(std::string_view, std::string_view) override {}
-};
-
 class Screens : public ::testing::Test {
 protected:
     Screens() : bank(nullptr, messages, editor_pictures::Find) {
@@ -309,7 +305,7 @@ protected:
         DrawSettingsScreen(bank, song, state);
         return {bank.BackPage(), bank.BackPage() + 640 * 480};
     }
-    QuietMessages messages;
+    RecordingMessages messages;
     SurfaceBank bank;
 };
 

@@ -7,18 +7,14 @@
 #include "editor/display/picture_sheets.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "platform/display_out.h"
 #include "song/song_file.h"
+#include "tests/support/recording_messages.h"
 
 namespace {
-
-class QuietMessages : public MessageBox {
-public:
-    void Show(std::string_view, std::string_view) override {}
-};
 
 void CheckDecoded(const DecodedBitmap& bitmap) {
     FuzzExpect(bitmap.width >= 1 && bitmap.width <= kMaxBitmapSide, "decoded width");
@@ -47,7 +43,7 @@ void FuzzPicture(std::span<const std::uint8_t> file) {
 
     // The editor's palette, and one of its pictures (picked by the file's length) read
     // from this file at that picture's size, then a frame drawn with it.
-    QuietMessages messages;
+    RecordingMessages messages;
     SurfaceBank bank(nullptr, messages, [file](std::string_view) { return file; });
     bank.InitDisplay(640, 480);
     bank.LoadPalette(kPaletteSheet.name);

@@ -11,7 +11,6 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/work_folder.h"
-#include "platform/clock.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
@@ -20,6 +19,7 @@
 #include "sound/sequencer.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
+#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -49,18 +49,6 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::fclose(f);
     return bytes;
 }
-
-class CountingMessages : public MessageBox {
-public:
-    void Show(std::string_view, std::string_view) override { ++shown; }
-    int shown = 0;
-};
-
-class StepClock : public Clock {
-public:
-    std::uint32_t NowMs() override { return now; }
-    std::uint32_t now = 0;
-};
 
 // What a step may ask of the slots: restarts and pans of the 96 voice slots, pans only
 // with the values of pan codes 1..7. Passes restarts on to the bank (pans are left
@@ -133,7 +121,7 @@ void PlayLikeTheEditor(SoundSlotBank& bank, const Song& song, bool loop) {
     cursor.position = -1;
     StepChecker checker(bank);
     std::int32_t playing = 1;
-    StepClock clock;
+    FakeClock clock;
     const std::uint8_t options = loop ? kLoopOption : 0;
     for (int i = 0; i < kEditorSteps && playing != 0; ++i) {
         clock.now += song.header.musicWait + 1;
@@ -153,10 +141,8 @@ void FuzzSongFile(std::span<const std::uint8_t> file) {
     const std::string out = folder.File("out.zqk");
     WriteFile(in, file);
 
-    CountingMessages messages;
     const bool magic = file.size() >= 3 && std::memcmp(file.data(), "ZQK", 3) == 0;
-    FuzzExpect(CheckSongFile(in, messages) == (magic ? 1 : 0), "CheckSongFile result");
-    FuzzExpect(messages.shown == (magic ? 0 : 1), "invalid-file message");
+    FuzzExpect(CheckSongFile(in) == (magic ? SongCheck::Song : SongCheck::NotASong), "CheckSongFile verdict");
 
     // musicSize as LoadSong sees it: missing header bytes stay zero in a fresh song.
     std::uint32_t steps = 0;

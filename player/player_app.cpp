@@ -4,6 +4,15 @@
 #include "platform/dialog_paths.h"
 #include "song/song_file.h"
 
+namespace {
+// True for a song; a file that opens but is none gets the invalid-file message.
+bool IsSong(const std::string& path, MessageBox& messages) {
+    const SongCheck check = CheckSongFile(path);
+    if (check == SongCheck::NotASong) messages.Show(kInvalidSongText, kInvalidSongCaption);
+    return check == SongCheck::Song;
+}
+}  // namespace
+
 int PlayerApp::PlayerCommand(int code, const std::string& path) {
     switch (code & 0xFF) {
         case kCommandRewind:
@@ -56,7 +65,7 @@ int PlayerApp::OpenAndLoadSong() {
     const int result = services_.dialogs.OpenSongDialog(chosen, kOpenDialogTitle, false);
     if (result == kDialogReadable) {
         path_ = chosen;
-        if (CheckSongFile(path_, services_.messages) != 1) return 0;
+        if (!IsSong(path_, services_.messages)) return 0;
         PlayerCommand(kCommandLoad, path_);
         return 1;
     }
@@ -71,7 +80,7 @@ int PlayerApp::OpenSongFile(const std::string& path) {
     PlayerCommand(kCommandStop);
     path_ = path;
     if (ClassifyChosenPath(path_) != kDialogReadable) return 1;
-    if (CheckSongFile(path_, services_.messages) != 1) return 0;
+    if (!IsSong(path_, services_.messages)) return 0;
     if (Load(path_)) PlayerCommand(kCommandPlay);
     return 1;
 }

@@ -11,8 +11,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const std::string kInvalidMessage =
-    std::string(kInvalidSongCaption) + ": " + std::string(kInvalidSongText);
+const std::vector<RecordingMessages::Box> kInvalidMessage{{kInvalidSongText, kInvalidSongCaption}};
 
 // Client positions inside each face.
 constexpr int kRewindX = 20, kPlayX = 70, kStopX = 120, kOpenX = 170, kFaceY = 66;
@@ -28,7 +27,7 @@ protected:
               }}) {}
 
     void ChooseInDialog(int result, const std::string& path) {
-        dialogs.answers.push_back({result, path});
+        dialogs.answers.push_back({result, path, {}});
         app.Press(kOpenX, kFaceY);
     }
 
@@ -64,8 +63,9 @@ TEST_F(PlayerAppTest, OpenStopsFirstThenLoadsWithTheTimerStoppedAndWaitsBeforeSt
     EXPECT_EQ(song.header.musicWait, 40u);
     EXPECT_EQ(song.header.loopEnd, 16u);
     EXPECT_EQ(song.tracks[0].size(), 32u);
-    EXPECT_EQ(dialogs.titles, std::vector<std::string>{"ファイルの読み込み"});
-    EXPECT_EQ(dialogs.createPrompts, std::vector<bool>{false});
+    ASSERT_EQ(dialogs.openCalls.size(), 1u);
+    EXPECT_EQ(dialogs.openCalls[0].title, "ファイルの読み込み");
+    EXPECT_FALSE(dialogs.openCalls[0].createPrompt);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -101,7 +101,7 @@ TEST_F(PlayerAppTest, InvalidFileShowsTheMessageAndKeepsTheOldSong) {
     LoadFirstSong(40);
     const std::string junk = folder.WriteBytes("junk.zqk", "ZQ-not a song at all");
     ChooseInDialog(kDialogReadable, junk);
-    EXPECT_EQ(messages.shown, Log{kInvalidMessage});
+    EXPECT_EQ(messages.shown, kInvalidMessage);
     EXPECT_EQ(steps.log, Log{"Stop"});  // the timer keeps running for the old song
     EXPECT_EQ(song.header.musicWait, 40u);
     EXPECT_EQ(song.tracks[0].size(), 64u);
@@ -109,7 +109,7 @@ TEST_F(PlayerAppTest, InvalidFileShowsTheMessageAndKeepsTheOldSong) {
 
 TEST_F(PlayerAppTest, ChosenFileThatDoesNotOpenLoadsNothingSilently) {
     LoadFirstSong(40);
-    dialogs.answers.push_back({kDialogNewFile, folder.PathOf("missing.zqk")});
+    dialogs.answers.push_back({kDialogNewFile, folder.PathOf("missing.zqk"), {}});
     EXPECT_EQ(app.OpenAndLoadSong(), 1);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(steps.log, Log{});
@@ -149,7 +149,7 @@ TEST_F(PlayerAppTest, RefusedHeaderIsReportedAndTheOldSongStaysPlayable) {
     std::string bytes(reinterpret_cast<const char*>(&huge.header), sizeof huge.header);
     const std::string path = folder.WriteBytes("huge.zqk", bytes);
     ChooseInDialog(kDialogReadable, path);
-    EXPECT_EQ(messages.shown, Log{kInvalidMessage});
+    EXPECT_EQ(messages.shown, kInvalidMessage);
     EXPECT_EQ(steps.log, (Log{"Stop", "StopStepTimer", "StartStepTimer 40", "RebuildVoices 40",
                               "Rewind"}));
     EXPECT_EQ(song.tracks[0].size(), 64u);
@@ -161,14 +161,14 @@ TEST_F(PlayerAppTest, SongNamedAtStartIsLoadedAndPlayedFromStepZero) {
     EXPECT_EQ(steps.log, (Log{"Stop", "StopStepTimer", "StartStepTimer 60", "RebuildVoices 60",
                               "Rewind", "Play"}));
     EXPECT_EQ(app.Path(), path);
-    EXPECT_TRUE(dialogs.titles.empty());
+    EXPECT_TRUE(dialogs.openCalls.empty());
 }
 
 TEST_F(PlayerAppTest, SongNamedAtStartThatIsMissingOrInvalid) {
     EXPECT_EQ(app.OpenSongFile(folder.PathOf("nothing-here.zqk")), 1);
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(app.OpenSongFile(folder.WriteBytes("text.zqk", "hello")), 0);
-    EXPECT_EQ(messages.shown, Log{kInvalidMessage});
+    EXPECT_EQ(messages.shown, kInvalidMessage);
     EXPECT_EQ(steps.log, (Log{"Stop", "Stop"}));
     EXPECT_FALSE(app.SongLoaded());
 }
@@ -195,10 +195,10 @@ TEST_F(PlayerAppTest, SecondPressOfADoubleClickDoesNothing) {
     app.Press(kRewindX, kFaceY, 1);
     app.Press(kRewindX, kFaceY, 2);
     EXPECT_EQ(steps.log, Log{"Rewind"});
-    dialogs.answers.push_back({kDialogCancelled, ""});
+    dialogs.answers.push_back({kDialogCancelled, "", {}});
     app.Press(kOpenX, kFaceY, 1);
     app.Press(kOpenX, kFaceY, 2);
-    EXPECT_EQ(dialogs.titles.size(), 2u);  // one from LoadFirstSong, one now
+    EXPECT_EQ(dialogs.openCalls.size(), 2u);  // one from LoadFirstSong, one now
 }
 
 struct HitCase {

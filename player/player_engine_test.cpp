@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
+#include <array>
 #include <filesystem>
-#include <thread>
 #include <vector>
 
 #include "player/player_app.h"
@@ -13,6 +12,7 @@
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
+#include "tests/support/fake_audio_out.h"
 
 namespace {
 
@@ -28,14 +28,7 @@ protected:
         bank.InitSound(true);
     }
 
-    void Render(std::size_t frames) {
-        std::vector<std::int16_t> out(2 * 256);
-        while (frames > 0) {
-            const std::size_t n = std::min<std::size_t>(frames, 256);
-            engine.RenderAudio(out.data(), n);
-            frames -= n;
-        }
-    }
+    void Render(std::size_t frames) { device.Pull(frames); }
 
     SongFolder folder;
     Song song;
@@ -45,6 +38,7 @@ protected:
     ScriptedDialogs dialogs;
     RecordingMessages messages;
     PlayerApp app;
+    FakeAudioOut device{engine};
 };
 
 // 40 ms per step is 882 frames at 22050 Hz.
@@ -112,29 +106,57 @@ TEST_F(PlayerEngineTest, NewLoadRestartsTheStepTimerWithTheNewWait) {
     EXPECT_EQ(engine.Position(), 0);
 }
 
-// The audio thread renders without pause while the window thread presses buttons and
-// loads songs; a ThreadSanitizer build of this test reports any race.
-TEST_F(PlayerEngineTest, CommandsAndLoadsWhileTheAudioThreadRuns) {
-    const std::string a = folder.WriteSong("a.zqk", 20, 64, 64);
-    const std::string b = folder.WriteSong("b.zqk", 25, 8, 8);
-    std::atomic<bool> done{false};
-    std::thread audio([&] {
-        std::vector<std::int16_t> out(2 * 512);
-        while (!done.load()) engine.RenderAudio(out.data(), 512);
-    });
-    for (int round = 0; round < 20; ++round) {
-        app.OpenSongFile(round % 2 == 0 ? a : b);
-        app.Press(20, 66);   // rewind
-        app.Press(120, 66);  // stop
-        app.Press(70, 66);   // play
+// The audio thread pulls without pause while the window thread loads songs and presses
+// buttons; a ThreadSanitizer build of these reports any race. The cases vary what the
+// interleavings depend on: the device's block size, how long a load keeps rebuilding
+// voices (the note length), and the order of the commands, which changes every round.
+struct ThreadedCase {
+    const char* name;
+    std::size_t block;        // frames per pull of the audio thread
+    std::int32_t noteLength;  // samples per voice; 0: a new song's
+    int rounds;
+};
+
+class WhileTheAudioThreadRuns : public PlayerEngineTest, public testing::WithParamInterface<ThreadedCase> {};
+
+TEST_P(WhileTheAudioThreadRuns, CommandsAndLoads) {
+    const ThreadedCase c = GetParam();
+    const std::string a = folder.WriteSong("a.zqk", 20, 64, 64, c.noteLength);
+    const std::string b = folder.WriteSong("b.zqk", 25, 8, 8, c.noteLength);
+    // Open a or b, rewind, stop, play: each round takes the next order of the four.
+    std::array<int, 4> order{0, 1, 2, 3};
+    FakeAudioOut audio(engine, c.block);
+    audio.Start();
+    audio.WaitForPulls(1);
+    for (int round = 0; round < c.rounds; ++round) {
+        for (int command : order) {
+            switch (command) {
+                case 0: app.OpenSongFile(round % 2 == 0 ? a : b); break;
+                case 1: app.Press(20, 66); break;   // rewind
+                case 2: app.Press(120, 66); break;  // stop
+                default: app.Press(70, 66); break;  // play
+            }
+        }
+        std::next_permutation(order.begin(), order.end());
     }
-    done.store(true);
-    audio.join();
+    app.OpenSongFile(b);
+    app.Press(70, 66);
+    audio.WaitForPulls(2);
+    audio.Stop();
     EXPECT_TRUE(engine.Playing());
     EXPECT_EQ(song.header.musicSize, 8u);
     EXPECT_LT(engine.Position(), 8);
     EXPECT_TRUE(messages.shown.empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, WhileTheAudioThreadRuns,
+    testing::Values(ThreadedCase{"LongNotesLargeBlocks", 512, 0, 8},
+                    ThreadedCase{"LongNotesSingleFrames", 1, 0, 4},
+                    ThreadedCase{"ShortNotesSmallBlocks", 64, 200, 24},
+                    ThreadedCase{"ShortNotesHugeBlocks", 4096, 200, 24},
+                    ThreadedCase{"ShortNotesOddBlocks", 37, 40, 24}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Every bundled song opens as if named on the command line and sounds at once.
 TEST_F(PlayerEngineTest, BundledSongsLoadAndPlay) {

@@ -18,13 +18,17 @@ SongFolder::~SongFolder() {
 }
 
 std::string SongFolder::WriteSong(const std::string& file, std::uint32_t musicWait,
-                                  std::uint32_t musicSize, std::uint32_t loopEnd) {
+                                  std::uint32_t musicSize, std::uint32_t loopEnd,
+                                  std::int32_t noteLength) {
     Song song;
     InitNewSong(song);
     song.header.musicWait = musicWait;
     song.header.musicSize = musicSize;
     song.header.loopStart = 0;
     song.header.loopEnd = loopEnd;
+    if (noteLength != 0) {
+        for (TrackInstrument& instrument : song.header.instruments) instrument.length = noteLength;
+    }
     ResizeTracks(song);
     for (std::uint32_t step = 0; step < musicSize; step += 4) song.tracks[0][step] = 1u << (step % 24);
     const std::string path = PathOf(file);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_dialogs.h"
-#include "platform/message_box.h"
 #include "player/step_control.h"
 #include "song/song.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scripted_dialogs.h"
 
 // Records every call in order as text ("StartStepTimer 40", "Play", ...).
 class RecordingSteps : public StepControl {
@@ -24,44 +24,15 @@ public:
     std::vector<std::string> log;
 };
 
-// Answers each dialog with the next scripted result and path.
-class ScriptedDialogs : public FileDialogs {
-public:
-    struct Answer {
-        int result;
-        std::string path;
-    };
-    int OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) override {
-        titles.emplace_back(title);
-        createPrompts.push_back(createPrompt);
-        if (next >= answers.size()) return kDialogCancelled;
-        const Answer& a = answers[next++];
-        if (a.result != kDialogCancelled) path = a.path;
-        return a.result;
-    }
-    int SaveSongDialog(std::string&, std::string_view) override { return kDialogCancelled; }
-    std::vector<Answer> answers;
-    std::size_t next = 0;
-    std::vector<std::string> titles;
-    std::vector<bool> createPrompts;
-};
-
-class RecordingMessages : public MessageBox {
-public:
-    void Show(std::string_view text, std::string_view caption) override {
-        shown.push_back(std::string(caption) + ": " + std::string(text));
-    }
-    std::vector<std::string> shown;
-};
-
 // A folder of song files that disappears with the fixture.
 class SongFolder {
 public:
     explicit SongFolder(const std::string& name);
     ~SongFolder();
-    // A new song with this step time and size, a note on track 0 every fourth step.
+    // A new song with this step time and size, a note on track 0 every fourth step;
+    // `noteLength` (samples, 0: the new song's) sets every instrument's.
     std::string WriteSong(const std::string& file, std::uint32_t musicWait, std::uint32_t musicSize = 64,
-                          std::uint32_t loopEnd = 64);
+                          std::uint32_t loopEnd = 64, std::int32_t noteLength = 0);
     std::string WriteBytes(const std::string& file, const std::string& bytes);
     std::string PathOf(const std::string& file) const { return (dir_ / file).string(); }
 

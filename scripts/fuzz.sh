@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang++, libFuzzer, AddressSanitizer + UndefinedBehaviorSanitizer)
-# in build-fuzz and runs each one for SECONDS (default 60) on its seed corpus.
+# in the sanitizer build (build-sanitize, shared with test.sh --full) and runs each one for
+# SECONDS (default 60) on its seed corpus.
 # Any crash, leak, sanitizer report, timeout or failed check fails the script; the input
-# that caused it is kept in build-fuzz/findings/<target>/ (add it to fuzz/regressions/<target>/
+# that caused it is kept in build-sanitize/findings/<target>/ (add it to fuzz/regressions/<target>/
 # once fixed). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: song picture drum editor library)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,15 +11,11 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(song picture drum editor library)
-build="${ZQK_FUZZ_BUILD:-build-fuzz}"
-jobs="$(nproc)"
+. scripts/sanitizer-build.sh
+build="$sanitizer_build"
+configure_sanitizer_build
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
-cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DZQK_FUZZ=ON -DZQK_GUI=OFF -DZQK_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
-
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 failed=()
 for target in "${targets[@]}"; do
   work="$build/fuzz-work/$target"

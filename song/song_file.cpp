@@ -104,17 +104,16 @@ void InitNewSong(Song& song) {
     for (auto& track : song.tracks) track.assign(h.musicSize, 0);
 }
 
-int CheckSongFile(const std::string& path, MessageBox& messages) {
+SongCheck CheckSongFile(const std::string& path) {
     FilePtr file = OpenForReading(path);
-    if (!file) return 0;
+    if (!file) return SongCheck::Unreadable;
     unsigned char head[4] = {};
     std::size_t got = std::fread(head, 1, sizeof head, file.get());
     bool readFailed = std::ferror(file.get()) != 0;
     file.reset();
-    if (readFailed) return 0;
-    if (got >= 3 && head[0] == 'Z' && head[1] == 'Q' && head[2] == 'K') return 1;
-    messages.Show(kInvalidSongText, kInvalidSongCaption);
-    return 0;
+    if (readFailed) return SongCheck::Unreadable;
+    if (got >= 3 && head[0] == 'Z' && head[1] == 'Q' && head[2] == 'K') return SongCheck::Song;
+    return SongCheck::NotASong;
 }
 
 int LoadSong(Song& song, const std::string& path, std::string* error) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/message_box.h"
 #include "song/song.h"
 
 inline constexpr const char* kInvalidSongText = "これは有効なZQKファイルではありません";
@@ -19,9 +18,14 @@ const std::array<std::int8_t, 64>& DefaultEnvelope();
 // Fills the header with the defaults and allocates four zeroed tracks of 256 steps.
 void InitNewSong(Song& song);
 
-// 1 when the file opens and starts with "ZQK"; 0 otherwise. Shows the invalid-file
-// message through `messages` when the file opens but is not a song.
-int CheckSongFile(const std::string& path, MessageBox& messages);
+// What a look at a file's first bytes says. The programs tell the user about NotASong
+// (kInvalidSongText); a file that does not open is left to the caller.
+enum class SongCheck : std::uint8_t {
+    Song,        // opens and starts with "ZQK"
+    NotASong,    // opens (and reads) but starts with anything else
+    Unreadable,  // does not open, is a folder, or reading failed
+};
+SongCheck CheckSongFile(const std::string& path);
 
 // 1 when read; 0 when the file cannot be opened or its header asks for more than
 // kMaxLoadableMusicSize steps (the song is then left as it was; `error`, when given,

@@ -20,22 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "song/test_bytes.h"
-#include "song/unprivileged_child.h"
+#include "tests/support/test_bytes.h"
+#include "tests/support/unprivileged_child.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using test_bytes::Bytes;
-
-class RecordingMessageBox : public MessageBox {
-  public:
-    void Show(std::string_view text, std::string_view caption) override {
-        shown.push_back({std::string(text), std::string(caption)});
-    }
-    std::vector<std::pair<std::string, std::string>> shown;
-};
 
 using test_bytes::ReadFile;
 using test_bytes::U32At;
@@ -276,41 +268,33 @@ TEST_F(SongFileTest, LoadOfAMissingFileOrFolderChangesNothing) {
 struct CheckCase {
     const char* name;
     std::optional<Bytes> content;  // nullopt: no such file
-    int result;
-    int messages;
+    SongCheck result;
 };
 
 class CheckSongFileTest : public SongFileTest, public ::testing::WithParamInterface<CheckCase> {};
 
-TEST_P(CheckSongFileTest, ResultAndMessage) {
+TEST_P(CheckSongFileTest, Verdict) {
     const CheckCase c = GetParam();
     std::string path = PathOf("check.zqk");
     if (c.content) WriteFile(path, *c.content);
-    RecordingMessageBox box;
-    EXPECT_EQ(CheckSongFile(path, box), c.result);
-    ASSERT_EQ(box.shown.size(), static_cast<std::size_t>(c.messages));
-    if (c.messages == 1) {
-        EXPECT_EQ(box.shown[0].first, "これは有効なZQKファイルではありません");
-        EXPECT_EQ(box.shown[0].second, "File error!");
-    }
+    EXPECT_EQ(CheckSongFile(path), c.result);
 }
+
 
 INSTANTIATE_TEST_SUITE_P(
     Files, CheckSongFileTest,
-    ::testing::Values(CheckCase{"Missing", std::nullopt, 0, 0},
-                      CheckCase{"ExactlyMagic", Bytes{'Z', 'Q', 'K'}, 1, 0},
-                      CheckCase{"MagicAndLockedFlags", Bytes{'Z', 'Q', 'K', 0x00, 1}, 1, 0},
-                      CheckCase{"MagicAnyFlags", Bytes{'Z', 'Q', 'K', 0x7F}, 1, 0},
-                      CheckCase{"TwoBytes", Bytes{'Z', 'Q'}, 0, 1},
-                      CheckCase{"Empty", Bytes{}, 0, 1},
-                      CheckCase{"LowerCase", Bytes{'z', 'q', 'k', 0x80}, 0, 1},
-                      CheckCase{"WaveFile", Bytes{'R', 'I', 'F', 'F', 0, 0}, 0, 1}),
+    ::testing::Values(CheckCase{"Missing", std::nullopt, SongCheck::Unreadable},
+                      CheckCase{"ExactlyMagic", Bytes{'Z', 'Q', 'K'}, SongCheck::Song},
+                      CheckCase{"MagicAndLockedFlags", Bytes{'Z', 'Q', 'K', 0x00, 1}, SongCheck::Song},
+                      CheckCase{"MagicAnyFlags", Bytes{'Z', 'Q', 'K', 0x7F}, SongCheck::Song},
+                      CheckCase{"TwoBytes", Bytes{'Z', 'Q'}, SongCheck::NotASong},
+                      CheckCase{"Empty", Bytes{}, SongCheck::NotASong},
+                      CheckCase{"LowerCase", Bytes{'z', 'q', 'k', 0x80}, SongCheck::NotASong},
+                      CheckCase{"WaveFile", Bytes{'R', 'I', 'F', 'F', 0, 0}, SongCheck::NotASong}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SongFileTest, CheckOfAFolderIsSilent) {
-    RecordingMessageBox box;
-    EXPECT_EQ(CheckSongFile(folder_.string(), box), 0);
-    EXPECT_TRUE(box.shown.empty());
+TEST_F(SongFileTest, AFolderIsUnreadableNotAnInvalidSong) {
+    EXPECT_EQ(CheckSongFile(folder_.string()), SongCheck::Unreadable);
 }
 
 TEST_F(SongFileTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {

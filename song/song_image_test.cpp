@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "song/song_file.h"
-#include "song/test_bytes.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
 

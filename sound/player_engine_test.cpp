@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "sound/slot_recorder.h"
 #include "sound/test_songs.h"
+#include "tests/support/fake_audio_out.h"
 
 namespace {
 
@@ -159,11 +159,9 @@ TEST_F(Engine, ThePlayerNeverStopsByItself) {
 // The UI thread starts and stops stepping and presses buttons while the audio thread
 // renders; after StopStepTimer returns no step may run. (Run under ThreadSanitizer too.)
 TEST_F(Engine, StopStepTimerWaitsForARunningStep) {
-    std::atomic<bool> done{false};
-    std::thread audio([&] {
-        std::vector<std::int16_t> buffer(2 * 64);
-        while (!done.load()) engine.RenderAudio(buffer.data(), 64);
-    });
+    FakeAudioOut audio(engine, 64);
+    audio.Start();
+    audio.WaitForPulls(1);
     for (int round = 0; round < 50; ++round) {
         engine.StartStepTimer(1);
         engine.Play();
@@ -175,8 +173,7 @@ TEST_F(Engine, StopStepTimerWaitsForARunningStep) {
         ASSERT_EQ(engine.Position(), after) << round;
         engine.Stop();
     }
-    done.store(true);
-    audio.join();
+    audio.Stop();
 }
 
 TEST_F(Engine, TheTimerThreadStepsWithoutADevice) {

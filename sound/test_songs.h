@@ -1,11 +1,11 @@
-// Song builders and small fakes shared by the sound tests.
+// Song builders shared by the sound tests, and their clock.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/clock.h"
 #include "song/song.h"
 #include "song/song_file.h"
+#include "tests/support/fake_clock.h"
 
 // A new song, changed field by field: SongBuilder().Size(32).Loop(0, 8).Key(0, 3, 5).Build().
 class SongBuilder {
@@ -43,14 +43,3 @@ private:
     Song song_;
 };
 
-// A millisecond clock the test moves by hand.
-class FakeClock : public Clock {
-public:
-    explicit FakeClock(std::uint32_t start = 0) : now_(start) {}
-    std::uint32_t NowMs() override { return now_; }
-    void Set(std::uint32_t ms) { now_ = ms; }
-    void Advance(std::uint32_t ms) { now_ += ms; }
-
-private:
-    std::uint32_t now_;
-};

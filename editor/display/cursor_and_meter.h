@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_state.h"
-#include "editor/shell/input_state.h"
+#include "editor/state/editor_state.h"
+#include "editor/state/input_state.h"
 
 // The arrow at (cursorX, cursorY), cut at the right and bottom screen edges; while a
 // loop marker is dragged that marker above it, uncut.

@@ -113,10 +113,6 @@ constexpr SheetFile kSheets[] = {
 
 }  // namespace
 
-void TestSheets::QuietMessages::Show(std::string_view text, std::string_view caption) {
-    shown.emplace_back(std::string(caption) + ": " + std::string(text));
-}
-
 TestSheets::TestSheets()
     : bank_(nullptr, messages_, [this](std::string_view name) -> std::span<const std::uint8_t> {
           const auto it = files_.find(name);
@@ -142,7 +138,7 @@ TestSheets::TestSheets()
         bank_.FillSurface(kSurfaceEnvelopePreview0 + t);
     }
     bank_.ClearBackBuffer();
-    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front();
+    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().caption << ": " << messages_.shown.front().text;
 }
 
 ExpectedPage::ExpectedPage(int width, int height)

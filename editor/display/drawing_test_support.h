@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/display/surface_bank.h"
+#include "tests/support/recording_messages.h"
 
 // Every sheet of the editor in its surface with its real size, filled with an opaque
 // pattern that differs at every offset, so a copy of the wrong cell or at the wrong
@@ -23,13 +24,7 @@ public:
     SurfaceBank& bank() { return bank_; }
 
 private:
-    class QuietMessages : public MessageBox {
-    public:
-        void Show(std::string_view text, std::string_view caption) override;
-        std::vector<std::string> shown;
-    };
-
-    QuietMessages messages_;
+    RecordingMessages messages_;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
     SurfaceBank bank_;
 };

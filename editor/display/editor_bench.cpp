@@ -15,13 +15,9 @@
 #include "editor/display/settings_screen.h"
 #include "editor_pictures.h"
 #include "platform/page_conversion.h"
+#include "tests/support/recording_messages.h"
 
 namespace {
-
-class NoMessages : public MessageBox {
-public:
-    void Show(std::string_view, std::string_view) override {}
-};
 
 // Every key and a pan on every step of every track: the most a page can show.
 Song DenseSong() {
@@ -49,7 +45,7 @@ Song DenseSong() {
 }
 
 struct Scene {
-    NoMessages messages;
+    RecordingMessages messages;
     std::unique_ptr<SurfaceBank> bank;
     Song song = DenseSong();
     EditorState state;

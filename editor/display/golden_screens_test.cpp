@@ -18,14 +18,9 @@
 #include "editor/display/settings_screen.h"
 #include "editor/display/splash.h"
 #include "editor_pictures.h"
+#include "tests/support/recording_messages.h"
 
 namespace {
-
-class QuietMessages : public MessageBox {
-public:
-    void Show(std::string_view, std::string_view) override { ++count; }
-    int count = 0;
-};
 
 // A song that shows every kind of picture of the two screens on its first page.
 Song GoldenSong() {
@@ -83,7 +78,7 @@ protected:
         bank_ = std::make_unique<SurfaceBank>(nullptr, messages_, editor_pictures::Find);
         ASSERT_TRUE(bank_->InitDisplay(640, 480));
         LoadAllPictures(*bank_);
-        ASSERT_EQ(messages_.count, 0);
+        ASSERT_TRUE(messages_.shown.empty());
         song_ = GoldenSong();
         for (int t = 0; t < 3; ++t) RedrawPreviews(*bank_, song_, t);
         bank_->ClearBackBuffer();
@@ -143,7 +138,7 @@ protected:
         }
     }
 
-    QuietMessages messages_;
+    RecordingMessages messages_;
     std::unique_ptr<SurfaceBank> bank_;
     Song song_;
 };

@@ -8,14 +8,9 @@
 #include "editor/display/bmp_decoder.h"
 #include "editor/display/test_bitmaps.h"
 #include "editor_pictures.h"
+#include "tests/support/recording_messages.h"
 
 namespace {
-
-class NoMessages : public MessageBox {
-public:
-    void Show(std::string_view text, std::string_view) override { shown.emplace_back(text); }
-    std::vector<std::string> shown;
-};
 
 // Palette entry i is (i, 255 - i, 7): every entry distinct, so a picture whose colour
 // table is this palette maps each index onto itself.
@@ -76,7 +71,7 @@ protected:
     }
     std::uint8_t Background(int x, int y) const { return bank.SurfaceAt(kSurfaceBackground)->pixels[static_cast<std::size_t>(y * 640 + x)]; }
 
-    NoMessages messages;
+    RecordingMessages messages;
     TestPictures pictures;
     SurfaceBank bank;
 };
@@ -223,7 +218,7 @@ TEST(EmbeddedPictures, PaletteKeepsTheTwentyStaticColours) {
 
 TEST(EmbeddedPictures, LoadAllPicturesWithTheRealArtworkShowsNoMessage) {
     if (!ArtworkPresent()) GTEST_SKIP() << "the artwork has not been generated into editor/resources yet";
-    NoMessages messages;
+    RecordingMessages messages;
     SurfaceBank bank(nullptr, messages, editor_pictures::Find);
     ASSERT_TRUE(bank.InitDisplay(640, 480));
     LoadAllPictures(bank);

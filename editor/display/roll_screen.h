@@ -6,7 +6,7 @@
 #include <span>
 
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 #include "song/song.h"
 
 // The whole main screen. Writes the play marker's markerX/markerY unless only the

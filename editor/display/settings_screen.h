@@ -7,7 +7,7 @@
 
 #include "editor/display/sheet_cells.h"
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 #include "song/song.h"
 
 // The whole settings screen on the back page; advances the highlight animation.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 
 // The bottom i rows (0..56) of the logo, from y 156 down; 0 draws nothing.
 void DrawLogo(SurfaceBank& bank, int i);

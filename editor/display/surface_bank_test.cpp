@@ -7,44 +7,16 @@
 #include <vector>
 
 #include "editor/display/test_bitmaps.h"
+#include "tests/support/recording_display.h"
+#include "tests/support/recording_messages.h"
 
 namespace {
-
-struct RecordedBox {
-    std::string text, caption;
-};
-
-class RecordingMessages : public MessageBox {
-public:
-    void Show(std::string_view text, std::string_view caption) override {
-        boxes.push_back({std::string(text), std::string(caption)});
-    }
-    std::vector<RecordedBox> boxes;
-};
-
-// Every frame: the page presented (with its changed rectangle), or a frame kept.
-class RecordingDisplay : public DisplayOut {
-public:
-    void Present(const std::uint8_t* page, const PaletteEntry* palette, const PageRect& changed) override {
-        frames.emplace_back(page, page + kScreenWidth * kScreenHeight);
-        lastPalette.assign(palette, palette + 256);
-        rects.push_back(changed);
-        ++presents;
-    }
-    void KeepFrame() override { ++kept; }
-    void LeaveFullScreen() override { ++leaves; }
-    std::vector<std::vector<std::uint8_t>> frames;
-    std::vector<PaletteEntry> lastPalette;
-    std::vector<PageRect> rects;
-    int presents = 0;
-    int kept = 0;
-    int leaves = 0;
-};
 
 class SurfaceBankTest : public ::testing::Test {
 protected:
     SurfaceBankTest()
         : bank(&display, messages, [this](std::string_view n) { return pictures.Find(n); }) {
+        display.keepPages = true;
         EXPECT_TRUE(bank.InitDisplay(kScreenWidth, kScreenHeight));
     }
     // A 4-bit picture whose colour c is palette entry c of the test palette.
@@ -75,7 +47,7 @@ protected:
         AddPicture("SOLID", w, h, [v](int, int) { return v; });
         bank.LoadPicture("SOLID", w, h, 300);
         bank.BlitToBack(x, y, Cell{0, 0, w, h}, 300);
-        messages.boxes.clear();
+        messages.shown.clear();
     }
 
     RecordingMessages messages;
@@ -88,9 +60,9 @@ TEST(SurfaceBankInit, MissingDeviceShowsTheMessageAndFails) {
     RecordingMessages messages;
     SurfaceBank bank(nullptr, messages, {});
     EXPECT_FALSE(bank.InitDisplay(640, 480, false));
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "DirectDrawCreate Error");
-    EXPECT_EQ(messages.boxes[0].caption, "Message");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "DirectDrawCreate Error");
+    EXPECT_EQ(messages.shown[0].caption, "Message");
     EXPECT_EQ(bank.BackPage(), nullptr);
 }
 
@@ -101,25 +73,25 @@ TEST(SurfaceBankInit, HeadlessBankDrawsIntoBlackPages) {
     ASSERT_NE(bank.BackPage(), nullptr);
     EXPECT_EQ(bank.BackPage()[640 * 480 - 1], 0);
     bank.FlipPages();  // no display: nothing presented, nothing breaks
-    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(SurfaceBankTest, SurfaceNumbersUpTo511AreAccepted) {
     EXPECT_TRUE(bank.CreateBlankSurface(4, 4, 511));
     EXPECT_TRUE(bank.CreateBlankSurface(4, 4, 0));
-    EXPECT_TRUE(messages.boxes.empty());
+    EXPECT_TRUE(messages.shown.empty());
     ASSERT_NE(bank.SurfaceAt(511), nullptr);
     EXPECT_EQ(bank.SurfaceAt(511)->width, 4);
 }
 
 TEST_F(SurfaceBankTest, SurfaceNumber512IsRefusedWithTheMessage) {
     for (int n : {512, 9999, -1}) {
-        messages.boxes.clear();
+        messages.shown.clear();
         EXPECT_FALSE(bank.CreateBlankSurface(4, 4, n));
         EXPECT_FALSE(bank.LoadPicture("X", 4, 4, n));
-        ASSERT_EQ(messages.boxes.size(), 2u);
-        EXPECT_EQ(messages.boxes[0].text, "ｻｰﾌｪｽNOが最大値を超えている");
-        EXPECT_EQ(messages.boxes[0].caption, "Push return");
+        ASSERT_EQ(messages.shown.size(), 2u);
+        EXPECT_EQ(messages.shown[0].text, "ｻｰﾌｪｽNOが最大値を超えている");
+        EXPECT_EQ(messages.shown[0].caption, "Push return");
         EXPECT_EQ(bank.SurfaceAt(n), nullptr);
     }
 }
@@ -127,9 +99,9 @@ TEST_F(SurfaceBankTest, SurfaceNumber512IsRefusedWithTheMessage) {
 TEST_F(SurfaceBankTest, UsedNumberIsReportedAndReplaced) {
     ASSERT_TRUE(bank.CreateBlankSurface(4, 4, 37));
     EXPECT_TRUE(bank.CreateBlankSurface(9, 2, 37));
-    ASSERT_EQ(messages.boxes.size(), 1u);
-    EXPECT_EQ(messages.boxes[0].text, "no37のｻｰﾌｪｽは使用中");
-    EXPECT_EQ(messages.boxes[0].caption, "Push Return");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "no37のｻｰﾌｪｽは使用中");
+    EXPECT_EQ(messages.shown[0].caption, "Push Return");
     EXPECT_EQ(bank.SurfaceAt(37)->width, 9);
 }
 
@@ -258,14 +230,14 @@ TEST_F(SurfaceBankTest, FlipPresentsTheBackPageAndExchangesPages) {
     FillBack(10, 10, 2, 2, 3);
     const std::uint8_t* drawn = bank.BackPage();
     bank.FlipPages();
-    ASSERT_EQ(display.frames.size(), 1u);
-    EXPECT_EQ(display.frames[0][10 * 640 + 10], 3);
+    ASSERT_EQ(display.pages.size(), 1u);
+    EXPECT_EQ(display.pages[0][10 * 640 + 10], 3);
     EXPECT_EQ(display.lastPalette[3].blue, 200);
     EXPECT_EQ(bank.FrontPage(), drawn);
     EXPECT_EQ(Back(10, 10), 0);  // the older page
     bank.ClearBackBuffer();
     bank.FlipPages();
-    EXPECT_EQ(display.frames.back()[10 * 640 + 10], 0);
+    EXPECT_EQ(display.pages.back()[10 * 640 + 10], 0);
 }
 
 // The frame loop redraws every page from scratch; only a page that differs from the one
@@ -294,12 +266,12 @@ TEST_F(SurfaceBankTest, OnlyChangedPagesArePresentedWithTheirChangedRectangle) {
     EXPECT_EQ(dot.top, 200);
     EXPECT_EQ(dot.right, 101);
     EXPECT_EQ(dot.bottom, 201);
-    EXPECT_EQ(display.frames[1][200 * 640 + 100], 1);
+    EXPECT_EQ(display.pages[1][200 * 640 + 100], 1);
     frame(false);  // the dot goes again: compared with what is on screen, not the older page
     ASSERT_EQ(display.presents, 3);
     EXPECT_EQ(display.rects[2].left, 100);
     EXPECT_EQ(display.rects[2].bottom, 201);
-    EXPECT_EQ(display.frames[2][200 * 640 + 100], 0);
+    EXPECT_EQ(display.pages[2][200 * 640 + 100], 0);
 }
 
 TEST_F(SurfaceBankTest, APaletteChangeAlonePresentsTheWholePage) {
@@ -330,11 +302,11 @@ TEST_F(SurfaceBankTest, ShutdownBlanksBothPagesEmptiesEverySlotAndLeavesFullScre
     bank.FlipPages();
     FillBack(0, 0, 4, 4, 2);
     bank.CreateBlankSurface(3, 3, 0);
-    display.frames.clear();
+    display.pages.clear();
     bank.ShutdownDisplay();
     // Two black frames: the first is presented, the second is the same and only kept.
-    ASSERT_EQ(display.frames.size(), 1u);
-    EXPECT_EQ(display.frames[0][0], 0);
+    ASSERT_EQ(display.pages.size(), 1u);
+    EXPECT_EQ(display.pages[0][0], 0);
     EXPECT_EQ(display.kept, 1);
     EXPECT_EQ(display.leaves, 1);
     for (int n = 0; n < kSurfaceCount; ++n) EXPECT_EQ(bank.SurfaceAt(n), nullptr) << n;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <span>
 
-#include "editor/interaction/editor_state.h"
-#include "editor/shell/input_state.h"
+#include "editor/state/editor_state.h"
+#include "editor/state/input_state.h"
 #include "song/song.h"
 
 

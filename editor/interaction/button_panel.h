@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "editor/interaction/editor_state.h"
-#include "editor/shell/input_state.h"
+#include "editor/state/editor_state.h"
+#include "editor/state/input_state.h"
 
 class Clock;
 

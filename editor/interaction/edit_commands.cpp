@@ -8,7 +8,7 @@
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 #include "platform/clock.h"
 #include "song/song_file.h"
 #include "sound/sound_slot_bank.h"

@@ -7,7 +7,7 @@
 
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_context.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 
 // An output that cannot be written shows kSaveFailedCaption, as a failed save does.
 inline constexpr std::string_view kExportSongCaption = "Export error!";

@@ -9,9 +9,10 @@
 #include <random>
 #include <string>
 
+#include "editor/interaction/editor_invariants.h"
 #include "editor/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
-#include "song/test_bytes.h"
+#include "tests/support/test_bytes.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -145,51 +146,6 @@ private:
     bool undoPressed_ = false;
 };
 
-// Everything the editor keeps within bounds, checked after a frame.
-void CheckFrame(const HeadlessEditor& editor, std::size_t settingsTrackSize) {
-    const EditorState& s = *editor.state;
-    const SongHeader& h = editor.song.header;
-    const std::size_t expected = s.screenMode == kRollScreen ? h.musicSize : settingsTrackSize;
-    for (const auto& track : editor.song.tracks) ASSERT_EQ(track.size(), expected);
-    ASSERT_EQ(s.scroll % 16, 0u);
-    ASSERT_LE(s.scroll, 4096u);
-    ASSERT_GE(s.track, 0);
-    ASSERT_LE(s.track, 3);
-    ASSERT_GE(s.blockMode, 0);
-    ASSERT_LE(s.blockMode, 2);
-    ASSERT_GE(s.markerDrag, 0);
-    ASSERT_LE(s.markerDrag, 2);
-    ASSERT_TRUE(s.selectPhase == kSelectIdle || s.selectPhase == kSelectDragging);
-    ASSERT_TRUE(s.playing == 0 || s.playing == 1);
-    ASSERT_TRUE(s.screenMode == kRollScreen || s.screenMode == kSettingsScreen);
-    ASSERT_GE(s.settingsField, 0);
-    ASSERT_LE(s.settingsField, 4);
-    if (s.selectPhase == kSelectIdle) {
-        ASSERT_LE(s.clipboard.count, 1024u);
-        ASSERT_LE(s.clipboard.start, s.clipboard.end);
-    }
-    ASSERT_GE(s.playCursor.position, -1);
-    ASSERT_LE(s.playCursor.position, 4096 + 48);
-    ASSERT_GE(h.musicSize, 16u);
-    ASSERT_LE(h.musicSize, 4096u);
-    ASSERT_GE(h.musicWait, 20u);
-    ASSERT_LE(h.musicWait, 1000u);
-    ASSERT_LE(h.loopStart, 4096u);
-    ASSERT_LE(h.loopEnd, 4096u);
-    ASSERT_GE(h.drumVolume, 1);
-    ASSERT_LE(h.drumVolume, 300);
-    for (const TrackInstrument& in : h.instruments) {
-        ASSERT_GE(in.volume, 1);
-        ASSERT_LE(in.volume, 300);
-        ASSERT_LE(in.octave, 5);
-        ASSERT_LE(in.icon, 99);
-        ASSERT_GE(in.length, 40);
-        ASSERT_LE(in.length, 44100);
-        for (std::int8_t v : in.waveform) ASSERT_LE(std::abs(v), 99);
-        for (std::int8_t v : in.envelope) ASSERT_GE(v, 0);
-    }
-}
-
 struct SessionResult {
     int frames = 0;
     int events = 0;
@@ -224,9 +180,9 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
         }
         // An undone Music size change may give the arrays the words it brings back.
         if (undoRead && editor.state->screenMode == kSettingsScreen) settingsTrackSize = editor.song.tracks[0].size();
-        CheckFrame(editor, settingsTrackSize);
-        if (::testing::Test::HasFatalFailure()) {
-            ADD_FAILURE() << "seed " << seed << ", frame " << f;
+        const std::string broken = BrokenEditorInvariant(*editor.state, editor.song, {settingsTrackSize, true});
+        if (!broken.empty()) {
+            ADD_FAILURE() << broken << ": seed " << seed << ", frame " << f;
             break;
         }
         if (playingBefore) ++result.playingFrames;

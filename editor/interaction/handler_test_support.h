@@ -4,18 +4,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/shell/input_state.h"
-#include "platform/clock.h"
+#include "editor/state/input_state.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "sound/slot_control.h"
-
-class FakeClock : public Clock {
-public:
-    explicit FakeClock(std::uint32_t start = 0) : now(start) {}
-    std::uint32_t NowMs() override { return now; }
-    std::uint32_t now;
-};
+#include "tests/support/fake_clock.h"
 
 // Remembers every PlaySlot and SetSlotPan; everything else is refused or ignored.
 class RecordingSlots : public SlotControl {

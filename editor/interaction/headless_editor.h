@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -11,12 +10,11 @@
 #include "editor/display/surface_bank.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/history/undo_recorder.h"
-#include "editor/interaction/editor_state.h"
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
-#include "editor/shell/input_state.h"
-#include "editor/shell/shell_test_support.h"
+#include "editor/state/editor_state.h"
+#include "editor/state/input_state.h"
 #include "drum_samples.h"
 #include "editor_pictures.h"
 #include "platform/clock.h"
@@ -24,41 +22,11 @@
 #include "song/song_file.h"
 #include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
-
-// Advances by `step` ms at every reading, so busy waits end.
-class SteppingClock : public Clock {
-public:
-    std::uint32_t NowMs() override {
-        const std::uint32_t t = now;
-        now += step;
-        ++reads;
-        return t;
-    }
-    std::uint32_t now = 1000;
-    std::uint32_t step = 0;
-    int reads = 0;
-};
-
-// Counts the frames shown, and of them the ones presented (changed); `onFrame` (given
-// the frame count and whether it was presented) lets a test act between frames.
-class HookedScreen : public DisplayOut {
-public:
-    void Present(const std::uint8_t*, const PaletteEntry*, const PageRect&) override {
-        ++presents;
-        EndFrame(true);
-    }
-    void KeepFrame() override { EndFrame(false); }
-    void LeaveFullScreen() override {}
-    int frames = 0;
-    int presents = 0;
-    std::function<void(int, bool)> onFrame;
-
-private:
-    void EndFrame(bool presented) {
-        ++frames;
-        if (onFrame) onFrame(frames, presented);
-    }
-};
+#include "tests/support/fake_clock.h"
+#include "tests/support/recording_display.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_events.h"
 
 struct HeadlessEditor {
     // `withSound`: a bank that takes buffers (nothing is heard); else a silent one.
@@ -121,13 +89,13 @@ struct HeadlessEditor {
     ScriptedEvents events;
     ScriptedDialogs dialogs;
     RecordingMessages messages;
-    HookedScreen screen;
+    RecordingDisplay screen;
     Song song;
     SoundSlotBank sound;
     SurfaceBank display;
     InputState input;
     EditorShell shell;
-    SteppingClock clock;
+    FakeClock clock{1000};
     EditorPlayback playback;
     UndoRecorder undo;
     LoopExporter exporter{drum_samples::Find};

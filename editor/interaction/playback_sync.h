@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 
 class EditorPlayback;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "editor/interaction/editor_context.h"
-#include "editor/interaction/editor_state.h"
+#include "editor/state/editor_state.h"
 
 constexpr std::uint32_t kSplashFrameMs = 13;  // floor of a timed splash frame
 constexpr int kLogoFrames = 56;

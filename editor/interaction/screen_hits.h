@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "editor/display/sheet_cells.h"
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 
 // True when the cursor lies strictly inside the area.
 constexpr bool CursorIn(const InputState& input, const HitArea& area) {

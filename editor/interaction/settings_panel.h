@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "editor/display/sheet_cells.h"  // SettingsFieldHit: where the fields are drawn
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 #include "song/song.h"
 
 enum SettingsField : std::int32_t {

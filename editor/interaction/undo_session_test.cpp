@@ -13,7 +13,7 @@
 #include "editor/interaction/edit_commands.h"
 #include "editor/interaction/headless_editor.h"
 #include "export/song_export.h"
-#include "song/test_bytes.h"
+#include "tests/support/test_bytes.h"
 
 namespace {
 

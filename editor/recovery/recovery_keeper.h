@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "editor/recovery/recovery_writer.h"
-#include "editor/shell/save_observer.h"
+#include "editor/state/save_observer.h"
 #include "song/song.h"
 
 constexpr std::uint32_t kRecoveryQuietMs = 2000;

@@ -22,7 +22,9 @@ EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& 
       display_(display), input_(input) {}
 
 bool EditorShell::LoadChosenSong() {
-    if (CheckSongFile(songPath_, messages_) == 0) return false;
+    const SongCheck check = CheckSongFile(songPath_);
+    if (check == SongCheck::NotASong) messages_.Show(kInvalidSongText, kInvalidSongCaption);
+    if (check != SongCheck::Song) return false;
     // A song whose header cannot be held in memory would leave the editor with no
     // tracks at all: refuse it like any other file that is not a song.
     if (LoadSong(song_, songPath_) == 0) {
@@ -124,18 +126,4 @@ bool EditorShell::SaveNow() {
     }
     messages_.Show(kSaveFailedText, kSaveFailedCaption);
     return false;
-}
-
-int RunEditorProgram(EditorShell& shell, SurfaceBank& display, const std::string& commandLine,
-                     EditorStages& stages) {
-    if (shell.ChooseSong(commandLine) == 0) return 0;
-    stages.SongChosen();
-    const bool windowReady = stages.OpenWindow();
-    if (!display.InitDisplay(kScreenWidth, kScreenHeight, windowReady)) {
-        stages.DestroyWindow();
-        return 1;
-    }
-    stages.InitSound();
-    stages.RunEditor();
-    return 1;
 }

@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/shell/shell_test_support.h"
+#include "tests/support/recording_display.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scripted_dialogs.h"
+#include "tests/support/scripted_events.h"
 #include "song/song_file.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +60,7 @@ protected:
     ScriptedEvents events;
     ScriptedDialogs dialogs;
     RecordingMessages messages;
-    CountingDisplay screen;
+    RecordingDisplay screen;
     Song song;
     SoundSlotBank sound;
     SurfaceBank display;
@@ -111,10 +114,14 @@ TEST_F(ShellTest, PathWithBlanksJoinedFromSeveralArgumentsOpens) {
 
 TEST_F(ShellTest, QuotedPathDoesNotOpenAndTheOpenDialogIsShown) {
     const fs::path p = MakeSong("tune.zqk");
-    EXPECT_EQ(shell.ChooseSong("\"" + p.string() + "\""), 0);  // dialog cancelled
+    // Quoted in place: g++ 12 at -O2 reports a false -Wrestrict for "\"" + std::string.
+    std::string quoted = p.string();
+    quoted.insert(quoted.begin(), '"');
+    quoted.push_back('"');
+    EXPECT_EQ(shell.ChooseSong(quoted), 0);  // dialog cancelled
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
     EXPECT_EQ(dialogs.openCalls[0].title, "ファイルの読み込み");
-    EXPECT_TRUE(dialogs.openCreatePrompt);
+    EXPECT_TRUE(dialogs.openCalls[0].createPrompt);
     EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -188,54 +195,6 @@ TEST_F(ShellTest, CommandLineLongerThan259CharactersIsKeptWhole) {
     ASSERT_GT(p.string().size(), 259u);
     EXPECT_EQ(shell.ChooseSong(p.string()), 1);
     EXPECT_EQ(shell.SongPath(), p.string());
-}
-
-// ---- The program's course
-
-class ScriptedStages : public EditorStages {
-public:
-    bool OpenWindow() override {
-        log += "window ";
-        return windowOk;
-    }
-    void DestroyWindow() override { log += "destroy "; }
-    void InitSound() override { log += "sound "; }
-    void RunEditor() override { log += "run "; }
-    bool windowOk = true;
-    std::string log;
-};
-
-TEST_F(ShellTest, ProgramEndsWithZeroWhenTheDialogIsCancelled) {
-    ScriptedStages stages;
-    EXPECT_EQ(RunEditorProgram(shell, display, "", stages), 0);
-    EXPECT_EQ(stages.log, "");
-}
-
-TEST_F(ShellTest, ProgramEndsWithZeroForANonSong) {
-    const fs::path p = dir / "x.bin";
-    WriteFile(p, {1, 2, 3, 4});
-    ScriptedStages stages;
-    EXPECT_EQ(RunEditorProgram(shell, display, p.string(), stages), 0);
-    EXPECT_EQ(stages.log, "");
-}
-
-TEST_F(ShellTest, ProgramRunsWindowDisplaySoundAndEditorInOrder) {
-    const fs::path p = MakeSong("tune.zqk");
-    ScriptedStages stages;
-    EXPECT_EQ(RunEditorProgram(shell, display, p.string(), stages), 1);
-    EXPECT_EQ(stages.log, "window sound run ");
-    EXPECT_NE(display.BackPage(), nullptr);
-}
-
-TEST_F(ShellTest, DisplayThatCannotStartShowsTheMessageAndEndsWithOne) {
-    const fs::path p = MakeSong("tune.zqk");
-    ScriptedStages stages;
-    stages.windowOk = false;
-    EXPECT_EQ(RunEditorProgram(shell, display, p.string(), stages), 1);
-    EXPECT_EQ(stages.log, "window destroy ");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "DirectDrawCreate Error");
-    EXPECT_EQ(messages.shown[0].caption, "Message");
 }
 
 // ---- Shutdown

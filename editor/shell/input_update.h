@@ -2,7 +2,7 @@
 // per-frame words of new presses and arrow auto-repeat.
 #pragma once
 
-#include "editor/shell/input_state.h"
+#include "editor/state/input_state.h"
 #include "platform/input_events.h"
 
 // Frames an arrow waits after its first frame before it repeats on every frame.

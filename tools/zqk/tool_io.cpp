@@ -6,26 +6,6 @@
 
 #include "song/song_file.h"
 
-namespace {
-
-// Shows the invalid-file message as an error line naming the file: the reason in English,
-// the message the programs' boxes show beside it.
-class ToolMessageBox : public MessageBox {
-  public:
-    ToolMessageBox(ToolIo& io, const std::string& path) : io_(io), path_(path) {}
-    void Show(std::string_view text, std::string_view) override {
-        ReportFileError(io_, path_, "not a zqk song file (" + std::string(text) + ")");
-        shown = true;
-    }
-    bool shown = false;
-
-  private:
-    ToolIo& io_;
-    const std::string& path_;
-};
-
-}  // namespace
-
 std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args,
                                             std::size_t wordCount,
                                             const std::set<std::string>& valueOptions,
@@ -87,15 +67,21 @@ void ReportFileError(ToolIo& io, const std::string& path, const std::string& why
 }
 
 bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io) {
-    ToolMessageBox box(io, path);
-    if (CheckSongFile(path, box) != 1) {
-        if (!box.shown) {
+    switch (CheckSongFile(path)) {
+        case SongCheck::Song:
+            break;
+        case SongCheck::NotASong:
+            // The reason in English, the message the programs' boxes show beside it.
+            ReportFileError(io, path, "not a zqk song file (" + std::string(kInvalidSongText) + ")");
+            return false;
+        case SongCheck::Unreadable: {
+            // LoadSong says why the file does not open.
             std::string why;
             Song scratch;
             LoadSong(scratch, path, &why);
             ReportFileError(io, path, why.empty() ? "cannot be read" : why);
+            return false;
         }
-        return false;
     }
     std::string why;
     if (LoadSong(song, path, &why) != 1) {

@@ -16,11 +16,11 @@
 
 #include "drum_samples.h"
 #include "song/song_file.h"
-#include "song/test_bytes.h"
-#include "song/unprivileged_child.h"
 #include "sound/offline_render.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
+#include "tests/support/test_bytes.h"
+#include "tests/support/unprivileged_child.h"
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/zqk_cli.h"
 

@@ -13,7 +13,7 @@ mkdir -p "$work"
 log() { echo "[editor_e2e] $*"; }
 fail() { log "FAIL: $*"; exit 1; }
 
-shared=$(dirname "$0")/../../tests/e2e
+shared=$(dirname "$0")
 . "$shared/desktop.sh"
 . "$shared/editor_ui.sh"
 desktop_start

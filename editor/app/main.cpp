@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "editor/app/editor_program.h"
 #include "editor/display/surface_bank.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/recovery/recovery_copy.h"
@@ -15,8 +16,8 @@
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
-#include "editor/shell/input_state.h"
 #include "editor/shell/termination_signals.h"
+#include "editor/state/input_state.h"
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"

@@ -1,0 +1,67 @@
+# zqk_headers(TARGET): the headers among TARGET's sources become includable by their
+# path from the top of the tree ("song/song_file.h"), for TARGET itself and for what
+# links it, and for nothing else. Each target gets an include root of its own in the
+# build tree holding links to just its headers, so including a header of a target that
+# is not linked fails to compile. There is deliberately no include path to the source
+# tree itself.
+function(zqk_headers target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(type ${target} TYPE)
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE header)
+      cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      cmake_path(GET relative PARENT_PATH folder)
+      file(MAKE_DIRECTORY ${root}/${folder})
+      file(CREATE_LINK ${header} ${root}/${relative} SYMBOLIC)
+    endif()
+  endforeach()
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
+# zqk_library(NAME STATIC|INTERFACE SOURCES... [LINKS targets...]): a library of the
+# tree with its headers exposed as above; LINKS are public (its headers may include theirs).
+function(zqk_library name kind)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LINKS")
+  add_library(${name} ${kind} ${arg_UNPARSED_ARGUMENTS})
+  if(arg_LINKS)
+    if(kind STREQUAL "INTERFACE")
+      target_link_libraries(${name} INTERFACE ${arg_LINKS})
+    else()
+      target_link_libraries(${name} PUBLIC ${arg_LINKS})
+    endif()
+  endif()
+  zqk_headers(${name})
+endfunction()
+
+# zqk_program(NAME SOURCES... [LINKS targets...]): an executable of the tree.
+function(zqk_program name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${arg_LINKS})
+  zqk_headers(${name})
+endfunction()
+
+# zqk_test(NAME SOURCES... [LINKS targets...] [PROPERTIES name value...]): a GoogleTest
+# program whose tests CTest lists one by one. Nothing when the tests are not built.
+function(zqk_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS;PROPERTIES")
+  add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${arg_LINKS} GTest::gtest_main)
+  zqk_headers(${name})
+  if(arg_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${arg_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
