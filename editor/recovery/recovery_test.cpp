@@ -12,6 +12,8 @@
 #include "editor/recovery/recovery_writer.h"
 #include "song/song_file.h"
 #include "song/song_image.h"
+#include "tests/support/recording_messages.h"
+#include "tests/support/scripted_questions.h"
 
 namespace {
 
@@ -139,22 +141,6 @@ TEST(RecoveryKeeper, WritesTwoSecondsAfterAChangeAndAtMostEveryTenSeconds) {
     EXPECT_EQ(writer.WritesDone(), 4u);
 }
 
-class ScriptedQuestions : public QuestionBox {
-public:
-    bool AskYesNo(std::string_view, std::string_view) override {
-        ++asked;
-        return answer;
-    }
-    bool answer = true;
-    int asked = 0;
-};
-
-class RecordingBoxes : public MessageBox {
-public:
-    void Show(std::string_view text, std::string_view) override { texts.emplace_back(text); }
-    std::vector<std::string> texts;
-};
-
 struct OfferCase {
     const char* name;
     bool copyValid;
@@ -186,12 +172,12 @@ TEST_P(RecoveryOfferTest, OffersOnlyWhatDiffersAndNeverLoadsABrokenCopy) {
     Song song = onDisk;
     ScriptedQuestions questions;
     questions.answer = c.answer;
-    RecordingBoxes messages;
+    RecordingMessages messages;
     EXPECT_EQ(OfferRecovery(copyPath, songPath, songPath, c.fileThere, song, questions, messages), c.outcome);
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(fs::exists(copyPath), c.copyLeft);
     EXPECT_EQ(fs::exists(copyPath + ".broken"), c.brokenLeft);
-    EXPECT_EQ(messages.texts.size(), c.brokenLeft ? 1u : 0u);
+    EXPECT_EQ(messages.shown.size(), c.brokenLeft ? 1u : 0u);
     const Song& expected = c.outcome == RecoveryOutcome::Restored ? recovered : onDisk;
     EXPECT_EQ(SongFileBytes(song), SongFileBytes(expected));
 }
@@ -213,7 +199,7 @@ TEST(RecoveryOffer, AnotherSongsCopyIsLeftAlone) {
     ASSERT_TRUE(WriteFileAtomically(copyPath, EncodeRecoveryCopy({"/elsewhere.zqk", 1, SongFileBytes(SampleSong(3))})));
     Song song = SampleSong(1);
     ScriptedQuestions questions;
-    RecordingBoxes messages;
+    RecordingMessages messages;
     EXPECT_EQ(OfferRecovery(copyPath, dir / "song.zqk", dir / "song.zqk", true, song, questions, messages),
               RecoveryOutcome::None);
     EXPECT_TRUE(fs::exists(copyPath));
