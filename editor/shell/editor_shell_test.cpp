@@ -9,64 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/recording_display.h"
-#include "tests/support/recording_messages.h"
-#include "tests/support/scripted_dialogs.h"
-#include "tests/support/scripted_events.h"
+#include "editor/shell/shell_fixture.h"
 #include "song/song_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-class ShellTest : public ::testing::Test {
+class ShellTest : public ShellFixture {
 protected:
-    ShellTest()
-        : display(&screen, messages, {}),
-          shell(events, dialogs, messages, song, sound, display, input) {
-        dir = fs::temp_directory_path() / ("editor_shell_test_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~ShellTest() override { fs::remove_all(dir); }
-
-    // A saved new song with a recognisable step time and one note.
-    fs::path MakeSong(const std::string& name, std::uint8_t flags = 0x80) {
-        Song s;
-        InitNewSong(s);
-        s.header.musicWait = 321;
-        s.header.flags = flags;
-        s.tracks[1][5] = 0x00000010;
-        const fs::path p = dir / name;
-        EXPECT_EQ(SaveSong(s, p.string()), 1);
-        return p;
-    }
     void OpenEditor() {
         ASSERT_TRUE(display.InitDisplay(640, 480));
         sound.InitSound(true);
     }
-
-    ScriptedEvents events;
-    ScriptedDialogs dialogs;
-    RecordingMessages messages;
-    RecordingDisplay screen;
-    Song song;
-    SoundSlotBank sound;
-    SurfaceBank display;
-    InputState input;
-    EditorShell shell;
-    fs::path dir;
 };
 
 // ---- Command line
@@ -127,7 +82,7 @@ TEST_F(ShellTest, QuotedPathDoesNotOpenAndTheOpenDialogIsShown) {
 
 TEST_F(ShellTest, NotASongOnTheCommandLineShowsTheMessageAndEnds) {
     const fs::path p = dir / "notes.txt";
-    WriteFile(p, {'h', 'e', 'l', 'l', 'o'});
+    WriteFileBytes(p, {'h', 'e', 'l', 'l', 'o'});
     EXPECT_EQ(shell.ChooseSong(p.string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "これは有効なZQKファイルではありません");
@@ -155,7 +110,7 @@ TEST_F(ShellTest, DialogChoosingASongLoadsIt) {
 
 TEST_F(ShellTest, DialogChoosingSomethingElseShowsTheMessageAndEnds) {
     const fs::path p = dir / "image.png";
-    WriteFile(p, {0x89, 'P', 'N', 'G'});
+    WriteFileBytes(p, {0x89, 'P', 'N', 'G'});
     dialogs.answers.push_back({kDialogReadable, p.string(), {}});
     EXPECT_EQ(shell.ChooseSong(""), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -173,12 +128,12 @@ TEST_F(ShellTest, DialogNamingANewFileMarksANewSong) {
 
 TEST_F(ShellTest, SongTooLargeToHoldIsRefusedLikeAnInvalidFile) {
     const fs::path p = MakeSong("huge.zqk");
-    auto bytes = ReadFile(p);
+    auto bytes = ReadFileBytes(p);
     bytes[20] = 0xFF;
     bytes[21] = 0xFF;
     bytes[22] = 0xFF;
     bytes[23] = 0x7F;
-    WriteFile(p, bytes);
+    WriteFileBytes(p, bytes);
     EXPECT_EQ(shell.ChooseSong(p.string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "これは有効なZQKファイルではありません");
@@ -238,26 +193,26 @@ TEST_F(ShellTest, NewSongIsSavedUnderTheNameChosenAtStartUp) {
     shell.CloseEditor();
     ASSERT_EQ(dialogs.saveCalls.size(), 1u);
     EXPECT_EQ(dialogs.saveCalls[0].proposed, p.string());
-    const auto bytes = ReadFile(p);
+    const auto bytes = ReadFileBytes(p);
     ASSERT_EQ(bytes.size(), 5144u);
     EXPECT_EQ(bytes[3], 0x80);
 }
 
 TEST_F(ShellTest, LockedSongShowsNoDialogAndLeavesTheFile) {
     const fs::path p = MakeSong("locked.zqk", 0x00);
-    const auto before = ReadFile(p);
+    const auto before = ReadFileBytes(p);
     ASSERT_EQ(shell.ChooseSong(p.string()), 1);
     OpenEditor();
     song.tracks[0][0] = 1;
     shell.CloseEditor();
     EXPECT_TRUE(dialogs.saveCalls.empty());
-    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(ReadFileBytes(p), before);
     EXPECT_EQ(screen.leaves, 1);
 }
 
 TEST_F(ShellTest, CancelledSaveWritesNothingEvenWithPHeld) {
     const fs::path p = MakeSong("tune.zqk");
-    const auto before = ReadFile(p);
+    const auto before = ReadFileBytes(p);
     ASSERT_EQ(shell.ChooseSong(p.string()), 1);
     OpenEditor();
     song.tracks[0][0] = 1;
@@ -265,7 +220,7 @@ TEST_F(ShellTest, CancelledSaveWritesNothingEvenWithPHeld) {
     dialogs.answers.push_back({kDialogCancelled, "", {}});
     shell.CloseEditor();
     EXPECT_EQ(dialogs.saveCalls.size(), 1u);
-    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(ReadFileBytes(p), before);
 }
 
 TEST_F(ShellTest, PHeldLocksTheSavedSongKeepingTheOtherFlagBits) {
@@ -276,7 +231,7 @@ TEST_F(ShellTest, PHeldLocksTheSavedSongKeepingTheOtherFlagBits) {
     events.Key(KeyId::Escape, true);
     dialogs.answers.push_back({kDialogReadable, "", {}});
     EXPECT_FALSE(shell.PumpMessages(input));
-    EXPECT_EQ(ReadFile(p)[3], 0x05);
+    EXPECT_EQ(ReadFileBytes(p)[3], 0x05);
     // The next run opens it read-only and offers no save.
     Song again;
     ASSERT_EQ(LoadSong(again, p.string()), 1);
@@ -292,7 +247,7 @@ TEST_F(ShellTest, PReleasedBeforeClosingDoesNotLock) {
     events.Close();
     dialogs.answers.push_back({kDialogReadable, "", {}});
     EXPECT_FALSE(shell.PumpMessages(input));
-    EXPECT_EQ(ReadFile(p)[3], 0x80);
+    EXPECT_EQ(ReadFileBytes(p)[3], 0x80);
 }
 
 TEST_F(ShellTest, PPressedInsideTheDialogDoesNotLock) {
@@ -301,7 +256,7 @@ TEST_F(ShellTest, PPressedInsideTheDialogDoesNotLock) {
     OpenEditor();
     dialogs.answers.push_back({kDialogReadable, "", [this] { events.Key(KeyId::P, true); }});
     shell.CloseEditor();
-    EXPECT_EQ(ReadFile(p)[3], 0x80);
+    EXPECT_EQ(ReadFileBytes(p)[3], 0x80);
     EXPECT_EQ(input.keysHeld, 0u);
 }
 
@@ -328,7 +283,7 @@ TEST_F(ShellTest, GrownMusicSizeIsSavedWithFullTracks) {
     song.header.musicSize = 300;  // changed in the settings screen, left without OK
     dialogs.answers.push_back({kDialogReadable, "", {}});
     shell.CloseEditor();
-    const auto bytes = ReadFile(p);
+    const auto bytes = ReadFileBytes(p);
     ASSERT_EQ(bytes.size(), 1048u + 16u * 300u);
     Song back;
     ASSERT_EQ(LoadSong(back, p.string()), 1);
@@ -347,19 +302,19 @@ TEST_F(ShellTest, SaveThatCannotBeWrittenSaysSoAndAsksAgain) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "ファイルを保存できませんでした");
     EXPECT_EQ(dialogs.saveCalls.size(), 2u);
-    EXPECT_EQ(ReadFile(elsewhere).size(), 5144u);
+    EXPECT_EQ(ReadFileBytes(elsewhere).size(), 5144u);
 }
 
 TEST_F(ShellTest, SaveOverAnExistingFileReplacesItWithoutQuestion) {
     const fs::path p = MakeSong("tune.zqk");
     const fs::path other = dir / "other.zqk";
-    WriteFile(other, std::vector<std::uint8_t>(10, 0xAB));
+    WriteFileBytes(other, std::vector<std::uint8_t>(10, 0xAB));
     ASSERT_EQ(shell.ChooseSong(p.string()), 1);
     OpenEditor();
     dialogs.answers.push_back({kDialogReadable, other.string(), {}});
     shell.CloseEditor();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(ReadFile(other).size(), 5144u);
+    EXPECT_EQ(ReadFileBytes(other).size(), 5144u);
 }
 
 // ---- Pump and cursor
