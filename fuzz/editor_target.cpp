@@ -26,8 +26,15 @@ public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     bool Done() const { return at_ >= bytes_.size(); }
     std::uint8_t U8() { return Done() ? 0 : bytes_[at_++]; }
-    std::uint16_t U16() { return static_cast<std::uint16_t>(U8() | U8() << 8); }
-    std::uint32_t U32() { return std::uint32_t{U16()} | std::uint32_t{U16()} << 16; }
+    // Low part first, in separate statements: the operands of | have no set order.
+    std::uint16_t U16() {
+        const std::uint16_t low = U8();
+        return static_cast<std::uint16_t>(low | U8() << 8);
+    }
+    std::uint32_t U32() {
+        const std::uint32_t low = U16();
+        return low | std::uint32_t{U16()} << 16;
+    }
 
 private:
     std::span<const std::uint8_t> bytes_;

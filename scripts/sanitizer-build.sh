@@ -5,7 +5,7 @@
 # the normal build.
 sanitizer_build="${ZQK_FUZZ_BUILD:-build-sanitize}"
 configure_sanitizer_build() {
-  cmake -S . -B "$sanitizer_build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$sanitizer_build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZQK_FUZZ=ON -DZQK_WERROR=ON -DZQK_GENERATORS=OFF -DBUILD_TESTING=ON >/dev/null
 }
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"

@@ -2,8 +2,10 @@
 
 // g++ 12's AVX-512 headers fill "undefined" vectors by self-assignment, which its own
 // uninitialised-use warnings flag inside every inlined intrinsic.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <immintrin.h>
 
 #include <algorithm>

@@ -22,8 +22,10 @@ std::string BrokenEditorInvariant(const EditorState& s, const Song& song, const 
     // While a range is dragged, count is its width so far; once chosen, the words held.
     if (s.selectPhase == kSelectIdle && s.clipboard.count > kClipboardCapacity) return "clipboard count";
     if (s.selectPhase == kSelectIdle && s.clipboard.start > s.clipboard.end) return "clipboard range";
-    if (s.playCursor.position < -1) return "play position before the start";
+    // A file's loop start may read as negative, and play then counts up through silence.
     if (!scope.headerInRange) return {};
+
+    if (s.playCursor.position < -1) return "play position before the start";
 
     if (s.playCursor.position > 4096 + 48) return "play position past the end";
     if (h.musicSize < 16 || h.musicSize > 4096) return "music size";

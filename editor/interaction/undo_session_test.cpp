@@ -254,7 +254,7 @@ TEST(UndoView, AStoppedRollShowsTheUndoneStepsOnTheirTrack) {
 TEST(UndoView, WhilePlayingTheViewFollowsTheMusicOnly) {
     UndoSession s;
     s.Click(ColumnX(5), KeyY(2));
-    s.Click(kPlayX, 420);
+    s.Click(kPlayX, kPlayY);
     ASSERT_EQ(s.editor.state->playing, 1);
     const auto before = s.Bytes();
     s.Chord(KeyId::Z, kModifierCtrl);
