@@ -24,6 +24,11 @@ SdlAudioOut::~SdlAudioOut() { Close(); }
 
 bool SdlAudioOut::Open(AudioSource& source) {
     Close();
+    // The audio thread asks for real-time scheduling (granted to root, or through rtkit;
+    // otherwise it keeps its normal priority), so a busy machine cannot hold a callback
+    // back past its buffer. An SDL_THREAD_FORCE_REALTIME_TIME_CRITICAL=0 in the
+    // environment still says no.
+    SDL_SetHintWithPriority(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystemUp_ = true;
     source_ = &source;

@@ -32,8 +32,9 @@ move_cursor $(( $(cell_left 20) + 9 )) $(( $(key_top 20) + 9 ))
 sleep 0.5
 clickAt=$(recorded)
 xdotool click 1
+sentAt=$(recorded)
 sleep 1
-"$helper" latency "$raw" "$clickAt" | sed 's/^/[editor_playback_e2e] figure: /'
+"$helper" latency "$raw" "$clickAt" "$sentAt" | sed 's/^/[editor_playback_e2e] figure: /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "click to sound"
 move_cursor 568 420   # play
 sleep 0.3

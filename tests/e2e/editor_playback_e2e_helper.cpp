@@ -5,7 +5,8 @@
 //
 //   editor_playback_e2e_helper song OUT.zqk
 //   editor_playback_e2e_helper check RAW.raw SONG.zqk FROM_BYTE SECONDS
-//   editor_playback_e2e_helper latency RAW.raw FROM_BYTE
+//   editor_playback_e2e_helper latency RAW.raw FROM_BYTE SENT_BYTE
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -75,8 +76,10 @@ std::size_t FirstSound(const std::vector<std::int16_t>& s, std::size_t fromFrame
     return i / 2;
 }
 
-// The recording was `fromByte` long when the click was sent: how long until sound.
-int Latency(const std::string& rawPath, std::size_t fromByte) {
+// The recording was `fromByte` long just before the click was sent and `sentByte` long
+// once xdotool had sent it: how long until sound, from each. The program's own delay
+// lies between the two figures (the first holds xdotool's start-up too).
+int Latency(const std::string& rawPath, std::size_t fromByte, std::size_t sentByte) {
     const std::vector<std::int16_t> recorded = ReadRaw(rawPath);
     const std::size_t from = fromByte / 4;
     const std::size_t onset = FirstSound(recorded, from);
@@ -84,11 +87,14 @@ int Latency(const std::string& rawPath, std::size_t fromByte) {
         std::printf("FAIL: no sound after the click\n");
         return 1;
     }
-    const double ms = static_cast<double>(onset - from) * 1000.0 / 22050.0;
-    std::printf("click to sound: %zu frames (%.1f ms)\n", onset - from, ms);
+    const auto ms = [](std::size_t frames) { return static_cast<double>(frames) * 1000.0 / 22050.0; };
+    const std::size_t sent = std::min(std::max(sentByte / 4, from), onset);
+    std::printf("click to sound: %zu frames (%.1f ms) from before the click was sent, %zu frames (%.1f ms) "
+                "from when it had been sent\n",
+                onset - from, ms(onset - from), onset - sent, ms(onset - sent));
     // One frame and one buffer come to 28 ms; X's event delivery on a loaded machine adds
     // to it (hundreds of ms under heavy load), so only a gross delay fails.
-    if (ms > 1000.0) {
+    if (ms(onset - from) > 1000.0) {
         std::printf("FAIL: the note came more than a second after the click\n");
         return 1;
     }
@@ -139,9 +145,10 @@ int main(int argc, char** argv) {
     if (command == "song" && argc == 3) return WriteSong(argv[2]);
     if (command == "check" && argc == 6)
         return Check(argv[2], argv[3], std::strtoull(argv[4], nullptr, 10), std::atof(argv[5]));
-    if (command == "latency" && argc == 4) return Latency(argv[2], std::strtoull(argv[3], nullptr, 10));
+    if (command == "latency" && argc == 5)
+        return Latency(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10));
     std::fprintf(stderr,
                  "usage: editor_playback_e2e_helper song OUT.zqk | check RAW SONG FROM_BYTE SECONDS | "
-                 "latency RAW FROM_BYTE\n");
+                 "latency RAW FROM_BYTE SENT_BYTE\n");
     return 2;
 }

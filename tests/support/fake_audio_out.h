@@ -28,7 +28,9 @@ public:
     }
     const std::vector<std::int16_t>& Samples() const { return buffer_; }
 
-    // Pulls without pause on a thread of its own until Stop, like a running device.
+    // Pulls on a thread of its own until Stop, like a running device, as fast as it can
+    // but giving way after each block: a device waits between callbacks, and a thread
+    // that took the source's lock again at once could starve the test's commands.
     void Start() {
         running_ = true;
         thread_ = std::thread([this] {
@@ -36,6 +38,7 @@ public:
             while (running_.load()) {
                 source_.RenderAudio(out.data(), block_);
                 ++pulls_;
+                std::this_thread::yield();
             }
         });
     }
