@@ -1,10 +1,15 @@
 // SDL audio device over an AudioSource.
 #include "platform/sdl_audio_out.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -12,6 +17,18 @@ std::int64_t ThreadCpuNs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return std::int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// Real-time round-robin scheduling for the calling thread, at a modest priority, so a
+// busy machine cannot hold a callback back past its buffer. Granted to root and to
+// users with an rtprio limit; elsewhere the thread keeps its normal priority.
+// ZQK_AUDIO_REALTIME=0 leaves it as it is.
+void AskRealTimePriority() {
+    const char* wanted = std::getenv("ZQK_AUDIO_REALTIME");
+    if (wanted != nullptr && std::string_view(wanted) == "0") return;
+    sched_param param{};
+    param.sched_priority = std::min(10, sched_get_priority_max(SCHED_RR));
+    pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param);
 }
 
 void KeepLongest(std::atomic<std::int64_t>& longest, std::int64_t took) {
@@ -24,11 +41,6 @@ SdlAudioOut::~SdlAudioOut() { Close(); }
 
 bool SdlAudioOut::Open(AudioSource& source) {
     Close();
-    // The audio thread asks for real-time scheduling (granted to root, or through rtkit;
-    // otherwise it keeps its normal priority), so a busy machine cannot hold a callback
-    // back past its buffer. An SDL_THREAD_FORCE_REALTIME_TIME_CRITICAL=0 in the
-    // environment still says no.
-    SDL_SetHintWithPriority(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystemUp_ = true;
     source_ = &source;
@@ -48,6 +60,7 @@ bool SdlAudioOut::Open(AudioSource& source) {
         return false;
     }
     bufferFrames_ = have.samples;
+    priorityAsked_ = false;
     return true;
 }
 
@@ -70,6 +83,10 @@ void SdlAudioOut::Close() {
 
 void SdlAudioOut::Callback(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioOut*>(userdata);
+    if (!self->priorityAsked_) {
+        self->priorityAsked_ = true;
+        AskRealTimePriority();
+    }
     const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t));
     const auto start = std::chrono::steady_clock::now();
     const std::int64_t cpuStart = ThreadCpuNs();
