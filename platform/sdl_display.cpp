@@ -361,7 +361,13 @@ void SdlDisplay::EndFrame(bool presentedOnVsync) {
         }
     }
     ++frames_;
-    if (frameEnd_ != 0 && FramePacer::Missed(now - frameEnd_)) ++missed_;
+    if (frameEnd_ != 0 && FramePacer::Missed(now - frameEnd_)) {
+        ++missed_;
+        // Which frame, and how long it took: the start, the splash and a stall tell apart.
+        if (verbose_)
+            std::fprintf(stderr, "editor: frame %llu missed its refresh (%.1f ms)\n",
+                         static_cast<unsigned long long>(frames_), static_cast<double>(now - frameEnd_) / 1e6);
+    }
     frameEnd_ = now;
 }
 
