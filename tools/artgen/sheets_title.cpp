@@ -10,8 +10,6 @@
 namespace artgen {
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 // Our mascot: a round mint fellow with headphones. Drawn in a square of `size` px (designed at 128).
 void DrawMascot(Canvas& c, int ox, int oy, double s, bool withNotes) {
   auto X = [&](double v) { return ox + v * s; };
