@@ -22,13 +22,16 @@ std::int64_t ThreadCpuNs() {
 // Real-time round-robin scheduling for the calling thread, at a modest priority, so a
 // busy machine cannot hold a callback back past its buffer. Granted to root and to
 // users with an rtprio limit; elsewhere the thread keeps its normal priority.
-// ZQK_AUDIO_REALTIME=0 leaves it as it is.
 void AskRealTimePriority() {
-    const char* wanted = std::getenv("ZQK_AUDIO_REALTIME");
-    if (wanted != nullptr && std::string_view(wanted) == "0") return;
     sched_param param{};
     param.sched_priority = std::min(10, sched_get_priority_max(SCHED_RR));
     pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param);
+}
+
+// ZQK_AUDIO_REALTIME=0 leaves the audio thread's priority as it is.
+bool RealTimeWanted() {
+    const char* wanted = std::getenv("ZQK_AUDIO_REALTIME");
+    return wanted == nullptr || std::string_view(wanted) != "0";
 }
 
 void KeepLongest(std::atomic<std::int64_t>& longest, std::int64_t took) {
@@ -60,7 +63,8 @@ bool SdlAudioOut::Open(AudioSource& source) {
         return false;
     }
     bufferFrames_ = have.samples;
-    priorityAsked_ = false;
+    // Decided here, so the callback only acts on it (once, on its own thread).
+    priorityAsked_ = !RealTimeWanted();
     return true;
 }
 

@@ -43,7 +43,7 @@ private:
     AudioSource* source_ = nullptr;
     int bufferFrames_ = 0;
     bool subsystemUp_ = false;
-    bool priorityAsked_ = false;  // by the audio thread, at its first callback
+    bool priorityAsked_ = false;  // set by Open, then by the audio thread at its first callback
     std::atomic<std::int64_t> longestCallbackNs_{0};
     std::atomic<std::int64_t> longestCallbackCpuNs_{0};
 };

@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "editor/display/sheet_cells.h"
+
 std::string BrokenEditorInvariant(const EditorState& s, const Song& song, const InvariantScope& scope) {
     const SongHeader& h = song.header;
     for (const auto& track : song.tracks) {
@@ -18,7 +20,7 @@ std::string BrokenEditorInvariant(const EditorState& s, const Song& song, const 
     if (s.selectPhase != kSelectIdle && s.selectPhase != kSelectDragging) return "select phase";
     if (s.playing != 0 && s.playing != 1) return "playing flag";
     if (s.screenMode != kRollScreen && s.screenMode != kSettingsScreen) return "screen mode";
-    if (s.settingsField < 0 || s.settingsField > 4) return "settings field";
+    if (s.settingsField < 0 || s.settingsField >= kSettingsFieldCount) return "settings field";
     // While a range is dragged, count is its width so far; once chosen, the words held.
     if (s.selectPhase == kSelectIdle && s.clipboard.count > kClipboardCapacity) return "clipboard count";
     if (s.selectPhase == kSelectIdle && s.clipboard.start > s.clipboard.end) return "clipboard range";
@@ -26,7 +28,6 @@ std::string BrokenEditorInvariant(const EditorState& s, const Song& song, const 
     if (!scope.headerInRange) return {};
 
     if (s.playCursor.position < -1) return "play position before the start";
-
     if (s.playCursor.position > 4096 + 48) return "play position past the end";
     if (h.musicSize < 16 || h.musicSize > 4096) return "music size";
     if (h.musicWait < 20 || h.musicWait > 1000) return "step time";
