@@ -1,6 +1,8 @@
 // SDL events to editor input events.
 #include "platform/sdl_event_source.h"
 
+#include <chrono>
+
 #include "platform/screen_geometry.h"
 #include "platform/sdl_display.h"
 
@@ -83,9 +85,24 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
 bool SdlEventSource::PollEvent(InputEvent& event) {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl) != 0) {
-        if (Translate(sdl, event)) return true;
+        if (!Translate(sdl, event)) continue;
+        if (event.kind == EventKind::ButtonDown) {
+            PressTiming& press = presses_[pressCount_++ % presses_.size()];
+            press.takenNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                std::chrono::steady_clock::now().time_since_epoch())
+                                .count();
+        }
+        return true;
     }
     return false;
+}
+
+SdlEventSource::PressTiming SdlEventSource::PressBefore(std::int64_t ns) const {
+    PressTiming found;
+    for (const PressTiming& press : presses_) {
+        if (press.takenNs != 0 && press.takenNs <= ns && press.takenNs > found.takenNs) found = press;
+    }
+    return found;
 }
 
 void SdlEventSource::PointerPosition(int& x, int& y) {

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/input_events.h"
 
 class SdlDisplay;
@@ -24,8 +28,20 @@ public:
     // from the display's full-screen toggle; used by PollEvent and tests).
     bool Translate(const SDL_Event& sdl, InputEvent& event);
 
+    // A button press handed to the editor: when its frame took it (steady clock, ns), the
+    // frame's half of click-to-sound timing. (SDL stamps an event when it pulls it from
+    // the window system, which is during that same poll, so how long the press waited
+    // before its frame is not known; the frame loop polls once a frame.)
+    struct PressTiming {
+        std::int64_t takenNs = 0;
+    };
+    // The last press taken at or before `ns` among the recent ones; zeros when none.
+    PressTiming PressBefore(std::int64_t ns) const;
+
 private:
     SdlDisplay& display_;
+    std::array<PressTiming, 16> presses_{};  // the latest ones, oldest overwritten
+    std::size_t pressCount_ = 0;
     int pointerX_ = 0;
     int pointerY_ = 0;
     bool pointerKnown_ = false;

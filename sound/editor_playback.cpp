@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
@@ -43,8 +44,31 @@ void EditorPlayback::FrameTick() {
     if (playing_.load() && waitMs_ == 0) StepLocked(hold);
 }
 
+namespace {
+
+std::int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+void EditorPlayback::MarkVoiceStart() {
+    markPending_ = true;
+    starts_.markedNs = SteadyNs();
+    starts_.firstStreamFrame = streamFrames_;
+}
+
+EditorPlayback::VoiceStartTiming EditorPlayback::VoiceStarts() const {
+    SoundSlotBank::Locked hold(bank_);
+    VoiceStartTiming timing = starts_;
+    timing.streamFrames = streamFrames_;
+    return timing;
+}
+
 void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     SoundSlotBank::Locked locked(bank_);
+    streamFrames_ += frames;
     while (frames > 0) {
         const bool stepping = playing_.load() && waitMs_ > 0;
         while (stepping && playing_.load() && frame_ >= nextStepAt_) {
@@ -59,6 +83,13 @@ void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
         out += 2 * n;
         frames -= n;
         frame_ += n;
+    }
+    if (markPending_) {
+        // Its first frame was the first of this buffer: the voice reaches the device now.
+        markPending_ = false;
+        starts_.lastNs = SteadyNs() - starts_.markedNs;
+        starts_.longestNs = std::max(starts_.longestNs, starts_.lastNs);
+        ++starts_.sounded;
     }
 }
 

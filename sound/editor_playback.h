@@ -35,6 +35,19 @@ public:
     // frame. Called on the audio thread; allocates nothing.
     void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) override;
 
+    // Click-to-sound timing. Call with the bank's lock held, right after starting a voice
+    // for the user (a note toggled): the next RenderAudio mixes its first frame.
+    void MarkVoiceStart();
+    struct VoiceStartTiming {
+        std::uint64_t sounded = 0;          // marked voices mixed so far
+        std::int64_t markedNs = 0;          // steady clock of the last mark
+        std::int64_t lastNs = 0;            // last mark to the end of the callback that mixed it
+        std::int64_t longestNs = 0;         // the same, the longest so far
+        std::uint64_t firstStreamFrame = 0;  // the last marked voice's first frame in the stream
+        std::uint64_t streamFrames = 0;      // frames rendered so far
+    };
+    VoiceStartTiming VoiceStarts() const;
+
     // Without an audio device: a thread renders (and discards) the stream in
     // millisecond slices against the steady clock, so the steps still come on time.
     // Never use it while a device pulls RenderAudio.
@@ -55,6 +68,12 @@ private:
     std::uint64_t frame_ = 0;       // frames produced since play
     std::uint64_t tick_ = 0;        // next step number
     std::uint64_t nextStepAt_ = 0;  // frame of that step
+
+    // Under the bank's lock as well: frames rendered since the source began, and the
+    // voice start waiting for its first callback.
+    std::uint64_t streamFrames_ = 0;
+    bool markPending_ = false;
+    VoiceStartTiming starts_;
 
     PacedPullThread timer_;
 };

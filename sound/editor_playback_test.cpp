@@ -89,6 +89,40 @@ TEST_F(EditorPlaybackTest, WaitZeroStepsOncePerFrame) {
     EXPECT_EQ(playback.Position(), 1);
 }
 
+// A voice marked as started for the user sounds from the first frame of the next
+// callback: the mark names that frame of the stream and times the wait for it.
+TEST_F(EditorPlaybackTest, MarkedVoiceStartNamesItsFirstStreamFrame) {
+    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Length(0, 50).Build(), -1, 0);
+    playback.Stop();
+    std::vector<std::int16_t> out(2 * 300);
+    playback.RenderAudio(out.data(), 300);
+    playback.RenderAudio(out.data(), 7);
+    EXPECT_EQ(playback.VoiceStarts().sounded, 0u);  // nothing marked, nothing timed
+    {
+        SoundSlotBank::Locked hold(bank);
+        hold.PlaySlot(VoiceSlot(0, 5), kPlayOnce);
+        playback.MarkVoiceStart();
+    }
+    playback.RenderAudio(out.data(), 256);
+    const EditorPlayback::VoiceStartTiming first = playback.VoiceStarts();
+    EXPECT_EQ(first.sounded, 1u);
+    EXPECT_EQ(first.firstStreamFrame, 307u);
+    EXPECT_GE(first.lastNs, 0);
+    EXPECT_EQ(first.longestNs, first.lastNs);
+
+    // The buffer begins with the voice's own first frames.
+    SoundSlotBank alone;
+    alone.InitSound(true);
+    RebuildVoices(alone, song, ProgramForm::Editor);
+    alone.PlaySlot(VoiceSlot(0, 5), kPlayOnce);
+    std::vector<std::int16_t> expected(2 * 256);
+    alone.Mix(expected.data(), 256);
+    EXPECT_EQ(std::vector<std::int16_t>(out.begin(), out.begin() + 2 * 256), expected);
+
+    playback.RenderAudio(out.data(), 256);
+    EXPECT_EQ(playback.VoiceStarts().sounded, 1u);  // timed once
+}
+
 TEST_F(EditorPlaybackTest, TimerThreadStepsWithoutADevice) {
     Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Build(), -1, kLoopOption);
     playback.UseTimerThread();

@@ -52,6 +52,27 @@ void SetWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(picture);
 }
 
+// For timing runs: the longest audio callback, and click to sound for the last note
+// clicked: from its frame (when that frame took the press) to the end of the callback
+// that mixed the note's first frame.
+void PrintAudioStats(const SdlAudioOut& audio, const EditorPlayback::VoiceStartTiming& starts,
+                     const SdlEventSource::PressTiming& press) {
+    const auto ms = [](std::int64_t ns) { return static_cast<double>(ns) / 1e6; };
+    std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us)\n",
+                 audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
+                 static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0);
+    if (starts.sounded == 0 || press.takenNs == 0) return;
+    const std::int64_t frameToStart = starts.markedNs - press.takenNs;
+    std::fprintf(stderr,
+                 "audio: click to sound %.2f ms (frame to voice start %.2f ms, voice start to its callback's "
+                 "end %.2f ms), first frame at stream frame %llu of %llu; "
+                 "longest voice start to sound of %llu: %.2f ms\n",
+                 ms(frameToStart + starts.lastNs), ms(frameToStart), ms(starts.lastNs),
+                 static_cast<unsigned long long>(starts.firstStreamFrame),
+                 static_cast<unsigned long long>(starts.streamFrames),
+                 static_cast<unsigned long long>(starts.sounded), ms(starts.longestNs));
+}
+
 class SdlStages : public EditorStages {
 public:
     SdlStages(SdlDisplay& screen, SdlMessageBox& messages, GtkFileDialogs& dialogs, SdlAudioOut& audio,
@@ -144,11 +165,9 @@ int main(int argc, char** argv) {
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 
     RunEditorProgram(shell, display, arguments.songPath, stages);
-    // For timing runs: how long the longest audio callback took.
     if (std::getenv("ZQK_AUDIO_STATS") != nullptr && audio.IsOpen()) {
-        std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us)\n",
-                     audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
-                     static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0);
+        const EditorPlayback::VoiceStartTiming starts = playback.VoiceStarts();
+        PrintAudioStats(audio, starts, events.PressBefore(starts.markedNs));
     }
     audio.Close();
     playback.StopTimerThread();

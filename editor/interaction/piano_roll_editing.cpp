@@ -39,16 +39,17 @@ void ScrollByKeys(const InputState& input, std::uint32_t& scroll) {
     if ((input.keysRepeat & kKeyRight) != 0 && scroll < kScrollLimit) scroll += kScrollStep;
 }
 
-void ToggleNoteAtCursor(const InputState& input, std::span<StepWord> track,
+bool ToggleNoteAtCursor(const InputState& input, std::span<StepWord> track,
                         const SongHeader& header, std::uint32_t scroll, std::int32_t trackNumber,
                         SlotControl& sound) {
-    if (!LeftPressed(input)) return;
-    if (!CursorIn(input, kNoteGridHit)) return;
+    if (!LeftPressed(input)) return false;
+    if (!CursorIn(input, kNoteGridHit)) return false;
     const std::uint32_t step = scroll + static_cast<std::uint32_t>(ColumnAtX(input.cursorX));
-    if (!EditableStep(step, header, track.size())) return;
+    if (!EditableStep(step, header, track.size())) return false;
     const std::int32_t key = KeyAtY(input.cursorY);
     sound.PlaySlot(VoiceSlot(trackNumber, key), kPlayOnce);
     track[step] ^= StepWord{1} << key;
+    return true;
 }
 
 void SetPanAtCursor(const InputState& input, std::span<StepWord> track, const SongHeader& header,

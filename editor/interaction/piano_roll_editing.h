@@ -21,7 +21,8 @@ constexpr std::uint32_t kEdgeScrollIntervalMs = 100;
 void ScrollByKeys(const InputState& input, std::uint32_t& scroll);
 
 // A left press on the note grid plays the key once and flips its bit in the step.
-void ToggleNoteAtCursor(const InputState& input, std::span<StepWord> track,
+// True when it did (a voice was started).
+bool ToggleNoteAtCursor(const InputState& input, std::span<StepWord> track,
                         const SongHeader& header, std::uint32_t scroll, std::int32_t trackNumber,
                         SlotControl& sound);
 

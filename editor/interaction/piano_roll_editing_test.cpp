@@ -56,9 +56,9 @@ TEST(ToggleNoteAtCursor, StepsAtOrPastTheEndNeitherSoundNorChange) {
     Song song = NewSong(20);
     RecordingSlots slots;
     // x 284 is column 20 (step 20 = musicSize); x 283 is column 19.
-    ToggleNoteAtCursor(LeftClick(284, 100), song.tracks[0], song.header, 0, 0, slots);
+    EXPECT_FALSE(ToggleNoteAtCursor(LeftClick(284, 100), song.tracks[0], song.header, 0, 0, slots));
     EXPECT_TRUE(slots.plays.empty());
-    ToggleNoteAtCursor(LeftClick(283, 100), song.tracks[0], song.header, 0, 0, slots);
+    EXPECT_TRUE(ToggleNoteAtCursor(LeftClick(283, 100), song.tracks[0], song.header, 0, 0, slots));
     EXPECT_EQ(slots.plays.size(), 1u);
     EXPECT_NE(song.tracks[0][19], 0u);
 }

@@ -27,6 +27,7 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
+#include "sound/editor_playback.h"
 #include "sound/sequencer.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
@@ -70,7 +71,9 @@ void EditSong(EditorContext& context, EditorState& state) {
     switch (state.blockMode) {
         case kBlockSelect:
             SelectAndCopy(input, state.selectPhase, state.scroll, state.clipboard, track, size);
-            ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track, slots);
+            // Still under the bank's lock: the mark and the voice reach the same callback.
+            if (ToggleNoteAtCursor(input, track, song.header, state.scroll, state.track, slots))
+                context.playback.MarkVoiceStart();
             SetPanAtCursor(input, track, song.header, state.scroll);
             break;
         case kBlockPaste:

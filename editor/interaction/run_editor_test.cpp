@@ -291,8 +291,16 @@ TEST_F(FrameTest, GridClickTogglesAndPreviewsTheKey) {
     ASSERT_TRUE(editor.Click(100, 100));
     EXPECT_EQ(editor.song.tracks[0][4], 1u << 16);
     EXPECT_TRUE(editor.sound.SlotPlaying(400 + 16));
+    // The preview is timed from its frame: it sounds from the stream's next frame on.
+    const std::uint64_t pressFrameEnd = editor.audioFrames;
+    EXPECT_EQ(editor.playback.VoiceStarts().sounded, 0u);
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(editor.playback.VoiceStarts().sounded, 1u);
+    EXPECT_EQ(editor.playback.VoiceStarts().firstStreamFrame, pressFrameEnd);
     ASSERT_TRUE(editor.Click(100, 100));
     EXPECT_EQ(editor.song.tracks[0][4], 0u);
+    ASSERT_TRUE(editor.Click(100, 470));  // off the grid: nothing sounds
+    EXPECT_EQ(editor.playback.VoiceStarts().sounded, 2u);
 }
 
 TEST_F(FrameTest, TabThenNoteGoesToTheNewTrack) {

@@ -1,6 +1,7 @@
 #!/bin/bash
 # End-to-end test of the editor's playback under Xvfb with openbox: click a note (its
-# sound must come at once), play a song with notes on every step, record the output
+# sound must come within a frame and a buffer, by the editor's own timing, at the stream
+# frame it names), play a song with notes on every step, record the output
 # through SDL's disk driver, stop, close and save; the recording must equal the offline
 # render of the saved song in the editor's forms from the first step on. Prints the
 # figures it measured.
@@ -53,4 +54,7 @@ wait_editor_end 0
 "$helper" check "$raw" "$song" "$playAt" 2.5 | sed 's/^/[editor_playback_e2e] /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio"
 grep '^audio:' "$work/editor.log" | sed 's/^/[editor_playback_e2e] figure: /'
+# The note clicked: track I, key 20.
+"$helper" click "$raw" "$song" "$clickAt" 0 20 "$work/editor.log" | sed 's/^/[editor_playback_e2e] figure: /'
+[ "${PIPESTATUS[0]}" = 0 ] || fail "click to sound, by the editor's timing"
 log "passed"

@@ -6,6 +6,7 @@
 //   editor_playback_e2e_helper song OUT.zqk
 //   editor_playback_e2e_helper check RAW.raw SONG.zqk FROM_BYTE SECONDS
 //   editor_playback_e2e_helper latency RAW.raw FROM_BYTE SENT_BYTE
+//   editor_playback_e2e_helper click RAW.raw SONG.zqk FROM_BYTE TRACK KEY EDITOR_LOG
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +102,75 @@ int Latency(const std::string& rawPath, std::size_t fromByte, std::size_t sentBy
     return 0;
 }
 
+// The editor's own click-to-sound figure (its log, ZQK_AUDIO_STATS) held against the
+// recording: the stream frame it names must be where the clicked key's voice begins,
+// alone, with silence from before the click up to it.
+int Click(const std::string& rawPath, const std::string& songPath, std::size_t fromByte, int track, int key,
+          const std::string& logPath) {
+    std::ifstream log(logPath);
+    std::string line;
+    double clickMs = -1, frameMs = -1, startMs = -1;
+    unsigned long long streamFrame = 0, streamFrames = 0;
+    while (std::getline(log, line)) {
+        if (std::sscanf(line.c_str(),
+                        "audio: click to sound %lf ms (frame to voice start %lf ms, voice start to its callback's "
+                        "end %lf ms), first frame at stream frame %llu of %llu",
+                        &clickMs, &frameMs, &startMs, &streamFrame, &streamFrames) == 5)
+            break;
+    }
+    if (clickMs < 0) {
+        std::printf("FAIL: the editor reported no click to sound\n");
+        return 1;
+    }
+    Song song;
+    if (LoadSong(song, songPath) != 1) {
+        std::printf("FAIL: cannot load %s\n", songPath.c_str());
+        return 1;
+    }
+    const std::vector<std::int16_t> recorded = ReadRaw(rawPath);
+    constexpr std::size_t kCompared = 4096;
+    // The device wrote whole buffers of silence while it waited to be started: the
+    // stream begins that far into the recording.
+    const std::size_t lead = recorded.size() / 2 - std::min<std::size_t>(streamFrames, recorded.size() / 2);
+    const std::size_t first = lead + streamFrame;
+    const std::size_t from = fromByte / 4;
+    if (streamFrames > recorded.size() / 2 || lead % 256 != 0) {
+        std::printf("FAIL: %zu frames recorded for a stream of %llu\n", recorded.size() / 2, streamFrames);
+        return 1;
+    }
+    if (first < from || recorded.size() / 2 < first + kCompared) {
+        std::printf("FAIL: stream frame %llu (recording frame %zu) is not in the recording after the click (%zu..%zu)\n",
+                    streamFrame, first, from, recorded.size() / 2);
+        return 1;
+    }
+    if (FirstSound(recorded, from) < first) {
+        std::printf("FAIL: sound at frame %zu, before the reported first frame %zu\n", FirstSound(recorded, from),
+                    first);
+        return 1;
+    }
+    SoundSlotBank bank;
+    bank.InitSound(true);
+    LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
+    RebuildVoices(bank, song, ProgramForm::Editor);
+    bank.PlaySlot(VoiceSlot(track, key), kPlayOnce);
+    std::vector<std::int16_t> voice(2 * kCompared);
+    bank.Mix(voice.data(), kCompared);
+    if (!std::equal(voice.begin(), voice.end(), recorded.begin() + std::ptrdiff_t(2 * first))) {
+        std::printf("FAIL: the recording from stream frame %llu is not the clicked key's voice\n", streamFrame);
+        return 1;
+    }
+    // One 60 Hz frame and one buffer of the device.
+    const double goalMs = 1000.0 / 60.0 + 256 * 1000.0 / 22050.0;
+    std::printf("click to sound: %.2f ms from the frame that took the press (%.2f ms to the voice's start, %.2f ms "
+                "to the end of the callback that mixed its first frame; goal %.1f ms); the voice begins at stream frame %llu (after %zu frames of the device's lead-in), as reported\n",
+                clickMs, frameMs, startMs, goalMs, streamFrame, lead);
+    if (clickMs > goalMs) {
+        std::printf("FAIL: click to sound took longer than one frame and one buffer\n");
+        return 1;
+    }
+    return 0;
+}
+
 int Check(const std::string& rawPath, const std::string& songPath, std::size_t fromByte, double seconds) {
     Song song;
     if (LoadSong(song, songPath) != 1) {
@@ -147,8 +217,11 @@ int main(int argc, char** argv) {
         return Check(argv[2], argv[3], std::strtoull(argv[4], nullptr, 10), std::atof(argv[5]));
     if (command == "latency" && argc == 5)
         return Latency(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10));
+    if (command == "click" && argc == 8)
+        return Click(argv[2], argv[3], std::strtoull(argv[4], nullptr, 10), std::atoi(argv[5]), std::atoi(argv[6]),
+                     argv[7]);
     std::fprintf(stderr,
                  "usage: editor_playback_e2e_helper song OUT.zqk | check RAW SONG FROM_BYTE SECONDS | "
-                 "latency RAW FROM_BYTE SENT_BYTE\n");
+                 "latency RAW FROM_BYTE SENT_BYTE | click RAW SONG FROM_BYTE TRACK KEY EDITOR_LOG\n");
     return 2;
 }
