@@ -6,6 +6,10 @@
 #   scripts/measure-cpu.sh EDITOR SONG WIDTHxHEIGHT [SECONDS]
 # ZQK_MEASURE_WRAP runs the editor under a command, e.g. 'chrt -f 5' to tell missed frames
 # of the program from wake-ups that other processes delay on a busy machine.
+# ZQK_MEASURE_IDLE sets the idle phase's seconds (default: SECONDS); ZQK_MEASURE_LOAD=N
+# runs N busy loops while the song plays. With ZQK_AUDIO_STATS=1 and a pacing audio
+# driver (SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null) the editor's log at the end
+# tells the longest audio callback: scripts/measure-callback.sh does that.
 # The song is opened as a locked copy, so closing the editor at the end saves nothing.
 set -euo pipefail
 editor=$1
@@ -38,7 +42,7 @@ xvfb=$!
 pids+=("$xvfb")
 poll 20 test -s "$work/display"
 export DISPLAY=:$(head -1 "$work/display") LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
-       NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled: SDL_AUDIODRIVER=dummy
+       NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled: SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 poll 20 eval 'xdpyinfo >/dev/null 2>&1'
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=("$!")
@@ -60,18 +64,19 @@ sleep 2
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-measure() {  # measure LABEL: CPU % of one core for the editor, the X server, both
+measure() {  # measure LABEL SECONDS: CPU % of one core for the editor, the X server, both
   local e0 x0 e1 x1
   e0=$(ticks "$ed"); x0=$(ticks "$xvfb")
-  sleep "$seconds"
+  sleep "$2"
   e1=$(ticks "$ed"); x1=$(ticks "$xvfb")
-  awk -v l="$1" -v e=$(( e1 - e0 )) -v x=$(( x1 - x0 )) -v s="$seconds" -v hz="$hz" \
+  awk -v l="$1" -v e=$(( e1 - e0 )) -v x=$(( x1 - x0 )) -v s="$2" -v hz="$hz" \
       'BEGIN { printf "%-8s editor %5.1f %%   X server %5.1f %%   together %5.1f %%\n",
                l, 100 * e / hz / s, 100 * x / hz / s, 100 * (e + x) / hz / s }'
 }
 
-echo "screen $size, $seconds s each"
-measure idle
+idle=${ZQK_MEASURE_IDLE:-$seconds}
+echo "screen $size, $idle s idle, $seconds s playing"
+measure idle "$idle"
 # The play button, at the largest whole scale, centred.
 scale=$(( width / 640 < height / 480 ? width / 640 : height / 480 ))
 [ "$scale" -ge 1 ] || scale=1
@@ -81,7 +86,13 @@ xdotool mousemove $(( x0 + 568 * scale + scale / 2 )) $(( y0 + 420 * scale + sca
 sleep 0.3
 xdotool click 1
 sleep 1
-measure playing
+for (( i = 0; i < ${ZQK_MEASURE_LOAD:-0}; ++i )); do
+  ( while :; do :; done ) &
+  pids+=("$!")
+done
+[ "${ZQK_MEASURE_LOAD:-0}" = 0 ] || echo "with ${ZQK_MEASURE_LOAD} busy loops"
+measure playing "$seconds"
+[ "${ZQK_MEASURE_LOAD:-0}" = 0 ] || echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 grep -E 'VmRSS|VmHWM' "/proc/$ed/status" | tr -s ' \t' ' '
 kill -TERM "$ed" 2>/dev/null || true
 poll 10 eval "! kill -0 $ed 2>/dev/null" || true
