@@ -19,8 +19,8 @@ namespace {
 constexpr std::size_t kBlock = 16;
 constexpr std::size_t kFetchEvery = 64 / kBlock;  // blocks per 64 bytes of a row
 constexpr std::size_t kPrefetch = 128;            // bytes ahead
-// A voice adds at most 2^23 + 128 to a frame and its remainder at most 128, so the
-// 32-bit totals and 16-bit remainder sums of 255 voices fit. Even, for the pairs.
+// A voice adds at most 2^23 to a frame, its remainder at most 128, so the 32-bit totals
+// and 16-bit remainder sums of 255 voices fit. Even, for the pairs.
 constexpr std::size_t kRunVoices = 254;
 
 // Two voices mixed together. The odd one out of a run gets a partner of zero weights

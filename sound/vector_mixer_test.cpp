@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -90,43 +92,65 @@ protected:
 };
 
 std::string KernelName(const testing::TestParamInfo<KernelCase>& info) { return info.param.name; }
+void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.name; }
+
+// A table of gain g (table units per step of s) on both channels, as BuildMixTable makes them.
+void BuildLineTable(double g, std::uint64_t* table) {
+    for (int b = 0; b < 256; ++b) {
+        const auto e = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor((b - 128) * g + 0.5)) + kMixBias);
+        table[b] = e | (e << 32);
+    }
+}
 
 // The kernel alone, voices of their own volume and pan in rows of exactly `frames` bytes
-// (a read past one is an out-of-bounds read), against the sums of their tables.
+// (a read past one is an out-of-bounds read), against the sums of their tables. Every
+// fifth frame all voices read 0, the largest contribution, so voices all at full volume
+// and centred reach the largest sums a run of voices may have; gain 39999.000001 takes
+// the word form's remainder for 0 to its largest, 128.
 TEST_P(EachKernel, AddsExactlyTheTablesEntries) {
     const VectorKernel kernel = GetParam().kernel;
     std::mt19937 rng(7);
-    std::uniform_int_distribution<int> byte(0, 255), volume(0, 300), pan(0, 512), extreme(0, 7);
+    std::uniform_int_distribution<int> byte(0, 255), volume(0, 300), pan(0, 512), coin(0, 1);
+    enum class Level { Mixed, Full, LargestRest };  // Mixed: about half at full volume
+    struct Voices {
+        std::size_t count;
+        Level level;
+    };
+    const Voices voiceCases[] = {{1, Level::Mixed},   {2, Level::Mixed},       {3, Level::Full},
+                                 {254, Level::Full},  {255, Level::Full},      {256, Level::Full},
+                                 {509, Level::Mixed}, {509, Level::Full},      {256, Level::LargestRest},
+                                 {509, Level::LargestRest}};
     const std::size_t frameCounts[] = {1, 15, 16, 17, 31, 33, 64, 100, 512};
-    const std::size_t voiceCounts[] = {1, 2, 3, 254, 255, 256, 509};
-    for (std::size_t count : voiceCounts) {
-        std::vector<std::vector<std::uint64_t>> tables(count, std::vector<std::uint64_t>(256));
-        std::vector<FastMixForm> forms(count);
-        for (std::size_t v = 0; v < count; ++v) {
-            // Mostly full volume, so hundreds of voices reach the largest sums.
-            const std::int32_t level = extreme(rng) < 6 ? 300 : volume(rng);
-            BuildMixTable(level * 8 - 2400, pan(rng) * 10 - 2560, tables[v].data());
+    for (const Voices& c : voiceCases) {
+        std::vector<std::vector<std::uint64_t>> tables(c.count, std::vector<std::uint64_t>(256));
+        std::vector<FastMixForm> forms(c.count);
+        for (std::size_t v = 0; v < c.count; ++v) {
+            const bool full = c.level == Level::Full || coin(rng) == 0;
+            if (c.level == Level::LargestRest) {
+                BuildLineTable(39999.000001, tables[v].data());
+            } else {
+                BuildMixTable((full ? 300 : volume(rng)) * 8 - 2400, (full ? 256 : pan(rng)) * 10 - 2560,
+                              tables[v].data());
+            }
             BuildFastMixForm(tables[v].data(), forms[v]);
             ASSERT_TRUE(FormFits(kernel, forms[v]));
         }
         for (std::size_t frames : frameCounts) {
-            std::vector<std::vector<std::uint8_t>> rows(count, std::vector<std::uint8_t>(frames));
-            std::vector<VectorVoice> voices(count);
+            std::vector<std::vector<std::uint8_t>> rows(c.count, std::vector<std::uint8_t>(frames));
+            std::vector<VectorVoice> voices(c.count);
             std::vector<std::int64_t> left(frames, 5), right(frames, -5), wantLeft(frames, 5), wantRight(frames, -5);
-            for (std::size_t v = 0; v < count; ++v) {
+            for (std::size_t v = 0; v < c.count; ++v) {
                 for (std::size_t i = 0; i < frames; ++i) {
-                    // The ends of the range often: all voices at once at 0 or 255 give the extreme sums.
-                    const int e = extreme(rng);
-                    const int b = e == 0 ? 0 : (e == 1 ? 255 : (i % 5 == 0 ? 0 : byte(rng)));
+                    const int b = i % 5 == 0 ? 0 : (i % 5 == 1 ? 255 : byte(rng));
                     rows[v][i] = static_cast<std::uint8_t>(b);
                     wantLeft[i] += TableEntry(tables[v], b, 0);
                     wantRight[i] += TableEntry(tables[v], b, 1);
                 }
                 voices[v] = {rows[v].data(), &forms[v]};
             }
-            VectorMixAdd(kernel, voices.data(), count, frames, left.data(), right.data());
-            ASSERT_EQ(left, wantLeft) << count << " voices, " << frames << " frames";
-            ASSERT_EQ(right, wantRight) << count << " voices, " << frames << " frames";
+            VectorMixAdd(kernel, voices.data(), c.count, frames, left.data(), right.data());
+            ASSERT_EQ(left, wantLeft) << c.count << " voices, " << frames << " frames";
+            ASSERT_EQ(right, wantRight) << c.count << " voices, " << frames << " frames";
         }
     }
 }
