@@ -64,7 +64,11 @@ ZQK_AVX2 inline __m256i Centred(const std::uint8_t* bytes) {
 }
 
 template <bool kFetch>
-ZQK_AVX2 inline void SumBlock(const Pair* pairs, std::size_t count, std::size_t at, BlockSums& sums) {
+ZQK_AVX2 inline BlockSums SumBlock(const Pair* pairs, std::size_t count, std::size_t at) {
+    __m256i gainL0 = _mm256_setzero_si256(), gainL1 = gainL0, gainR0 = gainL0, gainR1 = gainL0;
+    __m256i restL = gainL0, restR = gainL0;
+    // Two pairs a turn: g++ copies each sum to its register once a turn.
+#pragma GCC unroll 2
     for (std::size_t p = 0; p < count; ++p) {
         const Pair& pair = pairs[p];
         const std::uint8_t* a = pair.rows[0] + at;
@@ -78,16 +82,18 @@ ZQK_AVX2 inline void SumBlock(const Pair* pairs, std::size_t count, std::size_t 
         const __m256i tb = Centred(b);
         const __m256i low = _mm256_unpacklo_epi16(ta, tb);
         const __m256i high = _mm256_unpackhi_epi16(ta, tb);
-#pragma GCC unroll 2
-        for (int c = 0; c < 2; ++c) {
-            const __m256i g = Weights(pair.gain[c]);
-            sums.gain[c][0] = _mm256_add_epi32(sums.gain[c][0], _mm256_madd_epi16(low, g));
-            sums.gain[c][1] = _mm256_add_epi32(sums.gain[c][1], _mm256_madd_epi16(high, g));
-            const __m256i ra = _mm256_mulhrs_epi16(ta, Weights(pair.rest[c][0]));
-            const __m256i rb = _mm256_mulhrs_epi16(tb, Weights(pair.rest[c][1]));
-            sums.rest[c] = _mm256_add_epi16(sums.rest[c], _mm256_add_epi16(ra, rb));
-        }
+        const __m256i gL = Weights(pair.gain[0]);
+        gainL0 = _mm256_add_epi32(gainL0, _mm256_madd_epi16(low, gL));
+        gainL1 = _mm256_add_epi32(gainL1, _mm256_madd_epi16(high, gL));
+        const __m256i gR = Weights(pair.gain[1]);
+        gainR0 = _mm256_add_epi32(gainR0, _mm256_madd_epi16(low, gR));
+        gainR1 = _mm256_add_epi32(gainR1, _mm256_madd_epi16(high, gR));
+        restL = _mm256_add_epi16(restL, _mm256_mulhrs_epi16(ta, Weights(pair.rest[0][0])));
+        restL = _mm256_add_epi16(restL, _mm256_mulhrs_epi16(tb, Weights(pair.rest[0][1])));
+        restR = _mm256_add_epi16(restR, _mm256_mulhrs_epi16(ta, Weights(pair.rest[1][0])));
+        restR = _mm256_add_epi16(restR, _mm256_mulhrs_epi16(tb, Weights(pair.rest[1][1])));
     }
+    return {{{gainL0, gainL1}, {gainR0, gainR1}}, {restL, restR}};
 }
 
 ZQK_AVX2 inline __m256i Widened(__m128i v) { return _mm256_cvtepi32_epi64(v); }
@@ -124,14 +130,7 @@ ZQK_AVX2 inline void AddBlock(const BlockSums& sums, std::size_t at, std::size_t
 template <bool kFetch>
 ZQK_AVX2 void MixBlock(const Pair* pairs, std::size_t count, std::size_t at, std::size_t first,
                        std::int64_t* const out[2]) {
-    BlockSums sums;
-    for (int c = 0; c < 2; ++c) {
-        sums.gain[c][0] = _mm256_setzero_si256();
-        sums.gain[c][1] = _mm256_setzero_si256();
-        sums.rest[c] = _mm256_setzero_si256();
-    }
-    SumBlock<kFetch>(pairs, count, at, sums);
-    AddBlock(sums, at, first, out);
+    AddBlock(SumBlock<kFetch>(pairs, count, at), at, first, out);
 }
 
 }  // namespace
