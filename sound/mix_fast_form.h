@@ -4,10 +4,10 @@
 // Byte form (AVX-512): contribution(b) = s x A + R[b], with A = 256 x hi + lo an integer
 // gain and R a small per-byte remainder.
 //
-// Word form (AVX2): contribution(b) = 2 x H x s + ((t x D + 2^14) >> 15), t = -s, with
-// gainWeight = -H (H in 0..32768) and restWeight = D both 16-bit: t x -H is a 16-bit
-// dot product and the second term is exactly what a rounding high multiply of t by D
-// gives, |that| <= 128.
+// Word form (AVX2): contribution(b) = 2 x H x s + ((t x D + 2^14) >> 15) with t = 128 - b
+// = -s, H in 0..32768 and D 16-bit. Both weights fit 16 bits as the kernel takes them:
+// t x gainWeight (-H) = s x H is a 16-bit multiply-add, and the second term is a rounding
+// high multiply of t by restWeight (D), at most 128 in size.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ struct alignas(64) FastMixForm {
     bool usable = false;         // false: the byte form does not fit, mix from the table
     std::int16_t gainWeight[2]{};  // -H per channel
     std::int16_t restWeight[2]{};  // D per channel
-    bool wordUsable = false;       // false: the word form does not fit
+    bool wordUsable = false;       // false: the word form does not fit, mix from the table
 };
 
 // Derives both forms from a packed, biased table (BuildMixTable's); each says in its

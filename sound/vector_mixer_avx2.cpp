@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "sound/mix_table.h"
 
@@ -63,6 +64,12 @@ ZQK_AVX2 inline __m256i Centred(const std::uint8_t* bytes) {
     return _mm256_sub_epi16(_mm256_set1_epi16(128), wide);
 }
 
+// Many rows are read side by side: fetch ahead, the hardware prefetcher loses track. The
+// address may lie past the row, so it is formed as an integer, not by pointer arithmetic.
+inline void FetchAhead(const std::uint8_t* row) {
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(row) + kPrefetch), _MM_HINT_T0);
+}
+
 template <bool kFetch>
 ZQK_AVX2 inline BlockSums SumBlock(const Pair* pairs, std::size_t count, std::size_t at) {
     __m256i gainL0 = _mm256_setzero_si256(), gainL1 = gainL0, gainR0 = gainL0, gainR1 = gainL0;
@@ -74,9 +81,8 @@ ZQK_AVX2 inline BlockSums SumBlock(const Pair* pairs, std::size_t count, std::si
         const std::uint8_t* a = pair.rows[0] + at;
         const std::uint8_t* b = pair.rows[1] + at;
         if constexpr (kFetch) {
-            // Many rows are read side by side: fetch ahead, the hardware prefetcher loses track.
-            _mm_prefetch(reinterpret_cast<const char*>(a + kPrefetch), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(b + kPrefetch), _MM_HINT_T0);
+            FetchAhead(a);
+            FetchAhead(b);
         }
         const __m256i ta = Centred(a);
         const __m256i tb = Centred(b);
