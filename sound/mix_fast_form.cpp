@@ -1,5 +1,6 @@
 #include "sound/mix_fast_form.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -10,6 +11,11 @@ namespace {
 std::int64_t Entry(const std::uint64_t* table, int b, int channel) {
     const std::uint64_t half = channel == 0 ? (table[b] & 0xFFFFFFFFu) : (table[b] >> 32);
     return static_cast<std::int64_t>(half) - kMixBias;
+}
+
+// The byte 0 entry is round(-128 x gain), so the gain is within 1/256 of it / -128.
+std::int64_t GainNear(const std::uint64_t* table, int channel, double scale) {
+    return static_cast<std::int64_t>(std::llround(double(Entry(table, 0, channel)) / (-128.0 * scale)));
 }
 
 // Tries gain a for one channel; fills its remainders when every byte fits.
@@ -25,18 +31,66 @@ bool TryGain(const std::uint64_t* table, int channel, std::int64_t a, FastMixFor
     return true;
 }
 
-bool SplitChannel(const std::uint64_t* table, int channel, FastMixForm& form) {
-    // The byte 0 entry is round(-128 x gain), so the gain is within 1/256 of it / -128.
-    const auto a = static_cast<std::int64_t>(std::llround(double(Entry(table, 0, channel)) / -128.0));
+bool SplitBytes(const std::uint64_t* table, int channel, FastMixForm& form) {
+    const std::int64_t a = GainNear(table, channel, 1.0);
     for (std::int64_t d : {0, -1, 1}) {
         if (TryGain(table, channel, a + d, form)) return true;
     }
     return false;
 }
 
+std::int32_t FloorDiv(std::int32_t a, std::int32_t b) {
+    const std::int32_t q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::int32_t CeilDiv(std::int32_t a, std::int32_t b) { return -FloorDiv(-a, b); }
+
+// Tries half gain h for one channel: each byte bounds D to an interval (its remainder r
+// needs r x 2^15 - 2^14 <= t x D < (r + 1) x 2^15 - 2^14); D is taken from their meet.
+bool TryHalfGain(const std::uint64_t* table, int channel, std::int64_t h, FastMixForm& form) {
+    if (h < 0 || h > 32768) return false;
+    std::int32_t low = -32768;
+    std::int32_t high = 32767;
+    for (int b = 0; b < 256; ++b) {
+        const std::int64_t s = b - 128;
+        const std::int64_t r = Entry(table, b, channel) - 2 * h * s;
+        if (r < -128 || r > 128) return false;  // beyond any 16-bit D
+        const auto t = static_cast<std::int32_t>(-s);
+        const auto least = static_cast<std::int32_t>(r * 32768 - 16384);
+        const std::int32_t most = least + 32767;
+        if (t > 0) {
+            low = std::max(low, CeilDiv(least, t));
+            high = std::min(high, FloorDiv(most, t));
+        } else if (t < 0) {
+            low = std::max(low, CeilDiv(most, t));
+            high = std::min(high, FloorDiv(least, t));
+        } else if (r != 0) {
+            return false;
+        }
+        if (low > high) return false;
+    }
+    form.gainWeight[channel] = static_cast<std::int16_t>(-h);
+    form.restWeight[channel] = static_cast<std::int16_t>(low + (high - low) / 2);
+    // The bounds are exact; check every byte anyway, the kernel relies on it.
+    for (int b = 0; b < 256; ++b) {
+        if (WordMixContribution(form, channel, static_cast<std::uint8_t>(b)) != Entry(table, b, channel))
+            return false;
+    }
+    return true;
+}
+
+bool SplitWords(const std::uint64_t* table, int channel, FastMixForm& form) {
+    const std::int64_t h = GainNear(table, channel, 2.0);
+    for (std::int64_t d : {0, -1, 1}) {
+        if (TryHalfGain(table, channel, h + d, form)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-bool BuildFastMixForm(const std::uint64_t* table, FastMixForm& form) {
-    form.usable = SplitChannel(table, 0, form) && SplitChannel(table, 1, form);
-    return form.usable;
+void BuildFastMixForm(const std::uint64_t* table, FastMixForm& form) {
+    form.usable = SplitBytes(table, 0, form) && SplitBytes(table, 1, form);
+    form.wordUsable = SplitWords(table, 0, form) && SplitWords(table, 1, form);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <initializer_list>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -31,24 +32,30 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
+// Each mixer: the table mixer, each vector kernel (the table mixer again where the
+// processor lacks one).
 TEST(AudioPath, MixingAndSteppingAllocateNothing) {
-    SongBuilder b;
-    b.Wait(20);
-    for (std::uint32_t s = 0; s < 256; ++s) b.Key(s % 3, s, static_cast<int>(s % 24)).Pan(s % 3, s, s % 8);
-    Song song = b.Build();
-    SoundSlotBank bank;
-    bank.InitSound(true);
-    RebuildVoices(bank, song, ProgramForm::Player);
-    PlayerEngine engine(bank, song);
-    engine.StartStepTimer(20);
-    engine.Play();
-    std::vector<std::int16_t> out(2 * 700);
-    counting.store(true);
-    for (int i = 0; i < 200; ++i) engine.RenderAudio(out.data(), 1 + (i * 37) % 700);
-    bank.Mix(out.data(), 700);
-    counting.store(false);
-    EXPECT_GT(engine.Position(), 50);
-    EXPECT_EQ(allocations.load(), 0);
+    for (MixPath path : {MixPath::Fastest, MixPath::Table, MixPath::Avx512, MixPath::Avx2}) {
+        SCOPED_TRACE(static_cast<int>(path));
+        SongBuilder b;
+        b.Wait(20);
+        for (std::uint32_t s = 0; s < 256; ++s) b.Key(s % 3, s, static_cast<int>(s % 24)).Pan(s % 3, s, s % 8);
+        Song song = b.Build();
+        SoundSlotBank bank(BankAccess::Shared, path);
+        bank.InitSound(true);
+        RebuildVoices(bank, song, ProgramForm::Player);
+        PlayerEngine engine(bank, song);
+        engine.StartStepTimer(20);
+        engine.Play();
+        std::vector<std::int16_t> out(2 * 700);
+        allocations.store(0);
+        counting.store(true);
+        for (int i = 0; i < 200; ++i) engine.RenderAudio(out.data(), 1 + (i * 37) % 700);
+        bank.Mix(out.data(), 700);
+        counting.store(false);
+        EXPECT_GT(engine.Position(), 50);
+        EXPECT_EQ(allocations.load(), 0);
+    }
 }
 
 }  // namespace

@@ -53,10 +53,16 @@ void BM_RenderKeySamples(benchmark::State& state) {
 BENCHMARK(BM_RenderKeySamples);
 
 // 96 voices sounding at once, each at its own volume and pan, mixed in 512-frame blocks.
-// Argument 0: the fastest mixer this processor has; 1: the table mixer every processor has.
+// Argument 0: the fastest mixer this processor has; 1: the table mixer every processor
+// has; 2: the AVX2 kernel, which processors without AVX-512 take.
 void BM_Mix96Voices(benchmark::State& state) {
     Song song = LongNotesSong();
-    SoundSlotBank bank(BankAccess::Shared, state.range(0) == 0 ? MixPath::Fastest : MixPath::Table);
+    const MixPath paths[] = {MixPath::Fastest, MixPath::Table, MixPath::Avx2};
+    SoundSlotBank bank(BankAccess::Shared, paths[state.range(0)]);
+    if (state.range(0) == 2 && !bank.MixesWithVectors()) {
+        state.SkipWithError("this processor has no AVX2");
+        return;
+    }
     bank.InitSound(true);
     RebuildVoices(bank, song, ProgramForm::Player);
     std::vector<std::uint8_t> drum(44100);
@@ -78,7 +84,7 @@ void BM_Mix96Voices(benchmark::State& state) {
     state.counters["x_realtime"] =
         benchmark::Counter(512.0 / 22050.0 * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Mix96Voices)->ArgName("table")->Arg(0)->Arg(1);
+BENCHMARK(BM_Mix96Voices)->ArgName("path")->Arg(0)->Arg(1)->Arg(2);
 
 // The editor's audio callback: one 256-frame buffer (11.6 ms) with 96 voices sounding
 // and a step in every buffer. budget_fraction is the share of the buffer's period used.

@@ -25,11 +25,27 @@ std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
     }
 }
 
+std::optional<VectorKernel> KernelFor(MixPath path) {
+    switch (path) {
+        case MixPath::Fastest:
+            return FastestVectorKernel();
+        case MixPath::Avx512:
+        case MixPath::Avx2: {
+            const VectorKernel kernel = path == MixPath::Avx512 ? VectorKernel::Avx512 : VectorKernel::Avx2;
+            if (VectorKernelRuns(kernel)) return kernel;
+            return std::nullopt;
+        }
+        case MixPath::Table:
+            break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 SoundSlotBank::SoundSlotBank(BankAccess access, MixPath path)
     : access_(access),
-      vector_(path == MixPath::Fastest && VectorMixerAvailable()),
+      kernel_(KernelFor(path)),
       tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)),
       forms_(std::make_unique<FastMixForm[]>(kSlotCount)),
       stage_(std::make_unique<std::uint8_t[]>(std::size_t{kSlotCount} * kMixChunk)) {
@@ -340,7 +356,7 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
                 word &= ~bit;
                 continue;
             }
-            if (vector_ && s.step == kUnitStep && forms_[slot].usable) {
+            if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, forms_[slot])) {
                 if (const std::uint8_t* row = VectorRow(s, n, vectorCount))
                     vectorVoices_[vectorCount++] = {row, &forms_[slot]};
                 continue;
@@ -353,9 +369,9 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
             }
         }
         if (inGroup > 0) FlushGroup(n, inGroup);
-        if (vector_) {
-            VectorMixAdd(vectorVoices_.data(), vectorCount, n, left, right);
-            VectorRoundMix(left, right, n, out);
+        if (kernel_) {
+            VectorMixAdd(*kernel_, vectorVoices_.data(), vectorCount, n, left, right);
+            VectorRoundMix(*kernel_, left, right, n, out);
         } else {
             for (std::size_t i = 0; i < n; ++i) {
                 out[2 * i] = RoundMixSum(left[i]);

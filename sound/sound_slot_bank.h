@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 #include "platform/audio_out.h"
@@ -30,8 +31,10 @@ constexpr std::uint32_t kMaxSlotRate = 200000;
 // rate/22050 per output frame, holding each sample (no interpolation).
 //
 // Two mixers give the same integers: the vector mixer (where the processor has it)
-// and the table mixer, which also takes the voices at other rates.
-enum class MixPath { Fastest, Table };
+// and the table mixer, which also takes the voices at other rates. Fastest takes the
+// fastest vector kernel there is; Avx512 and Avx2 take that kernel if the processor
+// runs it and the table mixer otherwise.
+enum class MixPath { Fastest, Table, Avx512, Avx2 };
 // Shared: the audio thread and the program's thread both use the bank, under its lock.
 // OneThread: one thread does everything (an offline render), so no lock is taken.
 enum class BankAccess { Shared, OneThread };
@@ -47,7 +50,9 @@ public:
     // everything else does nothing: the program runs silent. Returns deviceAvailable.
     bool InitSound(bool deviceAvailable);
     // True when Mix runs the vector mixer for the voices at 22050 Hz.
-    bool MixesWithVectors() const { return vector_; }
+    bool MixesWithVectors() const { return kernel_.has_value(); }
+    // Its kernel, if it does.
+    std::optional<VectorKernel> MixKernel() const { return kernel_; }
 
     bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
     bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
@@ -140,7 +145,7 @@ private:
     // A bit for every slot that may be playing: set at each start, cleared by the mixer
     // when it finds the slot silent, so a mix visits only the voices that sound.
     std::array<std::uint64_t, kSlotCount / 64> mayPlay_{};
-    const bool vector_;
+    const std::optional<VectorKernel> kernel_;
     std::unique_ptr<std::uint64_t[]> tables_;  // 256 packed contributions per slot
     std::unique_ptr<FastMixForm[]> forms_;     // the same, split for the vector mixer
     std::unique_ptr<std::uint8_t[]> stage_;    // one chunk per voice that ends or wraps in it

@@ -1,5 +1,7 @@
 #include "sound/vector_mixer.h"
 
+#include "sound/vector_kernels.h"
+
 // g++ 12's AVX-512 headers fill "undefined" vectors by self-assignment, which its own
 // uninitialised-use warnings flag inside every inlined intrinsic.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 #include "sound/mix_table.h"
 
@@ -155,14 +158,7 @@ ZQK_AVX512 void MixBlock(const Group* groups, std::size_t groupCount, std::size_
 
 }  // namespace
 
-bool VectorMixerAvailable() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512vl") &&
-           __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vnni");
-}
-
-void VectorMixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
+void Avx512MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
                   std::int64_t* right) {
     std::int64_t* const sums[2] = {left, right};
     constexpr std::size_t kMaxGroups = 128;
@@ -186,7 +182,7 @@ void VectorMixAdd(const VectorVoice* voices, std::size_t count, std::size_t fram
     }
 }
 
-ZQK_AVX512 void VectorRoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+ZQK_AVX512 void Avx512RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                                std::int16_t* out) {
     const __m512i half = _mm512_set1_epi64(kMixFraction / 2);
     for (std::size_t i = 0; i < frames; i += 8) {
@@ -199,5 +195,38 @@ ZQK_AVX512 void VectorRoundMix(const std::int64_t* left, const std::int64_t* rig
             _mm512_srai_epi64(_mm512_add_epi64(_mm512_maskz_loadu_epi64(keep, right + i), half), 8));
         const __m256i both = _mm256_set_m128i(_mm_unpackhi_epi16(l, r), _mm_unpacklo_epi16(l, r));
         _mm256_mask_storeu_epi16(out + 2 * i, static_cast<__mmask16>((1u << (2 * n)) - 1), both);
+    }
+}
+
+bool VectorKernelRuns(VectorKernel kernel) {
+    __builtin_cpu_init();
+    if (kernel == VectorKernel::Avx2) return __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512vbmi") &&
+           __builtin_cpu_supports("avx512vnni");
+}
+
+std::optional<VectorKernel> FastestVectorKernel() {
+    for (VectorKernel kernel : {VectorKernel::Avx512, VectorKernel::Avx2}) {
+        if (VectorKernelRuns(kernel)) return kernel;
+    }
+    return std::nullopt;
+}
+
+void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t count, std::size_t frames,
+                  std::int64_t* left, std::int64_t* right) {
+    if (kernel == VectorKernel::Avx512) {
+        Avx512MixAdd(voices, count, frames, left, right);
+    } else {
+        Avx2MixAdd(voices, count, frames, left, right);
+    }
+}
+
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                    std::int16_t* out) {
+    if (kernel == VectorKernel::Avx512) {
+        Avx512RoundMix(left, right, frames, out);
+    } else {
+        Avx2RoundMix(left, right, frames, out);
     }
 }

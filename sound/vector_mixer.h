@@ -1,26 +1,40 @@
-// The vector mixer: adds many voices at once with AVX-512 (byte permutes for the
-// remainders, 4-voice dot products for the gains). Chosen at run time; the bank
-// mixes from its tables where the processor lacks these instructions.
+// The vector mixer: adds many voices at once, with one of two kernels chosen at run
+// time. AVX-512 (VBMI + VNNI): byte permutes for the remainders, 4-voice dot products
+// for the gains, from each voice's byte form. AVX2: 2-voice 16-bit dot products for the
+// gains and rounding high multiplies for the remainders, from the word form. The bank
+// mixes from its tables where the processor has neither.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "sound/mix_fast_form.h"
+
+enum class VectorKernel { Avx512, Avx2 };
 
 // A voice as the vector mixer reads it: one source byte per output frame.
 struct VectorVoice {
     const std::uint8_t* bytes;  // at least `frames` readable bytes
-    const FastMixForm* form;
+    const FastMixForm* form;    // FormFits the kernel
 };
 
-// True when this processor runs VectorMixAdd.
-bool VectorMixerAvailable();
+// True when this processor runs the kernel.
+bool VectorKernelRuns(VectorKernel kernel);
+
+// The fastest kernel this processor runs, if any.
+std::optional<VectorKernel> FastestVectorKernel();
+
+// True when the kernel can mix a voice of this form.
+inline bool FormFits(VectorKernel kernel, const FastMixForm& form) {
+    return kernel == VectorKernel::Avx512 ? form.usable : form.wordUsable;
+}
 
 // Adds the voices' contributions (table units) to left and right, frames long each:
-// exactly the sums of their tables' entries. Allocates nothing. Needs VectorMixerAvailable().
-void VectorMixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
-                  std::int64_t* right);
+// exactly the sums of their tables' entries. Allocates nothing. Needs VectorKernelRuns.
+void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t count, std::size_t frames,
+                  std::int64_t* left, std::int64_t* right);
 
-// Writes RoundMixSum of left and right, interleaved. Needs VectorMixerAvailable().
-void VectorRoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out);
+// Writes RoundMixSum of left and right, interleaved. Needs VectorKernelRuns.
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                    std::int16_t* out);

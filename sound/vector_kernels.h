@@ -1,0 +1,17 @@
+// The vector mixer's kernels, each compiled for its own instruction set; vector_mixer.cpp
+// picks one. Each needs its processor support and voices whose forms it fits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "sound/vector_mixer.h"
+
+void Avx512MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
+                  std::int64_t* right);
+void Avx512RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out);
+
+void Avx2MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
+                std::int64_t* right);
+// Needs |sum| < 2^38.
+void Avx2RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out);
