@@ -63,6 +63,8 @@ void BM_Mix96Voices(benchmark::State& state) {
         state.SkipWithError("this processor has no AVX2");
         return;
     }
+    const std::optional<VectorKernel> kernel = bank.MixKernel();
+    state.SetLabel(!kernel ? "table" : *kernel == VectorKernel::Avx2 ? "AVX2" : "AVX-512");
     bank.InitSound(true);
     RebuildVoices(bank, song, ProgramForm::Player);
     std::vector<std::uint8_t> drum(44100);

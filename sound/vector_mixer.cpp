@@ -12,7 +12,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
+#include <chrono>
+#include <vector>
 
 #include "sound/mix_table.h"
 
@@ -206,11 +207,61 @@ bool VectorKernelRuns(VectorKernel kernel) {
            __builtin_cpu_supports("avx512vnni");
 }
 
-std::optional<VectorKernel> FastestVectorKernel() {
-    for (VectorKernel kernel : {VectorKernel::Avx512, VectorKernel::Avx2}) {
-        if (VectorKernelRuns(kernel)) return kernel;
+namespace {
+
+// Where both kernels run, which is quicker depends on how wide the vector units really
+// are (some processors run 512-bit work in two 256-bit halves) and on the caches (the
+// AVX-512 kernel reads each voice's 512-byte remainder tables): time both on a heavy
+// mix, every voice with a form of its own, a few turns each, and keep the quicker's best.
+VectorKernel QuickerKernel() {
+    constexpr std::size_t kVoices = 96;
+    constexpr std::size_t kFrames = 512;
+    constexpr std::size_t kLevels = 8;
+    std::vector<FastMixForm> forms(kVoices);
+    std::vector<std::uint64_t> table(256);
+    for (std::size_t f = 0; f < kLevels; ++f) {
+        BuildMixTable(-150 * std::int32_t(f), 320 * std::int32_t(f) - 1280, table.data());
+        BuildFastMixForm(table.data(), forms[f]);
     }
+    for (std::size_t v = kLevels; v < kVoices; ++v) forms[v] = forms[v % kLevels];
+    std::vector<std::uint8_t> bytes(kVoices * kFrames);
+    std::uint32_t noise = 12345;
+    for (std::uint8_t& b : bytes) {
+        noise = noise * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(noise >> 24);
+    }
+    std::vector<VectorVoice> voices;
+    for (std::size_t v = 0; v < kVoices; ++v) {
+        if (forms[v].usable && forms[v].wordUsable) voices.push_back({&bytes[v * kFrames], &forms[v]});
+    }
+    std::vector<std::int64_t> left(kFrames), right(kFrames);
+    const VectorKernel kernels[] = {VectorKernel::Avx512, VectorKernel::Avx2};
+    std::chrono::nanoseconds best[] = {std::chrono::nanoseconds::max(), std::chrono::nanoseconds::max()};
+    for (int turn = 0; turn < 8; ++turn) {
+        for (int k = 0; k < 2; ++k) {
+            const auto start = std::chrono::steady_clock::now();
+            VectorMixAdd(kernels[k], voices.data(), voices.size(), kFrames, left.data(), right.data());
+            best[k] = std::min(best[k], std::chrono::steady_clock::now() - start);
+        }
+    }
+    return best[1] < best[0] ? VectorKernel::Avx2 : VectorKernel::Avx512;
+}
+
+std::optional<VectorKernel> ChooseKernel() {
+    const bool wide = VectorKernelRuns(VectorKernel::Avx512);
+    const bool narrow = VectorKernelRuns(VectorKernel::Avx2);
+    if (wide && narrow) return QuickerKernel();
+    if (wide) return VectorKernel::Avx512;
+    if (narrow) return VectorKernel::Avx2;
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<VectorKernel> FastestVectorKernel() {
+    // Timed once a process: the processor does not change under it.
+    static const std::optional<VectorKernel> fastest = ChooseKernel();
+    return fastest;
 }
 
 void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t count, std::size_t frames,

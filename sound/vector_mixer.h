@@ -22,7 +22,8 @@ struct VectorVoice {
 // True when this processor runs the kernel.
 bool VectorKernelRuns(VectorKernel kernel);
 
-// The fastest kernel this processor runs, if any.
+// The fastest kernel this processor runs, if any. Where both run, the first call times
+// them (under a millisecond) and every later call gives the same answer.
 std::optional<VectorKernel> FastestVectorKernel();
 
 // True when the kernel can mix a voice of this form.

@@ -259,9 +259,18 @@ INSTANTIATE_TEST_SUITE_P(Kernels, EachKernel, testing::ValuesIn(kKernels), Kerne
 TEST(VectorMixer, FastestPathTakesTheFastestKernelThereIs) {
     const SoundSlotBank fastest(BankAccess::Shared, MixPath::Fastest);
     EXPECT_EQ(fastest.MixKernel(), FastestVectorKernel());
-    if (VectorKernelRuns(VectorKernel::Avx512)) EXPECT_EQ(FastestVectorKernel(), VectorKernel::Avx512);
-    else if (VectorKernelRuns(VectorKernel::Avx2)) EXPECT_EQ(FastestVectorKernel(), VectorKernel::Avx2);
-    else EXPECT_FALSE(fastest.MixesWithVectors());
+    const bool wide = VectorKernelRuns(VectorKernel::Avx512), narrow = VectorKernelRuns(VectorKernel::Avx2);
+    if (wide && narrow) {
+        // Chosen by timing, once: either may win, but the answer stays.
+        ASSERT_TRUE(FastestVectorKernel().has_value());
+        EXPECT_EQ(FastestVectorKernel(), SoundSlotBank(BankAccess::Shared, MixPath::Fastest).MixKernel());
+    } else if (wide) {
+        EXPECT_EQ(FastestVectorKernel(), VectorKernel::Avx512);
+    } else if (narrow) {
+        EXPECT_EQ(FastestVectorKernel(), VectorKernel::Avx2);
+    } else {
+        EXPECT_FALSE(fastest.MixesWithVectors());
+    }
 }
 
 }  // namespace
