@@ -22,10 +22,10 @@ std::int64_t ThreadCpuNs() {
 // Real-time round-robin scheduling for the calling thread, at a modest priority, so a
 // busy machine cannot hold a callback back past its buffer. Granted to root and to
 // users with an rtprio limit; elsewhere the thread keeps its normal priority.
-void AskRealTimePriority() {
+bool AskRealTimePriority() {
     sched_param param{};
     param.sched_priority = std::min(10, sched_get_priority_max(SCHED_RR));
-    pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param);
+    return pthread_setschedparam(pthread_self(), SCHED_RR | SCHED_RESET_ON_FORK, &param) == 0;
 }
 
 // ZQK_AUDIO_REALTIME=0 leaves the audio thread's priority as it is.
@@ -89,7 +89,7 @@ void SdlAudioOut::Callback(void* userdata, Uint8* stream, int len) {
     auto* self = static_cast<SdlAudioOut*>(userdata);
     if (!self->priorityAsked_) {
         self->priorityAsked_ = true;
-        AskRealTimePriority();
+        self->realTime_.store(AskRealTimePriority());
     }
     const std::size_t frames = static_cast<std::size_t>(len) / (2 * sizeof(std::int16_t));
     const auto start = std::chrono::steady_clock::now();

@@ -36,6 +36,9 @@ public:
     // loaded machine's scheduler.
     std::int64_t LongestCallbackCpuNs() const { return longestCallbackCpuNs_.load(); }
 
+    // True once the audio thread runs at real-time priority.
+    bool RealTime() const { return realTime_.load(); }
+
 private:
     static void Callback(void* userdata, Uint8* stream, int len);
 
@@ -46,4 +49,5 @@ private:
     bool priorityAsked_ = false;  // set by Open, then by the audio thread at its first callback
     std::atomic<std::int64_t> longestCallbackNs_{0};
     std::atomic<std::int64_t> longestCallbackCpuNs_{0};
+    std::atomic<bool> realTime_{false};
 };

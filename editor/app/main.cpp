@@ -58,9 +58,10 @@ void SetWindowIcon(SDL_Window* window) {
 void PrintAudioStats(const SdlAudioOut& audio, const EditorPlayback::VoiceStartTiming& starts,
                      const SdlEventSource::PressTiming& press) {
     const auto ms = [](std::int64_t ns) { return static_cast<double>(ns) / 1e6; };
-    std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us)\n",
+    std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us), %s priority\n",
                  audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
-                 static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0);
+                 static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0,
+                 audio.RealTime() ? "real-time" : "normal");
     if (starts.sounded == 0 || press.takenNs == 0) return;
     const std::int64_t frameToStart = starts.markedNs - press.takenNs;
     std::fprintf(stderr,

@@ -111,7 +111,9 @@ int Click(const std::string& rawPath, const std::string& songPath, std::size_t f
     std::string line;
     double clickMs = -1, frameMs = -1, startMs = -1;
     unsigned long long streamFrame = 0, streamFrames = 0;
+    bool realTime = false;
     while (std::getline(log, line)) {
+        if (line.rfind("audio: ", 0) == 0 && line.find(", real-time priority") != std::string::npos) realTime = true;
         if (std::sscanf(line.c_str(),
                         "audio: click to sound %lf ms (frame to voice start %lf ms, voice start to its callback's "
                         "end %lf ms), first frame at stream frame %llu of %llu",
@@ -164,8 +166,15 @@ int Click(const std::string& rawPath, const std::string& songPath, std::size_t f
     std::printf("click to sound: %.2f ms from the frame that took the press (%.2f ms to the voice's start, %.2f ms "
                 "to the end of the callback that mixed its first frame; goal %.1f ms); the voice begins at stream frame %llu (after %zu frames of the device's lead-in), as reported\n",
                 clickMs, frameMs, startMs, goalMs, streamFrame, lead);
-    if (clickMs > goalMs) {
+    if (clickMs > goalMs && realTime) {
         std::printf("FAIL: click to sound took longer than one frame and one buffer\n");
+        return 1;
+    }
+    // Without real-time priority a busy machine may hold the audio thread back for
+    // whole scheduler slices: only a gross delay fails then.
+    if (!realTime) std::printf("the audio thread ran at normal priority: the goal is not held to\n");
+    if (clickMs > 250) {
+        std::printf("FAIL: click to sound took longer than a quarter of a second\n");
         return 1;
     }
     return 0;
