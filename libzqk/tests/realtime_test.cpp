@@ -152,6 +152,10 @@ TEST(RealTime, EveryFailedAllocationIsReported) {
     failAt.store(-1);
     ASSERT_EQ(zqk_song_load_memory(bytes.data(), bytes.size(), &song), ZQK_OK);
 
+    // The first player of a process also times the mixer's kernels, once: not part of
+    // what every player allocates.
+    ASSERT_EQ(zqk_player_new(song, 22050, &player), ZQK_OK);
+    zqk_player_free(player);
     for (int rate : {22050, 48000}) {
         const Counts create = Count([&] { zqk_player_new(song, rate, &player); });
         zqk_player_free(player);
