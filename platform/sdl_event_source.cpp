@@ -87,20 +87,19 @@ bool SdlEventSource::PollEvent(InputEvent& event) {
     while (SDL_PollEvent(&sdl) != 0) {
         if (!Translate(sdl, event)) continue;
         if (event.kind == EventKind::ButtonDown) {
-            PressTiming& press = presses_[pressCount_++ % presses_.size()];
-            press.takenNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                std::chrono::steady_clock::now().time_since_epoch())
-                                .count();
+            pressesTakenNs_[pressCount_++ % pressesTakenNs_.size()] =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
         }
         return true;
     }
     return false;
 }
 
-SdlEventSource::PressTiming SdlEventSource::PressBefore(std::int64_t ns) const {
-    PressTiming found;
-    for (const PressTiming& press : presses_) {
-        if (press.takenNs != 0 && press.takenNs <= ns && press.takenNs > found.takenNs) found = press;
+std::int64_t SdlEventSource::PressTakenBefore(std::int64_t ns) const {
+    std::int64_t found = 0;
+    for (const std::int64_t taken : pressesTakenNs_) {
+        if (taken <= ns && taken > found) found = taken;
     }
     return found;
 }

@@ -28,19 +28,16 @@ public:
     // from the display's full-screen toggle; used by PollEvent and tests).
     bool Translate(const SDL_Event& sdl, InputEvent& event);
 
-    // A button press handed to the editor: when its frame took it (steady clock, ns), the
-    // frame's half of click-to-sound timing. (SDL stamps an event when it pulls it from
-    // the window system, which is during that same poll, so how long the press waited
-    // before its frame is not known; the frame loop polls once a frame.)
-    struct PressTiming {
-        std::int64_t takenNs = 0;
-    };
-    // The last press taken at or before `ns` among the recent ones; zeros when none.
-    PressTiming PressBefore(std::int64_t ns) const;
+    // When a frame took the last button press at or before `ns` (steady clock, ns; 0 when
+    // none of the recent ones): the frame's half of click-to-sound timing. (SDL stamps an
+    // event when it pulls it from the window system, which is during that same poll, so
+    // how long the press waited before its frame is not known; the frame loop polls once
+    // a frame.)
+    std::int64_t PressTakenBefore(std::int64_t ns) const;
 
 private:
     SdlDisplay& display_;
-    std::array<PressTiming, 16> presses_{};  // the latest ones, oldest overwritten
+    std::array<std::int64_t, 16> pressesTakenNs_{};  // the latest ones, oldest overwritten
     std::size_t pressCount_ = 0;
     int pointerX_ = 0;
     int pointerY_ = 0;

@@ -90,6 +90,16 @@ bool SplitWords(const std::uint64_t* table, int channel, FastMixForm& form) {
 
 }  // namespace
 
+void BuildFastMixForm(const std::uint64_t* table, VectorKernel kernel, FastMixForm& form) {
+    if (kernel == VectorKernel::Avx512) {
+        form.usable = SplitBytes(table, 0, form) && SplitBytes(table, 1, form);
+        form.wordUsable = false;
+    } else {
+        form.wordUsable = SplitWords(table, 0, form) && SplitWords(table, 1, form);
+        form.usable = false;
+    }
+}
+
 void BuildFastMixForm(const std::uint64_t* table, FastMixForm& form) {
     form.usable = SplitBytes(table, 0, form) && SplitBytes(table, 1, form);
     form.wordUsable = SplitWords(table, 0, form) && SplitWords(table, 1, form);

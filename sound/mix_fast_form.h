@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+// The vector kernel that reads each form: AVX-512 the byte form, AVX2 the word form.
+enum class VectorKernel { Avx512, Avx2 };
+
 struct alignas(64) FastMixForm {
     std::int8_t rest[2][256]{};  // R per channel (0 left, 1 right), indexed by the byte
     std::uint8_t hi[2]{};        // A / 256 per channel
@@ -25,6 +28,9 @@ struct alignas(64) FastMixForm {
 // Derives both forms from a packed, biased table (BuildMixTable's); each says in its
 // flag whether it fits.
 void BuildFastMixForm(const std::uint64_t* table, FastMixForm& form);
+// Only the form that kernel reads; the other stays unusable. (A step's pans rebuild
+// tables inside the audio callback: no work there for a form nobody reads.)
+void BuildFastMixForm(const std::uint64_t* table, VectorKernel kernel, FastMixForm& form);
 
 // The contribution the byte form gives for a byte on a channel, in table units.
 inline std::int64_t FastMixContribution(const FastMixForm& form, int channel, std::uint8_t b) {

@@ -70,7 +70,7 @@ void SoundSlotBank::RebuildTable(int slot) {
         }
     }
     BuildMixTable(s.attenuation, s.pan, table);
-    BuildFastMixForm(table, forms_[slot]);
+    if (kernel_) BuildFastMixForm(table, *kernel_, forms_[slot]);
 }
 
 SoundSlotBank::~SoundSlotBank() = default;

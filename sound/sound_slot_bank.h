@@ -147,7 +147,7 @@ private:
     std::array<std::uint64_t, kSlotCount / 64> mayPlay_{};
     const std::optional<VectorKernel> kernel_;
     std::unique_ptr<std::uint64_t[]> tables_;  // 256 packed contributions per slot
-    std::unique_ptr<FastMixForm[]> forms_;     // the same, split for the vector mixer
+    std::unique_ptr<FastMixForm[]> forms_;     // the same, split for the kernel (if any)
     std::unique_ptr<std::uint8_t[]> stage_;    // one chunk per voice that ends or wraps in it
     std::array<VectorVoice, kSlotCount> vectorVoices_{};
     std::array<std::uint64_t, kMixChunk> packed_{};

@@ -11,8 +11,6 @@
 
 #include "sound/mix_fast_form.h"
 
-enum class VectorKernel { Avx512, Avx2 };
-
 // A voice as the vector mixer reads it: one source byte per output frame.
 struct VectorVoice {
     const std::uint8_t* bytes;  // at least `frames` readable bytes

@@ -73,6 +73,27 @@ TEST(FastMixForm, RefusesATableNoGainExplains) {
     EXPECT_FALSE(FormFits(VectorKernel::Avx2, form));
 }
 
+// The bank builds only the form its kernel reads: the same form, the other left unusable.
+TEST(FastMixForm, OneKernelsFormAlone) {
+    std::vector<std::uint64_t> table(256);
+    for (const auto& [attenuation, pan] : {std::pair{0, 0}, std::pair{-600, 300}, std::pair{-2400, -2560}}) {
+        BuildMixTable(attenuation, pan, table.data());
+        FastMixForm both, bytes, words;
+        BuildFastMixForm(table.data(), both);
+        BuildFastMixForm(table.data(), VectorKernel::Avx512, bytes);
+        BuildFastMixForm(table.data(), VectorKernel::Avx2, words);
+        EXPECT_TRUE(bytes.usable && !bytes.wordUsable) << attenuation << " " << pan;
+        EXPECT_TRUE(words.wordUsable && !words.usable) << attenuation << " " << pan;
+        for (int b = 0; b < 256; ++b) {
+            for (int c = 0; c < 2; ++c) {
+                const auto byte = static_cast<std::uint8_t>(b);
+                ASSERT_EQ(FastMixContribution(bytes, c, byte), FastMixContribution(both, c, byte));
+                ASSERT_EQ(WordMixContribution(words, c, byte), WordMixContribution(both, c, byte));
+            }
+        }
+    }
+}
+
 struct KernelCase {
     const char* name;
     VectorKernel kernel;

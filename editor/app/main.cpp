@@ -56,14 +56,14 @@ void SetWindowIcon(SDL_Window* window) {
 // clicked: from its frame (when that frame took the press) to the end of the callback
 // that mixed the note's first frame.
 void PrintAudioStats(const SdlAudioOut& audio, const EditorPlayback::VoiceStartTiming& starts,
-                     const SdlEventSource::PressTiming& press) {
+                     std::int64_t pressTakenNs) {
     const auto ms = [](std::int64_t ns) { return static_cast<double>(ns) / 1e6; };
     std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us), %s priority\n",
                  audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
                  static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0,
                  audio.RealTime() ? "real-time" : "normal");
-    if (starts.sounded == 0 || press.takenNs == 0) return;
-    const std::int64_t frameToStart = starts.markedNs - press.takenNs;
+    if (starts.sounded == 0 || pressTakenNs == 0) return;
+    const std::int64_t frameToStart = starts.markedNs - pressTakenNs;
     std::fprintf(stderr,
                  "audio: click to sound %.2f ms (frame to voice start %.2f ms, voice start to its callback's "
                  "end %.2f ms), first frame at stream frame %llu of %llu; "
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     RunEditorProgram(shell, display, arguments.songPath, stages);
     if (std::getenv("ZQK_AUDIO_STATS") != nullptr && audio.IsOpen()) {
         const EditorPlayback::VoiceStartTiming starts = playback.VoiceStarts();
-        PrintAudioStats(audio, starts, events.PressBefore(starts.markedNs));
+        PrintAudioStats(audio, starts, events.PressTakenBefore(starts.markedNs));
     }
     audio.Close();
     playback.StopTimerThread();

@@ -58,12 +58,17 @@ std::vector<std::int16_t> ReadRaw(const std::string& path) {
     return samples;
 }
 
-// The editor's stream from its play button on, offline: the same bank, voices and steps.
-std::vector<std::int16_t> RenderEditorForm(Song& song, std::size_t frames) {
-    SoundSlotBank bank;
+// The bank as the editor fills it for a song: drums and voices in its forms.
+void LoadEditorBank(SoundSlotBank& bank, Song& song) {
     bank.InitSound(true);
     LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
     RebuildVoices(bank, song, ProgramForm::Editor);
+}
+
+// The editor's stream from its play button on, offline: the same bank, voices and steps.
+std::vector<std::int16_t> RenderEditorForm(Song& song, std::size_t frames) {
+    SoundSlotBank bank;
+    LoadEditorBank(bank, song);
     EditorPlayback playback(bank, song);
     playback.Play(-1, kLoopOption);  // play from rewind
     std::vector<std::int16_t> out(2 * frames);
@@ -151,9 +156,7 @@ int Click(const std::string& rawPath, const std::string& songPath, std::size_t f
         return 1;
     }
     SoundSlotBank bank;
-    bank.InitSound(true);
-    LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
-    RebuildVoices(bank, song, ProgramForm::Editor);
+    LoadEditorBank(bank, song);
     bank.PlaySlot(VoiceSlot(track, key), kPlayOnce);
     std::vector<std::int16_t> voice(2 * kCompared);
     bank.Mix(voice.data(), kCompared);
