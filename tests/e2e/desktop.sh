@@ -11,6 +11,7 @@
 #   focus_window WID           activates the window and waits until it has the input focus
 #   wait_exit PID [S]          false if the child process does not end; else its status in exit_status
 #   screenshot FILE            the whole screen as PNG
+#   visible_windows            the titles of the visible named windows, one per line
 #   pixel X Y [FILE]           the colour at (X, Y) as #RRGGBB (of FILE, or of a fresh screenshot)
 #   region X Y W H [FILE]      the colours of a rectangle, row by row, as one line
 #   wait_pixel X Y COLOUR [S]  true once the screen shows COLOUR at (X, Y)
@@ -111,6 +112,13 @@ wait_exit() {
 }
 
 screenshot() { import -window root "$1" 2>/dev/null; }
+
+visible_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    xwininfo -id "$w" 2>/dev/null | sed -n 's/^xwininfo: Window id: [^ ]* "\(.*\)"$/\1/p'
+  done
+}
 
 pixel() {
   local file=${3:-$work/pixel.png}

@@ -18,8 +18,18 @@ printf 'ZQK\x80' >"$songs/existing.zqk"
 rm -f "$songs/newsong.zqk" "$songs/other.zqk"
 
 # run_case NAME MODE PATH EXPECTED KEYS...: start the probe, wait for the dialog titled
-# like MODE asks, send the key script, compare the probe's output.
+# like MODE asks, send the key script, compare the probe's output. Once, in CI on a
+# loaded machine, a dialog stayed open after all its keys (a key lost between xdotool
+# and GTK, most likely): such a case reports what was on the screen and runs once more,
+# so a dialog that never answers its keys still fails, and a wrong answer at once.
 run_case() {
+  try_case "$@" && return 0
+  log "$1: trying once more"
+  try_case "$@" || fail "$1: the dialog was still open after its keys, twice"
+}
+
+# One try of run_case; false if the probe had not ended 15 s after the last key.
+try_case() {
   local name=$1 mode=$2 path=$3 expected=$4 title
   shift 4
   case $mode in
@@ -43,6 +53,16 @@ run_case() {
     esac
     sleep 0.3
   done
+  if ! desktop_poll 15 eval "! kill -0 $tpid 2>/dev/null"; then
+    log "$name: still open 15 s after its keys; windows: $(visible_windows | paste -sd '|')"
+    [ -s "$work/$name.err" ] && log "$name: the probe said: $(paste -sd '|' <"$work/$name.err")"
+    screenshot "$work/$name-stuck.png"
+    # SDL turns SIGTERM into a quit event that nobody reads while a dialog runs.
+    pkill -KILL -P $tpid
+    wait $tpid
+    wait_closed "$w" 10
+    return 1
+  fi
   wait $tpid
   local got
   got=$(cat "$work/$name.out")
