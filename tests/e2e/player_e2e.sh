@@ -47,10 +47,23 @@ click() {  # client x, y
   sleep 0.3  # apart from the next click, so no two make a double click
 }
 
-# Open button, then a path typed into the real chooser.
+# Open button, then a path typed into the real chooser. A chooser still open long after
+# its keys (a key lost between xdotool and GTK, seen once in CI in the dialogs' test) is
+# reported, cancelled and tried once more.
 choose_in_dialog() {
+  try_choose "$1" && return 0
+  log "the open dialog was still open after its keys; windows: $(visible_windows | paste -sd '|')"
+  screenshot "$work/open-stuck.png"
+  # Closed from the window manager: Escape may only end the location entry's completion.
+  focus_window "$dialog" && xdotool key --clearmodifiers alt+F4
+  wait_closed "$dialog" 10 || fail "the open dialog did not close when asked to"
+  sleep 0.5
+  log "trying the open dialog once more"
+  try_choose "$1" || fail "the open dialog did not close after its keys, twice"
+}
+
+try_choose() {
   click 170 66
-  local dialog
   dialog=$(wait_window 'ファイルの読み込み') || fail "the open dialog did not appear"
   sleep 0.5
   focus_window "$dialog" || fail "the open dialog did not get the focus"
@@ -59,7 +72,7 @@ choose_in_dialog() {
   xdotool type --delay 5 "$1"
   sleep 0.2
   xdotool key Return
-  wait_closed "$dialog" || fail "the open dialog did not close"
+  wait_closed "$dialog" 15 || return 1
   sleep 0.5
 }
 
