@@ -1,8 +1,7 @@
 // SDL events to editor input events.
 #include "platform/sdl_event_source.h"
 
-#include <chrono>
-
+#include "base/steady_ns.h"
 #include "platform/screen_geometry.h"
 #include "platform/sdl_display.h"
 
@@ -87,9 +86,7 @@ bool SdlEventSource::PollEvent(InputEvent& event) {
     while (SDL_PollEvent(&sdl) != 0) {
         if (!Translate(sdl, event)) continue;
         if (event.kind == EventKind::ButtonDown) {
-            pressesTakenNs_[pressCount_++ % pressesTakenNs_.size()] =
-                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                    .count();
+            pressesTakenNs_[pressCount_++ % pressesTakenNs_.size()] = SteadyNowNs();
         }
         return true;
     }

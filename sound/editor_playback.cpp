@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 
+#include "base/steady_ns.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 
@@ -44,18 +44,9 @@ void EditorPlayback::FrameTick() {
     if (playing_.load() && waitMs_ == 0) StepLocked(hold);
 }
 
-namespace {
-
-std::int64_t SteadyNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-}  // namespace
-
 void EditorPlayback::MarkVoiceStart() {
     markPending_ = true;
-    starts_.markedNs = SteadyNs();
+    starts_.markedNs = SteadyNowNs();
     starts_.firstStreamFrame = streamFrames_;
 }
 
@@ -87,7 +78,7 @@ void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     if (markPending_) {
         // Its first frame was the first of this buffer: the voice reaches the device now.
         markPending_ = false;
-        starts_.lastNs = SteadyNs() - starts_.markedNs;
+        starts_.lastNs = SteadyNowNs() - starts_.markedNs;
         starts_.longestNs = std::max(starts_.longestNs, starts_.lastNs);
         ++starts_.sounded;
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "sound/mix_table.h"
 
@@ -11,11 +10,6 @@ namespace {
 std::int64_t Entry(const std::uint64_t* table, int b, int channel) {
     const std::uint64_t half = channel == 0 ? (table[b] & 0xFFFFFFFFu) : (table[b] >> 32);
     return static_cast<std::int64_t>(half) - kMixBias;
-}
-
-// The byte 0 entry is round(-128 x gain), so the gain is within 1/256 of it / -128.
-std::int64_t GainNear(const std::uint64_t* table, int channel, double scale) {
-    return static_cast<std::int64_t>(std::llround(double(Entry(table, 0, channel)) / (-128.0 * scale)));
 }
 
 // Tries gain a for one channel; fills its remainders when every byte fits.
@@ -29,14 +23,6 @@ bool TryGain(const std::uint64_t* table, int channel, std::int64_t a, FastMixFor
     form.hi[channel] = static_cast<std::uint8_t>(a >> 8);
     form.lo[channel] = static_cast<std::uint8_t>(a & 0xFF);
     return true;
-}
-
-bool SplitBytes(const std::uint64_t* table, int channel, FastMixForm& form) {
-    const std::int64_t a = GainNear(table, channel, 1.0);
-    for (std::int64_t d : {0, -1, 1}) {
-        if (TryGain(table, channel, a + d, form)) return true;
-    }
-    return false;
 }
 
 std::int32_t FloorDiv(std::int32_t a, std::int32_t b) {
@@ -80,27 +66,31 @@ bool TryHalfGain(const std::uint64_t* table, int channel, std::int64_t h, FastMi
     return true;
 }
 
-bool SplitWords(const std::uint64_t* table, int channel, FastMixForm& form) {
-    const std::int64_t h = GainNear(table, channel, 2.0);
-    for (std::int64_t d : {0, -1, 1}) {
-        if (TryHalfGain(table, channel, h + d, form)) return true;
+using TrySplit = bool (*)(const std::uint64_t* table, int channel, std::int64_t gain, FastMixForm& form);
+
+// Both channels split by `split`, trying for each the gain nearest the table and its
+// neighbours. The byte 0 entry is round(-128 x gain), so the gain is within 1/256 of
+// it / -128; `scale` 2 asks for half the gain.
+bool SplitChannels(const std::uint64_t* table, TrySplit split, double scale, FastMixForm& form) {
+    for (int channel = 0; channel < 2; ++channel) {
+        const auto near = static_cast<std::int64_t>(std::llround(double(Entry(table, 0, channel)) / (-128.0 * scale)));
+        const auto fits = [&](std::int64_t d) { return split(table, channel, near + d, form); };
+        if (!fits(0) && !fits(-1) && !fits(1)) return false;
     }
-    return false;
+    return true;
 }
+
+bool SplitBytes(const std::uint64_t* table, FastMixForm& form) { return SplitChannels(table, &TryGain, 1.0, form); }
+bool SplitWords(const std::uint64_t* table, FastMixForm& form) { return SplitChannels(table, &TryHalfGain, 2.0, form); }
 
 }  // namespace
 
 void BuildFastMixForm(const std::uint64_t* table, VectorKernel kernel, FastMixForm& form) {
-    if (kernel == VectorKernel::Avx512) {
-        form.usable = SplitBytes(table, 0, form) && SplitBytes(table, 1, form);
-        form.wordUsable = false;
-    } else {
-        form.wordUsable = SplitWords(table, 0, form) && SplitWords(table, 1, form);
-        form.usable = false;
-    }
+    form.usable = kernel == VectorKernel::Avx512 && SplitBytes(table, form);
+    form.wordUsable = kernel == VectorKernel::Avx2 && SplitWords(table, form);
 }
 
 void BuildFastMixForm(const std::uint64_t* table, FastMixForm& form) {
-    form.usable = SplitBytes(table, 0, form) && SplitBytes(table, 1, form);
-    form.wordUsable = SplitWords(table, 0, form) && SplitWords(table, 1, form);
+    form.usable = SplitBytes(table, form);
+    form.wordUsable = SplitWords(table, form);
 }

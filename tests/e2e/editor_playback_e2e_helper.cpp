@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "drum_samples.h"
+#include "platform/audio_out.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
 #include "sound/editor_playback.h"
@@ -93,7 +94,7 @@ int Latency(const std::string& rawPath, std::size_t fromByte, std::size_t sentBy
         std::printf("FAIL: no sound after the click\n");
         return 1;
     }
-    const auto ms = [](std::size_t frames) { return static_cast<double>(frames) * 1000.0 / 22050.0; };
+    const auto ms = [](std::size_t frames) { return static_cast<double>(frames) * 1000.0 / kOutputRate; };
     const std::size_t sent = std::min(std::max(sentByte / 4, from), onset);
     std::printf("click to sound: %zu frames (%.1f ms) from before the click was sent, %zu frames (%.1f ms) "
                 "from when it had been sent\n",
@@ -116,16 +117,18 @@ int Click(const std::string& rawPath, const std::string& songPath, std::size_t f
     std::string line;
     double clickMs = -1, frameMs = -1, startMs = -1;
     unsigned long long streamFrame = 0, streamFrames = 0;
+    int bufferFrames = 0;
     bool realTime = false;
     while (std::getline(log, line)) {
-        if (line.rfind("audio: ", 0) == 0 && line.find(", real-time priority") != std::string::npos) realTime = true;
+        if (std::sscanf(line.c_str(), "audio: %d frames per callback", &bufferFrames) == 1)
+            realTime = line.find(", real-time priority") != std::string::npos;
         if (std::sscanf(line.c_str(),
                         "audio: click to sound %lf ms (frame to voice start %lf ms, voice start to its callback's "
                         "end %lf ms), first frame at stream frame %llu of %llu",
                         &clickMs, &frameMs, &startMs, &streamFrame, &streamFrames) == 5)
             break;
     }
-    if (clickMs < 0) {
+    if (clickMs < 0 || bufferFrames <= 0) {
         std::printf("FAIL: the editor reported no click to sound\n");
         return 1;
     }
@@ -141,7 +144,7 @@ int Click(const std::string& rawPath, const std::string& songPath, std::size_t f
     const std::size_t lead = recorded.size() / 2 - std::min<std::size_t>(streamFrames, recorded.size() / 2);
     const std::size_t first = lead + streamFrame;
     const std::size_t from = fromByte / 4;
-    if (streamFrames > recorded.size() / 2 || lead % 256 != 0) {
+    if (streamFrames > recorded.size() / 2 || lead % std::size_t(bufferFrames) != 0) {
         std::printf("FAIL: %zu frames recorded for a stream of %llu\n", recorded.size() / 2, streamFrames);
         return 1;
     }
@@ -165,7 +168,7 @@ int Click(const std::string& rawPath, const std::string& songPath, std::size_t f
         return 1;
     }
     // One 60 Hz frame and one buffer of the device.
-    const double goalMs = 1000.0 / 60.0 + 256 * 1000.0 / 22050.0;
+    const double goalMs = 1000.0 / 60.0 + bufferFrames * 1000.0 / kOutputRate;
     std::printf("click to sound: %.2f ms from the frame that took the press (%.2f ms to the voice's start, %.2f ms "
                 "to the end of the callback that mixed its first frame; goal %.1f ms); the voice begins at stream frame %llu (after %zu frames of the device's lead-in), as reported\n",
                 clickMs, frameMs, startMs, goalMs, streamFrame, lead);
@@ -190,15 +193,15 @@ int Check(const std::string& rawPath, const std::string& songPath, std::size_t f
         return 1;
     }
     const std::vector<std::int16_t> recorded = ReadRaw(rawPath);
-    const auto compared = static_cast<std::size_t>(seconds * 22050);
+    const auto compared = static_cast<std::size_t>(seconds * kOutputRate);
     const std::size_t start = FirstSound(recorded, fromByte / 4);
     std::printf("recorded frames: %zu (%.2f s), first sound at frame %zu\n", recorded.size() / 2,
-                recorded.size() / 2 / 22050.0, start);
+                recorded.size() / 2 / double(kOutputRate), start);
     if (recorded.size() / 2 < start + compared) {
         std::printf("FAIL: fewer than %.1f s recorded after the first note\n", seconds);
         return 1;
     }
-    const std::vector<std::int16_t> rendered = RenderEditorForm(song, compared + 22050);
+    const std::vector<std::int16_t> rendered = RenderEditorForm(song, compared + kOutputRate);
     const std::size_t renderedStart = FirstSound(rendered);
     int worst = 0;
     std::size_t differing = 0;
