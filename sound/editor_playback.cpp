@@ -19,6 +19,7 @@ void EditorPlayback::Play(std::int32_t position, std::uint8_t options) {
     tick_ = 1;
     nextStepAt_ = StepSample(1, waitMs_);
     position_.store(position);
+    stepped_.store(false);
     playing_.store(true);
 }
 
@@ -32,6 +33,7 @@ std::int32_t EditorPlayback::Stop() {
 void EditorPlayback::StepLocked(SoundSlotBank::Locked& slots) {
     const StepMove move = NextStepPosition(position_.load(), song_.header, (options_ & kLoopOption) != 0);
     position_.store(move.position);
+    stepped_.store(true);
     if (move.ended) {
         playing_.store(false);
         return;

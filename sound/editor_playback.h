@@ -27,6 +27,8 @@ public:
     // A run ends by itself at the end of a song played without the loop option.
     bool Playing() const { return playing_.load(); }
     std::int32_t Position() const { return position_.load(); }
+    // A step has run (moved the position) since the last Play.
+    bool Stepped() const { return stepped_.load(); }
 
     // A musicWait of 0 has no place in a stream: such a song steps once per frame.
     void FrameTick();
@@ -61,6 +63,7 @@ private:
     Song& song_;  // its tracks and header change only under the bank's lock while playing
     std::atomic<bool> playing_{false};
     std::atomic<std::int32_t> position_{0};
+    std::atomic<bool> stepped_{false};
 
     // Stepping state: touched only under the bank's lock.
     std::uint8_t options_ = 0;

@@ -48,9 +48,17 @@ int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock
                 state.playCursor.position = static_cast<std::int32_t>(
                     static_cast<std::uint32_t>(state.playCursor.position) - 1u);
                 state.playCursor.lastStepTime = clock.NowMs();
+                state.firstStepPending = true;
             }
             break;
         case kButtonStop:
+            // Stopped before its first step, the cursor stays on the step it stood on;
+            // otherwise play, stop, play would creep back one step each time.
+            if (state.playing != 0 && state.firstStepPending) {
+                state.playCursor.position = static_cast<std::int32_t>(
+                    static_cast<std::uint32_t>(state.playCursor.position) + 1u);
+            }
+            state.firstStepPending = false;
             state.playing = 0;
             break;
         case kButtonEditMode:

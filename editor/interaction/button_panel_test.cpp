@@ -86,6 +86,19 @@ TEST_F(ButtonPanelTest, StopLeavesThePosition) {
     EXPECT_EQ(state->scroll, 128u);
 }
 
+TEST_F(ButtonPanelTest, StopBeforeTheFirstStepUndoesPlaysStepBack) {
+    Press(kButtonPlay);
+    Press(kButtonStop);
+    EXPECT_EQ(state->playCursor.position, 40);
+    Press(kButtonPlay);
+    state->firstStepPending = false;  // the stream has played step 40
+    state->playCursor.position = 40;
+    Press(kButtonStop);
+    EXPECT_EQ(state->playCursor.position, 40);
+    Press(kButtonStop);  // a second stop changes nothing
+    EXPECT_EQ(state->playCursor.position, 40);
+}
+
 TEST_F(ButtonPanelTest, BlockModesAlsoWhilePlaying) {
     const BlockMode expected[] = {kBlockSelect, kBlockPaste, kBlockClear};
     for (int playing = 0; playing < 2; ++playing) {

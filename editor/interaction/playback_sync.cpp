@@ -8,6 +8,7 @@ PlaybackMark PullPlayback(EditorPlayback& playback, EditorState& state) {
         playback.FrameTick();
         state.playing = playback.Playing() ? 1 : 0;
         state.playCursor.position = playback.Position();
+        if (playback.Stepped()) state.firstStepPending = false;
     }
     return {state.playing, state.playCursor.position, wasPlaying};
 }

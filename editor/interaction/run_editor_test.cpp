@@ -590,6 +590,29 @@ TEST_F(FrameTest, PlayAfterRewindStartsAtZeroAndAfterStopRepeatsTheStep) {
     EXPECT_TRUE(editor.sound.SlotPlaying(401));
 }
 
+// Play moves the cursor back one so that the first step plays the step it stood on;
+// a stop before that step puts it back, so play and stop never creep toward the start.
+TEST_F(FrameTest, StopBeforeTheFirstStepLeavesTheCursorWhereItStood) {
+    State().playCursor.position = 40;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+        EXPECT_EQ(State().playCursor.position, 39);
+        ASSERT_TRUE(editor.Click(kStopX, kStopY));
+        EXPECT_EQ(State().playCursor.position, 40);
+    }
+    // Play, stop and play again within one frame, from the keyboard.
+    for (int i = 0; i < 3; ++i) editor.events.Chord(KeyId::Space, 0);
+    ASSERT_TRUE(editor.Frame());  // takes the keys in
+    ASSERT_TRUE(editor.Frame());  // acts on them
+    EXPECT_EQ(State().playing, 1);
+    EXPECT_EQ(State().playCursor.position, 39);
+    for (int i = 0; i < 12 && State().playCursor.position < 40; ++i) ASSERT_TRUE(editor.Frame());
+    EXPECT_EQ(State().playCursor.position, 40);
+    // Once a step has played, stop keeps it.
+    ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    EXPECT_EQ(State().playCursor.position, 40);
+}
+
 TEST_F(FrameTest, SaveEndEndsAtOnce) {
     EXPECT_FALSE(editor.Click(kSaveEndX, kSaveEndY));
     EXPECT_TRUE(editor.shell.Closed());

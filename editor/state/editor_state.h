@@ -39,6 +39,7 @@ struct EditorState {
     std::uint32_t scroll = 0;        // step in the first grid column; multiple of 16, 0..4096
     std::int32_t track = 0;          // 0..2 melodic, 3 percussion
     std::int32_t playing = 0;        // 1 while the sequencer runs
+    bool firstStepPending = false;   // play was pressed and no step has run since
     BlockMode blockMode = kBlockSelect;
     std::uint8_t options = kLoopOption;
     ScreenMode screenMode = kRollScreen;
