@@ -4,7 +4,13 @@
 #include <cstdint>
 
 enum class EventKind : std::uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, Close };
-enum class KeyId : std::uint8_t { Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E };
+enum class KeyId : std::uint8_t {
+    Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E,
+    Backspace, Delete, R, C, X, V,
+    Note,  // a note key of the two rows, by position: InputEvent::noteRow says which
+};
+// Rows a note key plays: the lower row 0..11, the upper row 12..23.
+constexpr std::uint8_t kNoteKeyRows = 24;
 // Modifier keys held with a key press.
 constexpr std::uint8_t kModifierCtrl = 0x01;
 constexpr std::uint8_t kModifierShift = 0x02;
@@ -15,6 +21,8 @@ struct InputEvent {
     KeyId key = KeyId::Other;          // for key events
     ButtonId button = ButtonId::Left;  // for button events
     std::uint8_t modifiers = 0;        // for key events: kModifierCtrl, kModifierShift
+    std::uint8_t noteRow = 0;          // for KeyId::Note: 0..kNoteKeyRows-1
+    std::int64_t pressNs = 0;          // for key presses: steady clock when pressed; 0 unknown
 };
 
 class EventSource {

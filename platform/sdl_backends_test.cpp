@@ -344,6 +344,45 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
     EXPECT_EQ(event.kind, EventKind::Close);
 }
 
+SDL_Event PlacedKeyEvent(SDL_Scancode place, SDL_Keycode key, Uint16 mod = 0) {
+    SDL_Event e = KeyEvent(SDL_KEYDOWN, key, mod);
+    e.key.keysym.scancode = place;
+    return e;
+}
+
+TEST_F(SdlDisplayTest, NoteKeysGoByPlaceAndCtrlKeepsTheChords) {
+    SdlEventSource events(display);
+    struct Case {
+        SDL_Event sdl;
+        KeyId key;
+        int row;  // for KeyId::Note
+    };
+    const Case cases[] = {
+        {PlacedKeyEvent(SDL_SCANCODE_Z, SDLK_z), KeyId::Note, 0},
+        {PlacedKeyEvent(SDL_SCANCODE_M, SDLK_m), KeyId::Note, 11},
+        {PlacedKeyEvent(SDL_SCANCODE_Q, SDLK_a), KeyId::Note, 12},  // AZERTY's A plays the Q place
+        {PlacedKeyEvent(SDL_SCANCODE_Y, SDLK_z), KeyId::Note, 21},  // QWERTZ's Z plays the Y place
+        {PlacedKeyEvent(SDL_SCANCODE_2, SDLK_2, KMOD_LSHIFT), KeyId::Note, 13},
+        {PlacedKeyEvent(SDL_SCANCODE_U, SDLK_u), KeyId::Note, 23},
+        {PlacedKeyEvent(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL), KeyId::Z, 0},
+        {PlacedKeyEvent(SDL_SCANCODE_R, SDLK_r, KMOD_LCTRL), KeyId::R, 0},
+        {PlacedKeyEvent(SDL_SCANCODE_V, SDLK_v, KMOD_RCTRL), KeyId::V, 0},
+        {PlacedKeyEvent(SDL_SCANCODE_A, SDLK_a), KeyId::A, 0},
+        {PlacedKeyEvent(SDL_SCANCODE_P, SDLK_p), KeyId::P, 0},
+        {PlacedKeyEvent(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), KeyId::Backspace, 0},
+        {PlacedKeyEvent(SDL_SCANCODE_DELETE, SDLK_DELETE), KeyId::Delete, 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        InputEvent event{};
+        ASSERT_TRUE(events.Translate(cases[i].sdl, event)) << "case " << i;
+        EXPECT_EQ(event.key, cases[i].key) << "case " << i;
+        if (cases[i].key == KeyId::Note) {
+            EXPECT_EQ(event.noteRow, cases[i].row) << "case " << i;
+            EXPECT_GT(event.pressNs, 0) << "case " << i;
+        }
+    }
+}
+
 TEST_F(SdlDisplayTest, AltEnterTogglesFullScreenAndIsNotAKey) {
     SdlEventSource events(display);
     InputEvent event{};

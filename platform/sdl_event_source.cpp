@@ -1,6 +1,8 @@
 // SDL events to editor input events.
 #include "platform/sdl_event_source.h"
 
+#include <algorithm>
+
 #include "base/steady_ns.h"
 #include "platform/screen_geometry.h"
 #include "platform/sdl_display.h"
@@ -20,8 +22,27 @@ KeyId KeyFromSdl(SDL_Keycode key) {
         case SDLK_e: return KeyId::E;
         case SDLK_SPACE: return KeyId::Space;
         case SDLK_HOME: return KeyId::Home;
+        case SDLK_BACKSPACE: return KeyId::Backspace;
+        case SDLK_DELETE: return KeyId::Delete;
+        case SDLK_r: return KeyId::R;
+        case SDLK_c: return KeyId::C;
+        case SDLK_x: return KeyId::X;
+        case SDLK_v: return KeyId::V;
         default: return KeyId::Other;
     }
+}
+
+int NoteRowFromScancode(SDL_Scancode scancode) {
+    static constexpr SDL_Scancode kRows[kNoteKeyRows] = {
+        SDL_SCANCODE_Z, SDL_SCANCODE_S, SDL_SCANCODE_X, SDL_SCANCODE_D, SDL_SCANCODE_C, SDL_SCANCODE_V,
+        SDL_SCANCODE_G, SDL_SCANCODE_B, SDL_SCANCODE_H, SDL_SCANCODE_N, SDL_SCANCODE_J, SDL_SCANCODE_M,
+        SDL_SCANCODE_Q, SDL_SCANCODE_2, SDL_SCANCODE_W, SDL_SCANCODE_3, SDL_SCANCODE_E, SDL_SCANCODE_R,
+        SDL_SCANCODE_5, SDL_SCANCODE_T, SDL_SCANCODE_6, SDL_SCANCODE_Y, SDL_SCANCODE_7, SDL_SCANCODE_U,
+    };
+    for (int row = 0; row < kNoteKeyRows; ++row) {
+        if (kRows[row] == scancode) return row;
+    }
+    return -1;
 }
 
 SdlEventSource::SdlEventSource(SdlDisplay& display) : display_(display) {}
@@ -41,12 +62,21 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             }
             // The held state is what counts; the keyboard's own repeats add nothing.
             if (sdl.key.repeat != 0) return false;
-            const KeyId key = KeyFromSdl(sdl.key.keysym.sym);
+            const SDL_Keymod mod = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
+            const bool ctrl = (mod & KMOD_CTRL) != 0;
+            // Without Ctrl the rows are note keys by place; with it, letters keep their chords.
+            const int row = ctrl ? -1 : NoteRowFromScancode(sdl.key.keysym.scancode);
+            const KeyId key = row >= 0 ? KeyId::Note : KeyFromSdl(sdl.key.keysym.sym);
             if (key == KeyId::Other) return false;
             event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
-            const SDL_Keymod mod = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
-            if ((mod & KMOD_CTRL) != 0) event.modifiers |= kModifierCtrl;
+            if (ctrl) event.modifiers |= kModifierCtrl;
             if ((mod & KMOD_SHIFT) != 0) event.modifiers |= kModifierShift;
+            if (row >= 0) event.noteRow = static_cast<std::uint8_t>(row);
+            if (down) {
+                // SDL stamps the event in its millisecond ticks when it takes it from the window system.
+                const std::uint32_t waited = SDL_GetTicks() - sdl.key.timestamp;
+                event.pressNs = SteadyNowNs() - static_cast<std::int64_t>(std::min<std::uint32_t>(waited, 1000)) * 1000000;
+            }
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:

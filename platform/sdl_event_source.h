@@ -14,6 +14,10 @@ class SdlDisplay;
 
 // Pure mapping of SDL key codes to the keys the editor knows.
 KeyId KeyFromSdl(SDL_Keycode key);
+// The row a note key plays, by its place on the keyboard (so every layout plays the
+// same places): Z S X D C V G B H N J M are 0..11, Q 2 W 3 E R 5 T 6 Y 7 U are 12..23.
+// -1 for other keys.
+int NoteRowFromScancode(SDL_Scancode scancode);
 
 class SdlEventSource : public EventSource {
 public:

@@ -46,8 +46,19 @@ void EditorPlayback::FrameTick() {
     if (playing_.load() && waitMs_ == 0) StepLocked(hold);
 }
 
-void EditorPlayback::MarkVoiceStart() {
+EditorPlayback::StepClock EditorPlayback::CurrentStep() const {
+    SoundSlotBank::Locked hold(bank_);
+    StepClock clock;
+    clock.position = position_.load();
+    clock.startedNs = stepStartedNs_;
+    clock.lengthNs = static_cast<std::int64_t>(waitMs_) * 1000000;
+    return clock;
+}
+
+void EditorPlayback::MarkVoiceStart(PressSource source, std::int64_t pressNs) {
     markPending_ = true;
+    starts_.source = source;
+    starts_.pressNs = pressNs;
     starts_.markedNs = SteadyNowNs();
     starts_.firstStreamFrame = streamFrames_;
 }
@@ -61,10 +72,14 @@ EditorPlayback::VoiceStartTiming EditorPlayback::VoiceStarts() const {
 
 void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     SoundSlotBank::Locked locked(bank_);
+    const std::int64_t callbackNs = SteadyNowNs();
+    const std::size_t asked = frames;
     streamFrames_ += frames;
     while (frames > 0) {
         const bool stepping = playing_.load() && waitMs_ > 0;
         while (stepping && playing_.load() && frame_ >= nextStepAt_) {
+            const auto into = static_cast<std::int64_t>(asked - frames);
+            stepStartedNs_ = callbackNs + into * 1000000000 / kOutputRate;
             StepLocked(locked);
             ++tick_;
             nextStepAt_ = StepSample(tick_, waitMs_);

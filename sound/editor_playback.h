@@ -30,6 +30,15 @@ public:
     // A step has run (moved the position) since the last Play.
     bool Stepped() const { return stepped_.load(); }
 
+    // The step sounding now and when it began, for placing a recorded note by the time
+    // of its press. A song that steps once per frame (musicWait 0) has a length of 0.
+    struct StepClock {
+        std::int32_t position = 0;   // the step played last
+        std::int64_t startedNs = 0;  // steady clock when it began in the stream (as rendered)
+        std::int64_t lengthNs = 0;   // one musicWait
+    };
+    StepClock CurrentStep() const;
+
     // A musicWait of 0 has no place in a stream: such a song steps once per frame.
     void FrameTick();
 
@@ -39,8 +48,13 @@ public:
 
     // Click-to-sound timing. Call with the bank's lock held, right after starting a voice
     // for the user (a note toggled): the next RenderAudio mixes its first frame.
-    void MarkVoiceStart();
+    // `pressNs` is the steady clock of the key press or MIDI event that asked for it,
+    // when known (a mouse press's time is known to the event source instead).
+    enum class PressSource : std::uint8_t { Mouse, Key, Midi };
+    void MarkVoiceStart(PressSource source = PressSource::Mouse, std::int64_t pressNs = 0);
     struct VoiceStartTiming {
+        PressSource source = PressSource::Mouse;  // what asked for the last marked voice
+        std::int64_t pressNs = 0;           // its press or arrival; 0 for the mouse
         std::uint64_t sounded = 0;          // marked voices mixed so far
         std::int64_t markedNs = 0;          // steady clock of the last mark
         std::int64_t lastNs = 0;            // last mark to the end of the callback that mixed it
@@ -71,6 +85,7 @@ private:
     std::uint64_t frame_ = 0;       // frames produced since play
     std::uint64_t tick_ = 0;        // next step number
     std::uint64_t nextStepAt_ = 0;  // frame of that step
+    std::int64_t stepStartedNs_ = 0;  // steady clock of the last step's frame, as rendered
 
     // Under the bank's lock as well: frames rendered since the source began, and the
     // voice start waiting for its first callback.

@@ -5,6 +5,7 @@
 
 #include "editor/display/picture_sheets.h"
 #include "editor/display/sheet_cells.h"
+#include "editor/display/sign.h"
 #include "editor/display/splash.h"
 
 namespace {
@@ -178,6 +179,13 @@ void DrawLowerPanel(SurfaceBank& bank, const Song& song, const EditorState& stat
     }
 
     DrawNumber(bank, state.playCursor.position, kPositionNumberX, kPositionNumberY);
+    if (state.recording) {
+        int x = kRecordMarkX;
+        for (const char c : std::string_view("REC")) {
+            bank.BlitToBack(x, kRecordMarkY, LetterCell(c), kSurfaceSign);
+            x += kSignLetterWidth;
+        }
+    }
     DrawNumber(bank, static_cast<std::int32_t>(h.musicSize), kMusicSizeNumberX, kMusicSizeNumberY);
     DrawNumber(bank, static_cast<std::int32_t>(h.musicWait), kMusicWaitNumberX, kMusicWaitNumberY);
 }

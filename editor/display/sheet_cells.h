@@ -211,6 +211,7 @@ constexpr int kVolumeNumberX = 64, kVolumeNumberY = 423;      // volume, or drum
 constexpr int kLengthNumberX = 64, kLengthNumberY = 441;
 constexpr int kOctaveNumberX = 64, kOctaveNumberY = 459;
 constexpr int kPositionNumberX = 400, kPositionNumberY = 423;
+constexpr int kRecordMarkX = 412, kRecordMarkY = 409;  // "REC" beside "Song" while recording
 constexpr int kMusicSizeNumberX = 400, kMusicSizeNumberY = 441;
 constexpr int kMusicWaitNumberX = 400, kMusicWaitNumberY = 459;
 

@@ -11,6 +11,8 @@ bool Overlap(const Cell& a, const Cell& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+}  // namespace
+
 Cell LetterCell(char c) {
     const std::size_t at = kSignAlphabet.find(c);
     const int i = at == std::string_view::npos ? 0 : static_cast<int>(at);
@@ -18,8 +20,6 @@ Cell LetterCell(char c) {
     const int y = (i / 16) * kSignLetterHeight;
     return Cell{x, y, x + kSignLetterWidth, y + kSignLetterHeight};
 }
-
-}  // namespace
 
 void ShowSign(Sign& sign, std::string_view text, std::uint32_t nowMs) {
     sign.text.fill('\0');

@@ -8,6 +8,7 @@ const char* UndoKindWord(UndoKind kind) {
         case UndoKind::Pan: return "PAN";
         case UndoKind::Paste: return "PASTE";
         case UndoKind::Clear: return "CLEAR";
+        case UndoKind::Cut: return "CUT";
         case UndoKind::Loop: return "LOOP";
         case UndoKind::Wave: return "WAVE";
         case UndoKind::Envelope: return "ENVELOPE";

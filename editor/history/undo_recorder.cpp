@@ -42,6 +42,8 @@ UndoKind UndoRecorder::KindOf(const DifferenceBytes& difference) const {
     const DifferenceSummary s = SummarizeDifference(difference.data(), difference.size());
     if (Touches(s, offsetof(SongHeader, musicSize), sizeof(std::uint32_t))) return UndoKind::Size;
     if (s.headerFirst != 0xFFFFFFFFu) return HeaderKind(s.headerFirst);
+    if (gesture_ == Gesture::NoteKeys || gesture_ == Gesture::Recording || gesture_ == Gesture::Block)
+        return stepKind_;
     if (stepBlockMode_ == 1) return UndoKind::Paste;
     if (stepBlockMode_ == 2) return UndoKind::Clear;
     return s.keysChanged ? UndoKind::Note : UndoKind::Pan;
@@ -57,22 +59,61 @@ void UndoRecorder::EndStep(const Song& song) {
     gesture_ = Gesture::None;
 }
 
+bool UndoRecorder::GestureEnds(const UndoFrame& frame) const {
+    const bool blockKeys = frame.keyEdit == KeyEdit::Paste || frame.keyEdit == KeyEdit::Cut;
+    switch (gesture_) {
+        case Gesture::Mouse:
+            return frame.mousePressed || !frame.mouseHeld || frame.screenMode != stepScreen_ || blockKeys ||
+                   frame.recording;
+        case Gesture::Keys:
+            return frame.mousePressed || frame.settingsField != stepField_ ||
+                   frame.screenMode != stepScreen_ || frame.nowMs - lastChangeMs_ >= kKeyRunPauseMs;
+        case Gesture::NoteKeys:
+            return frame.mousePressed || frame.screenMode != stepScreen_ || frame.track != stepTrack_ ||
+                   blockKeys || frame.recording || frame.nowMs - lastChangeMs_ >= kKeyRunPauseMs;
+        case Gesture::Recording:
+            // Everything done while the pass lasts belongs to it, a paste or cut excepted.
+            return !frame.recording || frame.screenMode != stepScreen_ || blockKeys;
+        case Gesture::Block:
+            return true;  // one paste or cut a step
+        case Gesture::None:
+            return false;
+    }
+    return false;
+}
+
+void UndoRecorder::Begin(Gesture gesture, UndoKind kind) {
+    gesture_ = gesture;
+    stepScreen_ = frame_.screenMode;
+    stepField_ = frame_.settingsField;
+    stepBlockMode_ = frame_.blockMode;
+    stepTrack_ = frame_.track;
+    stepKind_ = kind;
+    lastChangeMs_ = frame_.nowMs;
+}
+
 void UndoRecorder::BeforeHandlers(const Song& song, const UndoFrame& frame) {
     frame_ = frame;
     if (!started_) Start(song);
-    bool ends = false;
-    switch (gesture_) {
-        case Gesture::Mouse:
-            ends = frame.mousePressed || !frame.mouseHeld || frame.screenMode != stepScreen_;
-            break;
-        case Gesture::Keys:
-            ends = frame.mousePressed || frame.settingsField != stepField_ ||
-                   frame.screenMode != stepScreen_ || frame.nowMs - lastChangeMs_ >= kKeyRunPauseMs;
-            break;
-        case Gesture::None:
-            break;
+    if (GestureEnds(frame)) EndStep(song);
+    // The roll's keyboard steps open before their handlers run, so whatever the frame
+    // changes, on any track, joins them.
+    if (frame.screenMode != 0) return;
+    if (frame.keyEdit == KeyEdit::Paste || frame.keyEdit == KeyEdit::Cut) {
+        EndStep(song);
+        Begin(Gesture::Block, frame.keyEdit == KeyEdit::Paste ? UndoKind::Paste : UndoKind::Cut);
+    } else if (frame.recording) {
+        if (gesture_ != Gesture::Recording) {
+            EndStep(song);
+            Begin(Gesture::Recording, UndoKind::Note);
+        }
+    } else if (frame.keyEdit == KeyEdit::Notes) {
+        if (gesture_ != Gesture::NoteKeys) {
+            EndStep(song);
+            Begin(Gesture::NoteKeys, UndoKind::Note);
+        }
+        lastChangeMs_ = frame.nowMs;
     }
-    if (ends) EndStep(song);
 }
 
 void UndoRecorder::AfterHandlers(const Song& song) {
@@ -82,16 +123,18 @@ void UndoRecorder::AfterHandlers(const Song& song) {
     const int track = frame_.screenMode == 0 ? frame_.track : -1;
     const bool headerChanged = std::memcmp(&song.header, &lastHeader_, sizeof lastHeader_) != 0;
     lastHeader_ = song.header;
+    if (gesture_ == Gesture::NoteKeys || gesture_ == Gesture::Recording || gesture_ == Gesture::Block) {
+        // Counted as changes (for the recovery copy) in the frames that may have made some.
+        if (frame_.keyEdit != KeyEdit::None || frame_.mousePressed || headerChanged) ++changes_;
+        return;
+    }
     const bool changed = gesture_ == Gesture::None ? DiffersInHeaderOrTrack(song, baseline_, track) : headerChanged;
     if (!changed) return;
     ++changes_;
     lastChangeMs_ = frame_.nowMs;
     if (gesture_ != Gesture::None) return;
     const bool keys = frame_.screenMode == 1 && frame_.settingKeys && !frame_.mousePressed;
-    gesture_ = keys ? Gesture::Keys : Gesture::Mouse;
-    stepScreen_ = frame_.screenMode;
-    stepField_ = frame_.settingsField;
-    stepBlockMode_ = frame_.blockMode;
+    Begin(keys ? Gesture::Keys : Gesture::Mouse, UndoKind::Note);
 }
 
 bool UndoRecorder::Step(Song& song, DifferenceDirection direction, Result& result) {

@@ -1,6 +1,9 @@
 // Turns what the frame handlers do to the song into undo steps: a step is one gesture
 // (press to release), or one run of key presses on a settings field, which ends when
 // another field is picked, the screen changes, or a second passes without a change.
+// On the roll, a run of note keys (and Backspace, Delete) is one step in the same way,
+// a recording pass from its start to its stop is one step, and so is each paste or cut
+// made with the keyboard.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +11,9 @@
 #include "editor/history/song_difference.h"
 #include "editor/history/undo_history.h"
 #include "song/song.h"
+
+// What the roll's keys do to the song in a frame.
+enum class KeyEdit : std::uint8_t { None, Notes, Paste, Cut };
 
 // What the recorder needs to know of a frame, read before its handlers run.
 struct UndoFrame {
@@ -18,6 +24,8 @@ struct UndoFrame {
     bool mousePressed = false;       // a button went down since the last frame
     bool mouseHeld = false;          // a button is down
     bool settingKeys = false;        // Up or Down acts this frame
+    KeyEdit keyEdit = KeyEdit::None;  // note keys, Backspace, Delete, Ctrl+V or Ctrl+X act
+    bool recording = false;          // recording, and the song plays
     std::uint32_t nowMs = 0;
 };
 
@@ -50,7 +58,9 @@ public:
     const UndoHistory& History() const { return history_; }
 
 private:
-    enum class Gesture : std::uint8_t { None, Mouse, Keys };
+    enum class Gesture : std::uint8_t { None, Mouse, Keys, NoteKeys, Recording, Block };
+    bool GestureEnds(const UndoFrame& frame) const;
+    void Begin(Gesture gesture, UndoKind kind);
     UndoKind KindOf(const DifferenceBytes& difference) const;
     bool Step(Song& song, DifferenceDirection direction, Result& result);
 
@@ -63,6 +73,8 @@ private:
     std::int32_t stepScreen_ = 0;
     std::int32_t stepField_ = 0;
     std::int32_t stepBlockMode_ = 0;
+    std::int32_t stepTrack_ = 0;
+    UndoKind stepKind_ = UndoKind::Note;  // the kind of a keyboard step on the roll
     std::uint32_t lastChangeMs_ = 0;
     std::uint64_t changes_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/button_panel.h"
 #include "editor/interaction/edit_commands.h"
+#include "editor/interaction/note_entry.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/playback_sync.h"
@@ -104,6 +105,7 @@ bool RollFrame(EditorContext& context, EditorState& state, bool followMusic) {
         ToggleOptions(input, state.options);
     }
     if (song.Editable()) EditSong(context, state);
+    RunNoteEntry(context, state);
     if (state.playing == 0) ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
     if (LeftPressed(input) && !RightHeld(input)) {
         if (HandleButtonPanel(input, state, song.Editable(), context.clock,
@@ -149,6 +151,21 @@ UndoFrame UndoFrameOf(const EditorState& state, const InputState& input, std::ui
     frame.mouseHeld = input.mouseHeld != 0;
     frame.settingKeys = ((input.keysRepeat | input.keysNew) & (kKeyUp | kKeyDown)) != 0;
     frame.nowMs = now;
+    frame.recording = state.recording && state.playing != 0;
+    // Keys that may change the song this frame (notes only sound while playing unrecorded).
+    const bool notesWrite = input.notes.count > 0 && (state.playing == 0 || state.recording);
+    if (notesWrite) frame.keyEdit = KeyEdit::Notes;
+    for (std::size_t i = 0; i < input.commands.count; ++i) {
+        switch (input.commands.list[i]) {
+            case KeyCommand::PasteSteps: frame.keyEdit = KeyEdit::Paste; break;
+            case KeyCommand::CutSteps: frame.keyEdit = KeyEdit::Cut; break;
+            case KeyCommand::ClearBack:
+            case KeyCommand::ClearHere:
+                if (frame.keyEdit == KeyEdit::None && state.playing == 0) frame.keyEdit = KeyEdit::Notes;
+                break;
+            default: break;
+        }
+    }
     return frame;
 }
 

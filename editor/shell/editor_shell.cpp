@@ -66,6 +66,15 @@ bool EditorShell::PumpMessages(InputState& input) {
             return false;
         }
     }
+    MidiNoteOn midi;
+    while (midi_ != nullptr && midi_->PollNoteOn(midi)) {
+        NotePress note;
+        note.midi = true;
+        note.key = midi.note;
+        note.velocity = midi.velocity;
+        note.pressNs = midi.arrivalNs;
+        RecordNotePress(input, note);
+    }
     return true;
 }
 

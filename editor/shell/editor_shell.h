@@ -13,6 +13,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/input_events.h"
 #include "platform/message_box.h"
+#include "platform/midi_input.h"
 #include "song/song.h"
 #include "sound/sound_slot_bank.h"
 
@@ -64,6 +65,9 @@ public:
     // Asked at every PumpMessages; true closes the editor as the window's close does.
     void SetTerminationCheck(std::function<bool()> check) { terminationCheck_ = std::move(check); }
 
+    // MIDI keyboards' note-ons join the input at every PumpMessages; none: no MIDI.
+    void SetMidiInput(MidiInput* midi) { midi_ = midi; }
+
     // Called first in CloseEditor: playback must end before the song is saved and freed.
     void SetStopPlayback(std::function<void()> stopPlayback) { stopPlayback_ = std::move(stopPlayback); }
     // Called at the end of CloseEditor, where the window goes away.
@@ -86,6 +90,7 @@ private:
     std::function<void()> destroyWindow_;
     std::function<void()> stopPlayback_;
     SaveObserver* saveObserver_ = nullptr;
+    MidiInput* midi_ = nullptr;
     std::function<bool()> terminationCheck_;
     std::string songPath_;
     bool newSongPending_ = false;

@@ -37,6 +37,24 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
         case KeyId::Home:
             command = KeyCommand::Rewind;
             return !ctrl;
+        case KeyId::Backspace:
+            command = KeyCommand::ClearBack;
+            return !ctrl;
+        case KeyId::Delete:
+            command = KeyCommand::ClearHere;
+            return !ctrl;
+        case KeyId::R:
+            command = KeyCommand::ToggleRecord;
+            return ctrl;
+        case KeyId::C:
+            command = KeyCommand::CopySteps;
+            return ctrl && !shift;
+        case KeyId::X:
+            command = KeyCommand::CutSteps;
+            return ctrl && !shift;
+        case KeyId::V:
+            command = KeyCommand::PasteSteps;
+            return ctrl && !shift;
         default:
             return false;
     }
@@ -44,12 +62,26 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
 
 }  // namespace
 
+void RecordNotePress(InputState& input, const NotePress& note) {
+    if (input.notesSince.count < kMaxNotePresses) input.notesSince.list[input.notesSince.count++] = note;
+}
+
 EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
     switch (event.kind) {
         case EventKind::Close:
             return EventEffect::Close;
         case EventKind::KeyDown: {
             if (event.key == KeyId::Escape) return EventEffect::Close;
+            if (event.key == KeyId::Note) {
+                if ((event.modifiers & kModifierCtrl) == 0 && event.noteRow < kNoteKeyRows) {
+                    NotePress note;
+                    note.key = event.noteRow;
+                    note.chord = (event.modifiers & kModifierShift) != 0;
+                    note.pressNs = event.pressNs;
+                    RecordNotePress(input, note);
+                }
+                return EventEffect::None;
+            }
             KeyCommand command{};
             if (CommandOf(event, command) && input.commandsSince.count < kMaxKeyCommands) {
                 input.commandsSince.list[input.commandsSince.count++] = command;
@@ -98,4 +130,6 @@ void UpdateInput(InputState& input) {
 
     input.commands = input.commandsSince;
     input.commandsSince.count = 0;
+    input.notes = input.notesSince;
+    input.notesSince.count = 0;
 }

@@ -15,6 +15,9 @@ enum class EventEffect { None, Close };
 // window's close as a request to close.
 EventEffect RecordInputEvent(InputState& input, const InputEvent& event);
 
+// A note key or a MIDI note-on, for the next UpdateInput (dropped past kMaxNotePresses).
+void RecordNotePress(InputState& input, const NotePress& note);
+
 // Once per frame: keysNew, mouseNew, keysRepeat and the shared arrow repeat delay.
 // A press that was released again before this call still counts as new, so a quick
 // click or tap between two frames is not lost; the held words show it up.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "editor/display/sign.h"
 #include "song/song.h"
@@ -56,4 +57,6 @@ struct EditorState {
     bool meterTimed = false;           // the previous frame read its start for the meter
     std::uint32_t meterLastStart = 0;  // ms clock at that start
     Sign sign;                         // what was just undone, redone or saved
+    bool recording = false;            // Ctrl+R: while playing, note keys write where they fall
+    std::string stepsCopy;             // the last Ctrl+C or Ctrl+X as clipboard text
 };

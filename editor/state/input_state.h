@@ -20,12 +20,34 @@ enum class KeyCommand : std::uint8_t {
     ExportLoop,  // Ctrl+E
     PlayStop,  // Space
     Rewind,    // Home
+    ClearBack,     // Backspace
+    ClearHere,     // Delete
+    ToggleRecord,  // Ctrl+R
+    CopySteps,     // Ctrl+C
+    CutSteps,      // Ctrl+X
+    PasteSteps,    // Ctrl+V
 };
 // More chords than this between two frames are dropped.
 constexpr std::size_t kMaxKeyCommands = 8;
 
 struct KeyCommands {
     std::array<KeyCommand, kMaxKeyCommands> list{};
+    std::uint8_t count = 0;
+};
+
+// A note played on the computer keyboard's two rows or on a MIDI keyboard.
+struct NotePress {
+    bool midi = false;           // key is a MIDI note number; else a row 0..23
+    std::uint8_t key = 0;
+    std::uint8_t velocity = 0;   // MIDI only
+    bool chord = false;          // Shift held: added without moving on
+    std::int64_t pressNs = 0;    // steady clock of the press or the event's arrival; 0 unknown
+};
+// More notes than this between two frames are dropped.
+constexpr std::size_t kMaxNotePresses = 32;
+
+struct NotePresses {
+    std::array<NotePress, kMaxNotePresses> list{};
     std::uint8_t count = 0;
 };
 
@@ -46,6 +68,8 @@ struct InputState {
     std::uint32_t mousePressedSince = 0;
     KeyCommands commandsSince;  // chords pressed since the last UpdateInput
     KeyCommands commands;       // this frame's chords
+    NotePresses notesSince;     // notes played since the last UpdateInput
+    NotePresses notes;          // this frame's notes
     std::int32_t cursorX = 0;
     std::int32_t cursorY = 0;
     std::int32_t lastPointerX = 0;
