@@ -20,7 +20,9 @@
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
+#include "platform/rtmidi_input.h"
 #include "platform/sdl_audio_out.h"
+#include "platform/sdl_clipboard.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_event_source.h"
@@ -57,6 +59,9 @@ void SetWindowIcon(SDL_Window* window) {
 // that mixed the note's first frame.
 void PrintAudioStats(const SdlAudioOut& audio, const EditorPlayback::VoiceStartTiming& starts,
                      std::int64_t pressTakenNs) {
+    using Source = EditorPlayback::PressSource;
+    // A key's or a MIDI event's own time is known; a click's is the frame that took it.
+    if (starts.source != Source::Mouse) pressTakenNs = starts.pressNs;
     const auto ms = [](std::int64_t ns) { return static_cast<double>(ns) / 1e6; };
     std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us), %s priority\n",
                  audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
@@ -64,11 +69,15 @@ void PrintAudioStats(const SdlAudioOut& audio, const EditorPlayback::VoiceStartT
                  audio.RealTime() ? "real-time" : "normal");
     if (starts.sounded == 0 || pressTakenNs == 0) return;
     const std::int64_t frameToStart = starts.markedNs - pressTakenNs;
+    const char* what = starts.source == Source::Midi  ? "MIDI to sound"
+                       : starts.source == Source::Key ? "key to sound"
+                                                      : "click to sound";
+    const char* from = starts.source == Source::Mouse ? "frame" : "press";
     std::fprintf(stderr,
-                 "audio: click to sound %.2f ms (frame to voice start %.2f ms, voice start to its callback's "
+                 "audio: %s %.2f ms (%s to voice start %.2f ms, voice start to its callback's "
                  "end %.2f ms), first frame at stream frame %llu of %llu; "
                  "longest voice start to sound of %llu: %.2f ms\n",
-                 ms(frameToStart + starts.lastNs), ms(frameToStart), ms(starts.lastNs),
+                 what, ms(frameToStart + starts.lastNs), from, ms(frameToStart), ms(starts.lastNs),
                  static_cast<unsigned long long>(starts.firstStreamFrame),
                  static_cast<unsigned long long>(starts.streamFrames),
                  static_cast<unsigned long long>(starts.sounded), ms(starts.longestNs));
@@ -154,9 +163,14 @@ int main(int argc, char** argv) {
     SurfaceBank display(&screen, messages, editor_pictures::Find);
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
     UndoRecorder undo;
+    SdlClipboard clipboard;
+    // MIDI keyboards: none, or no MIDI system at all, is no error.
+    RtMidiInput midi(arguments.verbose);
+    shell.SetMidiInput(&midi);
     EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
     LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export finishes at exit
     context.exporter = &exporter;
+    context.clipboard = &clipboard;
     // Declared before the shell's users and after the song: its writer finishes last.
     RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);

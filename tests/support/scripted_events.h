@@ -39,6 +39,14 @@ public:
         Key(key, true, modifiers);
         Key(key, false, modifiers);
     }
+    // A note key of the two rows (row 0..23) pressed, with Shift for a chord, at `pressNs`.
+    void Note(std::uint8_t row, std::uint8_t modifiers = 0, std::int64_t pressNs = 0) {
+        InputEvent event{EventKind::KeyDown, KeyId::Note};
+        event.noteRow = row;
+        event.modifiers = modifiers;
+        event.pressNs = pressNs;
+        queue.push_back(event);
+    }
     void Button(ButtonId b, bool down) {
         queue.push_back(InputEvent{down ? EventKind::ButtonDown : EventKind::ButtonUp, KeyId::Other, b});
     }
