@@ -1,0 +1,97 @@
+#!/bin/bash
+# End-to-end test of note keys and copy between tracks and songs under Xvfb + openbox:
+#  1. a 16-note melody typed with xdotool at typing speed, Ctrl+S: the file holds it,
+#     byte for byte;
+#  2. a range of Track I selected on the ruler, Ctrl+C, Track III, Ctrl+V, Ctrl+S;
+#  3. Ctrl+C in that editor, Ctrl+V in a second editor on another song (through the
+#     desktop's clipboard), Ctrl+S there.
+#   editor_keys_e2e.sh EDITOR HELPER [WORKDIR]
+set -u
+editor=$1
+helper=$2
+work=${3:-$(mktemp -d /tmp/editor-keys-e2e.XXXXXX)}
+mkdir -p "$work"
+log() { echo "[editor_keys_e2e] $*"; }
+fail() { log "FAIL: $*"; exit 1; }
+
+here=$(dirname "$0")
+. "$here/desktop.sh"
+. "$here/editor_ui.sh"
+desktop_start
+export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state"
+
+# Writes the 32-bit word V at step S of track T of FILE (a new song has 256 steps).
+put_word() {  # file track step value
+  local v=$4
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))" |
+    dd of="$1" bs=1 seek=$(( 1048 + 4 * (256 * $2 + $3) )) conv=notrunc status=none
+}
+# Polls until FILE equals EXPECTED (a save may still be under way).
+wait_same() {  # file expected what
+  desktop_poll 15 cmp -s "$1" "$2" && return 0
+  cmp -l "$2" "$1" | head -10 | sed 's/^/[editor_keys_e2e]   offset, expected, saved (octal): /'
+  fail "$3: the saved song differs from the expected one"
+}
+close_declining() {
+  focus_window "$wid" >/dev/null 2>&1
+  xdotool key Escape
+  local dialog
+  dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
+  focus_window "$dialog" || fail "the save dialog did not get the focus"
+  xdotool key Escape
+  wait_editor_end 0
+}
+
+song=$work/melody.zqk
+other=$work/other.zqk
+"$helper" new "$song" || fail "cannot write the test song"
+"$helper" new "$other" || fail "cannot write the second song"
+cp "$song" "$work/expected.zqk"
+
+# 1. The melody: the lower row, then the upper row's first four keys; rows 0..15.
+keys=(z s x d c v g b h n j m q 2 w 3)
+for i in "${!keys[@]}"; do put_word "$work/expected.zqk" 0 "$i" $(( 1 << i )); done
+start_editor "$song" editor1.log
+skip_splash
+move_cursor 400 100  # out of the way, over the grid
+xdotool key --delay 40 "${keys[@]}"
+xdotool key ctrl+s
+wait_same "$song" "$work/expected.zqk" "typed melody"
+log "typed melody: passed"
+
+# 2. Steps 0..15 of Track I selected on the ruler, copied, pasted at step 0 of Track III.
+move_cursor "$(( $(cell_left 0) + 6 ))" 310
+xdotool mousedown 1
+move_cursor "$(( $(cell_left 16) + 6 ))" 310
+xdotool mouseup 1
+sleep 0.1
+xdotool key ctrl+c
+click_and_see 160 414 130 420 24 2  # Track III's tab: its underline moves there
+xdotool key Home ctrl+v ctrl+s
+for i in "${!keys[@]}"; do put_word "$work/expected.zqk" 2 "$i" $(( 1 << i )); done
+wait_same "$song" "$work/expected.zqk" "Track I to Track III"
+log "Track I to Track III: passed"
+
+# 3. Copied here (Track III is current, the range was dropped with the tab: select again),
+#    pasted into Track II of another song in a second editor while this one still runs.
+move_cursor "$(( $(cell_left 2) + 6 ))" 310
+xdotool mousedown 1
+move_cursor "$(( $(cell_left 6) + 6 ))" 310
+xdotool mouseup 1
+sleep 0.1
+xdotool key ctrl+c
+first_tpid=$tpid first_wid=$wid
+start_editor "$other" editor2.log
+skip_splash
+click_and_see 96 414 66 420 24 2  # Track II
+xdotool key Home ctrl+v ctrl+s
+"$helper" new "$work/expected-other.zqk"
+for i in 2 3 4 5; do put_word "$work/expected-other.zqk" 1 $(( i - 2 )) $(( 1 << i )); done
+wait_same "$other" "$work/expected-other.zqk" "between editors"
+log "between editors: passed"
+
+close_declining
+tpid=$first_tpid wid=$first_wid
+close_declining
+cmp -s "$song" "$work/expected.zqk" || fail "the first song changed after its save"
+log "passed"
