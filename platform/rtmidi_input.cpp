@@ -1,9 +1,11 @@
 #include "platform/rtmidi_input.h"
 
 #include <RtMidi.h>
+#include <jack/jack.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 
 #include "base/steady_ns.h"
@@ -31,13 +33,27 @@ bool IsHardwareSource(RtMidi::Api api, const std::string& name) {
 
 const char* ApiName(RtMidi::Api api) { return api == RtMidi::UNIX_JACK ? "JACK" : "ALSA"; }
 
+// Without a sequencer device the ALSA library and RtMidi would each print a complaint.
+bool Available(RtMidi::Api api) {
+    std::error_code ignored;
+    return api != RtMidi::LINUX_ALSA || std::filesystem::exists("/dev/snd/seq", ignored);
+}
+
+void Silent(const char*) {}
+
 }  // namespace
 
 RtMidiInput::RtMidiInput(bool verbose) {
+    if (!verbose) {
+        // JACK's library reports a server that is not running on standard error; for
+        // the editor that only means no JACK keyboards.
+        jack_set_error_function(Silent);
+        jack_set_info_function(Silent);
+    }
     std::vector<RtMidi::Api> compiled;
     RtMidi::getCompiledApi(compiled);
     for (const RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
-        if (std::find(compiled.begin(), compiled.end(), api) == compiled.end()) continue;
+        if (std::find(compiled.begin(), compiled.end(), api) == compiled.end() || !Available(api)) continue;
         try {
             bool failed = false;
             auto open = [&](auto&& connect) {
