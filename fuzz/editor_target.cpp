@@ -143,6 +143,21 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
                 editor.events.Chord(keys[arg % 5], modifiers);
                 break;
             }
+            case 11:
+                // A note key (any row, Shift for a chord) or a MIDI note-on.
+                if (arg < 12) {
+                    editor.events.Note(static_cast<std::uint8_t>(in.U8() % kNoteKeyRows),
+                                       (arg & 1) != 0 ? kModifierShift : 0);
+                } else {
+                    editor.events.Note(static_cast<std::uint8_t>(in.U8() % kNoteKeyRows), kModifierCtrl);
+                }
+                break;
+            case 12: {
+                // Backspace, Delete, and Ctrl+R, C, X, V.
+                const KeyId keys[] = {KeyId::Backspace, KeyId::Delete, KeyId::R, KeyId::C, KeyId::X, KeyId::V};
+                editor.events.Chord(keys[arg % 6], arg >= 2 ? kModifierCtrl : 0);
+                break;
+            }
             default:
                 open = run(1);
                 break;

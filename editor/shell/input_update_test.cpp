@@ -140,4 +140,51 @@ TEST(RecordInputEvent, EscapeAndTheWindowsCloseAskToClose) {
     EXPECT_EQ(in.keysHeld, 0u);
 }
 
+TEST(RecordInputEvent, NoteKeysBecomeThisFramesNotesAndCtrlLeavesThemChords) {
+    InputState input;
+    InputEvent note{EventKind::KeyDown, KeyId::Note};
+    note.noteRow = 13;
+    note.modifiers = kModifierShift;
+    note.pressNs = 1234;
+    RecordInputEvent(input, note);
+    InputEvent withCtrl = note;
+    withCtrl.modifiers = kModifierCtrl;
+    RecordInputEvent(input, withCtrl);
+    InputEvent outside = note;
+    outside.noteRow = kNoteKeyRows;
+    RecordInputEvent(input, outside);
+    struct Chord {
+        KeyId key;
+        std::uint8_t modifiers;
+        bool command;
+        KeyCommand expected;
+    };
+    const Chord chords[] = {
+        {KeyId::Backspace, 0, true, KeyCommand::ClearBack}, {KeyId::Delete, 0, true, KeyCommand::ClearHere},
+        {KeyId::R, kModifierCtrl, true, KeyCommand::ToggleRecord}, {KeyId::C, kModifierCtrl, true, KeyCommand::CopySteps},
+        {KeyId::X, kModifierCtrl, true, KeyCommand::CutSteps}, {KeyId::V, kModifierCtrl, true, KeyCommand::PasteSteps},
+        {KeyId::C, kModifierCtrl | kModifierShift, false, KeyCommand::CopySteps},  // the settings screen's own
+        {KeyId::V, 0, false, KeyCommand::PasteSteps}, {KeyId::Backspace, kModifierCtrl, false, KeyCommand::ClearBack},
+    };
+    for (const Chord& c : chords) {
+        InputEvent e{EventKind::KeyDown, c.key};
+        e.modifiers = c.modifiers;
+        RecordInputEvent(input, e);
+    }
+    UpdateInput(input);
+    ASSERT_EQ(input.notes.count, 1);
+    EXPECT_EQ(input.notes.list[0].key, 13);
+    EXPECT_FALSE(input.notes.list[0].midi);
+    EXPECT_TRUE(input.notes.list[0].chord);
+    EXPECT_EQ(input.notes.list[0].pressNs, 1234);
+    std::vector<KeyCommand> expected;
+    for (const Chord& c : chords) {
+        if (c.command) expected.push_back(c.expected);
+    }
+    ASSERT_EQ(input.commands.count, expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(input.commands.list[i], expected[i]) << i;
+    UpdateInput(input);
+    EXPECT_EQ(input.notes.count, 0);
+}
+
 }  // namespace
