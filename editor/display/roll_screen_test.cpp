@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "editor/display/drawing_test_support.h"
@@ -339,6 +340,29 @@ TEST_F(RollScreenTest, TogglesByOptionBits) {
         if (c.lowSpec) want.Copy(bank(), 456, 440, kCheckMarkCell, kSurfaceCursor);
         EXPECT_TRUE(BackPageIs(bank(), want)) << "options " << int{c.options};
     }
+}
+
+TEST_F(RollScreenTest, RecordingShowsRecOnThePanelAndNothingElseChanges) {
+    const Song song = MakeSong(64);
+    auto state = std::make_unique<EditorState>();
+    bank().ClearBackBuffer();
+    DrawLowerPanel(bank(), song, *state);
+    const std::vector<std::uint8_t> plain(bank().BackPage(), bank().BackPage() + 640 * 480);
+    state->recording = true;
+    bank().ClearBackBuffer();
+    DrawLowerPanel(bank(), song, *state);
+    const Cell mark{kRecordMarkX, kRecordMarkY, kRecordMarkX + 3 * kSignLetterWidth, kRecordMarkY + kSignLetterHeight};
+    int changed = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const std::size_t at = static_cast<std::size_t>(640 * y + x);
+            if (bank().BackPage()[at] == plain[at]) continue;
+            ++changed;
+            ASSERT_TRUE(x >= mark.left && x < mark.right && y >= mark.top && y < mark.bottom)
+                << "recording changed (" << x << ", " << y << ")";
+        }
+    }
+    EXPECT_GT(changed, 0);
 }
 
 TEST_F(RollScreenTest, BlockModeDotOverItsButton) {
