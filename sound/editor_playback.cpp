@@ -78,7 +78,8 @@ void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     while (frames > 0) {
         const bool stepping = playing_.load() && waitMs_ > 0;
         while (stepping && playing_.load() && frame_ >= nextStepAt_) {
-            const auto into = static_cast<std::int64_t>(asked - frames);
+            // Heard, not mixed: the device plays these frames after the buffer before them.
+            const auto into = static_cast<std::int64_t>(2 * asked - frames);
             stepStartedNs_ = callbackNs + into * 1000000000 / kOutputRate;
             StepLocked(locked);
             ++tick_;

@@ -34,7 +34,7 @@ public:
     // of its press. A song that steps once per frame (musicWait 0) has a length of 0.
     struct StepClock {
         std::int32_t position = 0;   // the step played last
-        std::int64_t startedNs = 0;  // steady clock when it began in the stream (as rendered)
+        std::int64_t startedNs = 0;  // steady clock when it is heard to begin (one buffer after its mixing)
         std::int64_t lengthNs = 0;   // one musicWait
     };
     StepClock CurrentStep() const;
@@ -85,7 +85,7 @@ private:
     std::uint64_t frame_ = 0;       // frames produced since play
     std::uint64_t tick_ = 0;        // next step number
     std::uint64_t nextStepAt_ = 0;  // frame of that step
-    std::int64_t stepStartedNs_ = 0;  // steady clock of the last step's frame, as rendered
+    std::int64_t stepStartedNs_ = 0;  // steady clock of the last step's frame, as heard
 
     // Under the bank's lock as well: frames rendered since the source began, and the
     // voice start waiting for its first callback.

@@ -52,6 +52,31 @@ TEST_F(EditorPlaybackTest, StepsLandOnTheirFrames) {
     EXPECT_EQ(playback.Position(), 19 % 16);
 }
 
+// The step sounding is timed as heard: its frame's place in the buffer, one buffer on
+// (the device plays the buffer before it first), for placing recorded notes.
+TEST_F(EditorPlaybackTest, TheCurrentStepIsTimedWhenItIsHeard) {
+    SongBuilder b;
+    b.Size(16).Loop(0, 16).Wait(100);
+    Start(b.Build(), -1, kLoopOption);
+    const std::size_t step1 = StepSample(1, 100);  // 2205
+    const std::size_t buffer = 512;
+    std::vector<std::int16_t> out(2 * buffer);
+    std::size_t rendered = 0;
+    while (rendered + buffer <= step1) {
+        playback.RenderAudio(out.data(), buffer);
+        rendered += buffer;
+    }
+    const auto before = std::chrono::steady_clock::now().time_since_epoch();
+    playback.RenderAudio(out.data(), buffer);
+    const auto after = std::chrono::steady_clock::now().time_since_epoch();
+    const EditorPlayback::StepClock clock = playback.CurrentStep();
+    EXPECT_EQ(clock.position, 0);
+    EXPECT_EQ(clock.lengthNs, 100'000'000);
+    const std::int64_t heard = static_cast<std::int64_t>(buffer + step1 - rendered) * 1'000'000'000 / 22050;
+    EXPECT_GE(clock.startedNs, std::chrono::nanoseconds(before).count() + heard);
+    EXPECT_LE(clock.startedNs, std::chrono::nanoseconds(after).count() + heard);
+}
+
 TEST_F(EditorPlaybackTest, LoopOffStopsPastTheEndAndStopKeepsTheLastStep) {
     Start(SongBuilder().Size(16).Loop(0, 3).Wait(20).Build(), 0, 0);
     std::vector<std::int16_t> out(2 * 22050);
