@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "editor/display/sheet_cells.h"
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/steps_text.h"
@@ -14,8 +15,6 @@
 #include "sound/sound_slot_bank.h"
 
 namespace {
-
-constexpr std::uint32_t kGridColumns = 48;
 
 // Steps that may be written: inside the song and inside the array held.
 std::uint32_t UsableLength(std::span<const StepWord> track, std::uint32_t musicSize) {
@@ -31,7 +30,7 @@ std::span<StepWord> TrackOf(EditorContext& context, std::int32_t track) {
 // The page turns so that the play position stays in view.
 void KeepPositionInView(EditorState& state) {
     const auto step = static_cast<std::uint32_t>(std::max(state.playCursor.position, 0));
-    if (step >= state.scroll && step - state.scroll < kGridColumns) return;
+    if (step >= state.scroll && step - state.scroll < static_cast<std::uint32_t>(kVisibleColumns)) return;
     state.scroll = std::min(step / kScrollStep * kScrollStep, kScrollLimit);
 }
 
