@@ -153,7 +153,10 @@ void PlayNote(EditorContext& context, EditorState& state, const NotePress& press
     slots.PlaySlot(VoiceSlot(state.track, row), kPlayOnce);
     context.playback.MarkVoiceStart(source, press.pressNs);
     if (!state.recording) return;
-    const std::int32_t step = NearestStep(clock, press.pressNs, header, (state.options & kLoopOption) != 0);
+    const bool loop = (state.options & kLoopOption) != 0;
+    // Before the run's first step the clock is the last run's: the first step is nearest.
+    const std::int32_t step = state.firstStepPending ? NextStepPosition(clock.position, header, loop).position
+                                                     : NearestStep(clock, press.pressNs, header, loop);
     if (step >= 0 && static_cast<std::uint32_t>(step) < usable) track[static_cast<std::uint32_t>(step)] |= bit;
 }
 
@@ -178,10 +181,10 @@ std::int32_t NearestStep(const EditorPlayback::StepClock& step, std::int64_t pre
     // Steps from the one sounding to the nearest, rounded half up.
     const std::int64_t half = step.lengthNs / 2;
     const std::int64_t moves = since >= 0 ? (since + half) / step.lengthNs : -((-since + half - 1) / step.lengthNs);
-    std::int32_t position = step.position;
-    if (moves < 0) return static_cast<std::int32_t>(std::max<std::int64_t>(position + moves, 0));
-    for (std::int64_t i = 0; i < moves && i < 64; ++i) position = NextStepPosition(position, header, loop).position;
-    return position;
+    // A press is taken within a frame or two of its time, so the nearest step is a
+    // neighbour at most; anything further comes from a clock that no longer holds.
+    if (moves < 0) return std::max(step.position - 1, 0);
+    return moves == 0 ? step.position : NextStepPosition(step.position, header, loop).position;
 }
 
 void RunNoteEntry(EditorContext& context, EditorState& state) {

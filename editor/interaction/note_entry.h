@@ -27,7 +27,8 @@ constexpr std::uint8_t kLoudDrumVelocity = 96;
 int RowOfMidiNote(const SongHeader& header, int track, std::uint8_t note, std::uint8_t velocity);
 
 // The step nearest in time to a press at `pressNs`: the step sounding, or the next one
-// when the press came in its second half (a press before the step began counts back).
+// when the press came in its second half; one before it when the press came more than
+// half a step before it began. Never further than a neighbour.
 std::int32_t NearestStep(const EditorPlayback::StepClock& step, std::int64_t pressNs,
                          const SongHeader& header, bool loop);
 

@@ -186,6 +186,7 @@ struct RecordCase {
 TEST(Recording, ANoteLandsOnTheStepNearestItsPress) {
     const RecordCase cases[] = {
         {0.0, 0}, {0.2, 0}, {0.45, 0}, {0.55, 1}, {0.8, 1}, {0.99, 1}, {-0.3, 0}, {-0.7, -1},
+        {3.2, 1}, {-4.0, -1},  // a clock that no longer holds reaches no further than a neighbour
     };
     for (const RecordCase& c : cases) {
         NoteEditor e;
@@ -203,6 +204,17 @@ TEST(Recording, ANoteLandsOnTheStepNearestItsPress) {
         EXPECT_EQ(std::count(e.Track(0).begin(), e.Track(0).end(), 0u), 255) << "fraction " << c.fraction;
         EXPECT_EQ(e.State().playing, 1);
     }
+}
+
+TEST(Recording, ANotePlayedBeforeTheFirstStepLandsOnIt) {
+    NoteEditor e;
+    e.State().playCursor.position = 16;
+    e.Chord(KeyId::R);
+    e.Tap(KeyId::Space);
+    ASSERT_TRUE(e.State().firstStepPending);
+    e.Note(3, 0, 1);  // whatever its time, the last run's clock says nothing
+    EXPECT_EQ(e.Track(0)[16], 1u << 3);
+    EXPECT_EQ(std::count(e.Track(0).begin(), e.Track(0).end(), 0u), 255);
 }
 
 TEST(Recording, APassIsOneUndoStepAndTheRecordMarkShows) {
