@@ -4,7 +4,7 @@
 #include <cstdint>
 
 enum class EventKind : std::uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, Close };
-enum class KeyId : std::uint8_t { Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E };
+enum class KeyId : std::uint8_t { Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E, C, V, Digit };
 // Modifier keys held with a key press.
 constexpr std::uint8_t kModifierCtrl = 0x01;
 constexpr std::uint8_t kModifierShift = 0x02;
@@ -15,6 +15,8 @@ struct InputEvent {
     KeyId key = KeyId::Other;          // for key events
     ButtonId button = ButtonId::Left;  // for button events
     std::uint8_t modifiers = 0;        // for key events: kModifierCtrl, kModifierShift
+    std::uint8_t digit = 0;            // for key events: 1..9 for the digit keys above the letters
+                                       // (by place, not the number pad), else 0
 };
 
 class EventSource {

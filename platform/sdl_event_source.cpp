@@ -20,8 +20,17 @@ KeyId KeyFromSdl(SDL_Keycode key) {
         case SDLK_e: return KeyId::E;
         case SDLK_SPACE: return KeyId::Space;
         case SDLK_HOME: return KeyId::Home;
+        case SDLK_c: return KeyId::C;
+        case SDLK_v: return KeyId::V;
         default: return KeyId::Other;
     }
+}
+
+// 1..9 for the digit row's keys by their place (so Shift and layouts do not matter), else 0.
+std::uint8_t DigitFromScancode(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<std::uint8_t>(scancode - SDL_SCANCODE_1 + 1);
+    return 0;
 }
 
 SdlEventSource::SdlEventSource(SdlDisplay& display) : display_(display) {}
@@ -41,9 +50,12 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             }
             // The held state is what counts; the keyboard's own repeats add nothing.
             if (sdl.key.repeat != 0) return false;
-            const KeyId key = KeyFromSdl(sdl.key.keysym.sym);
+            const std::uint8_t digit = DigitFromScancode(sdl.key.keysym.scancode);
+            KeyId key = KeyFromSdl(sdl.key.keysym.sym);
+            if (key == KeyId::Other && digit != 0) key = KeyId::Digit;
             if (key == KeyId::Other) return false;
             event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
+            event.digit = digit;
             const SDL_Keymod mod = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
             if ((mod & KMOD_CTRL) != 0) event.modifiers |= kModifierCtrl;
             if ((mod & KMOD_SHIFT) != 0) event.modifiers |= kModifierShift;

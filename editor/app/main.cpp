@@ -21,6 +21,7 @@
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
+#include "platform/sdl_clipboard.h"
 #include "platform/sdl_clock.h"
 #include "platform/sdl_display.h"
 #include "platform/sdl_event_source.h"
@@ -154,9 +155,11 @@ int main(int argc, char** argv) {
     SurfaceBank display(&screen, messages, editor_pictures::Find);
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
     UndoRecorder undo;
+    SdlClipboard clipboard;
     EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
     LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export finishes at exit
     context.exporter = &exporter;
+    context.clipboard = &clipboard;
     // Declared before the shell's users and after the song: its writer finishes last.
     RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);

@@ -34,6 +34,15 @@ public:
     void AfterHandlers(const Song& song);
     // Closes the open step, if any, into the history.
     void EndStep(const Song& song);
+    // A change a key command makes between frames (a preset, a pasted instrument): the
+    // open step is closed first, and the change becomes a step of its own.
+    template <typename Change>
+    void RecordCommand(Song& song, UndoKind kind, Change change) {
+        if (!started_) Start(song);
+        EndStep(song);
+        change(song);
+        PushChange(song, kind);
+    }
 
     struct Result {
         UndoKind kind = UndoKind::Change;
@@ -50,6 +59,7 @@ public:
     const UndoHistory& History() const { return history_; }
 
 private:
+    void PushChange(const Song& song, UndoKind kind);
     enum class Gesture : std::uint8_t { None, Mouse, Keys };
     UndoKind KindOf(const DifferenceBytes& difference) const;
     bool Step(Song& song, DifferenceDirection direction, Result& result);

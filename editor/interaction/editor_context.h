@@ -2,6 +2,7 @@
 #pragma once
 
 class Clock;
+class DesktopClipboard;
 class EditorPlayback;
 class EditorShell;
 class SoundSlotBank;
@@ -24,4 +25,5 @@ struct EditorContext {
     UndoRecorder* undo = nullptr;  // the song's undo history; none: no undo
     RecoveryKeeper* recovery = nullptr;  // writes recovery copies; none: no copies
     LoopExporter* exporter = nullptr;    // writes the loop WAV (Ctrl+E); none: no export
+    DesktopClipboard* clipboard = nullptr;  // Ctrl+C/X/V reach other windows; none: this one only
 };

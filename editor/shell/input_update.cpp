@@ -37,6 +37,15 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
         case KeyId::Home:
             command = KeyCommand::Rewind;
             return !ctrl;
+        case KeyId::Digit:
+            command = shift ? KeyCommand::EnvelopePreset : KeyCommand::WavePreset;
+            return !ctrl && event.digit >= 1 && event.digit <= 9;
+        case KeyId::C:
+            command = KeyCommand::CopyInstrument;
+            return ctrl && shift;
+        case KeyId::V:
+            command = KeyCommand::PasteInstrument;
+            return ctrl && shift;
         default:
             return false;
     }
@@ -52,6 +61,7 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
             if (event.key == KeyId::Escape) return EventEffect::Close;
             KeyCommand command{};
             if (CommandOf(event, command) && input.commandsSince.count < kMaxKeyCommands) {
+                input.commandsSince.preset[input.commandsSince.count] = event.digit;
                 input.commandsSince.list[input.commandsSince.count++] = command;
             }
             const std::uint32_t bit = KeyBit(event.key);
