@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream groff-base dpkg-dev file lintian
   libsndfile1-dev libsamplerate0-dev libogg-dev libflac-dev
   vorbis-tools flac ffmpeg python3-mido timidity freepats
+  libsmf-dev sox
 )
 
 missing=()
