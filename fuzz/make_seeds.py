@@ -158,3 +158,8 @@ put("instrument", "clipboard-line", b"zqk-instrument " + instrument.hex().encode
 put("instrument", "version-2", instrument[:4] + b"\x02\x00" + instrument[6:])
 put("instrument", "short", instrument[:100])
 put("instrument", "octave-9", instrument[:6] + b"\x09" + instrument[7:])
+
+# Editor: the settings screen's preset keys (op 11) and the instrument's copy and paste (op 12).
+keys = click(520, 468) + frames(1) + b"".join(bytes([0x0B | (a << 4), 0x06]) for a in range(16))
+keys += bytes([0x0C, 0x06, 0x1C, 0x06, 0xFC, 0x06, 0x1C, 0x06]) + bytes([0x0A | (5 << 4), 0x06]) * 3
+put_editor("instrument-keys", bytes([4]) + keys + click(616, 468) + frames(1))
