@@ -8,19 +8,33 @@ std::uint32_t BigEndian(std::span<const std::uint8_t> b, std::size_t at, int byt
     return v;
 }
 
-// Walks the events of one MTrk body.
+void PutVarLen(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    std::uint8_t groups[5];
+    int n = 0;
+    do {
+        groups[n++] = static_cast<std::uint8_t>(v & 0x7F);
+        v >>= 7;
+    } while (v > 0 && n < 5);
+    while (n-- > 0) out.push_back(static_cast<std::uint8_t>(groups[n] | (n > 0 ? 0x80 : 0)));
+}
+
+// Walks the events of one MTrk body and writes them again plainly: every channel
+// message with its status byte, meta events as they were, system-exclusive messages
+// left out (their time goes to the next event). The library reads only that form.
 class TrackWalk {
   public:
     TrackWalk(std::span<const std::uint8_t> body, std::string name) : body_(body), name_(std::move(name)) {}
 
-    std::string Check() {
+    std::string Check(std::vector<std::uint8_t>& plain) {
         std::uint8_t status = 0;  // running status; 0 = none yet
+        std::uint64_t pending = 0;  // time since the last event written
         bool ended = false;
         while (at_ < body_.size()) {
             if (ended) return name_ + " has events after its end-of-track event";
             std::uint64_t delta = 0;
             if (!VarLen(delta)) return name_ + " is cut short inside an event's time";
             time_ += delta;
+            pending += delta;
             if (time_ > kMaxMidiPulses) return name_ + " has events too far in time (more than " +
                                                std::to_string(kMaxMidiPulses) + " pulses from the start)";
             if (at_ >= body_.size()) return name_ + " ends after an event's time, without the event";
@@ -44,6 +58,13 @@ class TrackWalk {
                     if (BigEndian(body_, at_, 3) == 0) return name_ + " sets a tempo of 0 microseconds per quarter note";
                 }
                 if (type == 0x2F) ended = true;
+                PutVarLen(plain, pending);
+                pending = 0;
+                plain.push_back(0xFF);
+                plain.push_back(type);
+                PutVarLen(plain, length);
+                plain.insert(plain.end(), body_.begin() + static_cast<std::ptrdiff_t>(at_),
+                             body_.begin() + static_cast<std::ptrdiff_t>(at_ + length));
                 at_ += static_cast<std::size_t>(length);
             } else if (first == 0xF0 || first == 0xF7) {
                 status = 0;
@@ -62,6 +83,11 @@ class TrackWalk {
                     if (body_[at_ + i] >= 0x80)
                         return name_ + " has a channel message with a data byte above 127 at " + Where();
                 }
+                PutVarLen(plain, pending);
+                pending = 0;
+                plain.push_back(first);
+                plain.insert(plain.end(), body_.begin() + static_cast<std::ptrdiff_t>(at_),
+                             body_.begin() + static_cast<std::ptrdiff_t>(at_ + data));
                 at_ += data;
             }
         }
@@ -118,7 +144,13 @@ std::string CheckMidiFile(std::span<const std::uint8_t> bytes, MidiFileShape& sh
     shape.ppqn = static_cast<std::uint16_t>(division);
 
     std::size_t at = 8 + static_cast<std::size_t>(headerLength);
-    if (plain != nullptr) plain->assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    // A longer header chunk is allowed (its extra bytes are skipped); the library refuses
+    // it, so the plain copy has the six bytes alone.
+    if (plain != nullptr) {
+        plain->assign(bytes.begin(), bytes.begin() + 14);
+        (*plain)[4] = (*plain)[5] = (*plain)[6] = 0;
+        (*plain)[7] = 6;
+    }
     std::uint32_t found = 0;
     while (found < shape.tracks) {
         if (bytes.size() - at < 8)
@@ -132,11 +164,16 @@ std::string CheckMidiFile(std::span<const std::uint8_t> bytes, MidiFileShape& sh
                    " but only " + std::to_string(bytes.size() - at) + " bytes follow";
         if (id == 0x4D54726B) {  // "MTrk"
             ++found;
+            std::vector<std::uint8_t> body;
             const std::string error =
-                TrackWalk(bytes.subspan(at, length), "track " + std::to_string(found)).Check();
+                TrackWalk(bytes.subspan(at, length), "track " + std::to_string(found)).Check(body);
             if (!error.empty()) return error;
-            if (plain != nullptr) plain->insert(plain->end(), bytes.begin() + static_cast<std::ptrdiff_t>(at - 8),
-                                                bytes.begin() + static_cast<std::ptrdiff_t>(at + length));
+            if (plain != nullptr) {
+                plain->insert(plain->end(), {'M', 'T', 'r', 'k'});
+                for (int shift = 24; shift >= 0; shift -= 8)
+                    plain->push_back(static_cast<std::uint8_t>(body.size() >> shift));
+                plain->insert(plain->end(), body.begin(), body.end());
+            }
         }
         at += length;  // other chunk kinds are skipped, as the format asks
     }

@@ -12,7 +12,8 @@
 constexpr std::size_t kMaxMidiFileBytes = std::size_t{16} << 20;
 constexpr std::uint32_t kMaxMidiTracks = 256;
 // Pulses from the start beyond which an event is refused (the library's int time).
-constexpr std::uint64_t kMaxMidiPulses = 0x3FFFFFFF;
+// It also keeps every time that the plain copy writes within four bytes.
+constexpr std::uint64_t kMaxMidiPulses = 0x0FFFFFFF;
 
 struct MidiFileShape {
     std::uint16_t format = 0;
@@ -22,6 +23,7 @@ struct MidiFileShape {
 
 // Empty when the file is a format 0 or 1 file whose chunks, events and tempos are
 // whole and sane; otherwise the first fault, said for a user. `plain`, when given,
-// receives the file without the chunks of other kinds, which the library cannot skip.
+// receives the file in the plain form the library reads safely: no chunks of other
+// kinds, no extra header bytes, no running status, no system-exclusive messages.
 std::string CheckMidiFile(std::span<const std::uint8_t> bytes, MidiFileShape& shape,
                           std::vector<std::uint8_t>* plain = nullptr);

@@ -310,13 +310,36 @@ TEST(MidiImport, BrokenFilesAreRefusedWithAReason) {
     }
 }
 
-TEST(MidiImport, OtherChunksAreSkipped) {
-    Bytes b = MidiFile({TrackBuilder().Note(0, 0, 60)});
-    b.insert(b.begin() + 14, {'X', 'F', 'I', 'H', 0, 0, 0, 2, 1, 2});
+// System-exclusive messages (F0 and the F7 escape) are skipped with their time kept, and
+// running status after a channel message is read.
+TEST(MidiImport, SysExIsSkippedAndRunningStatusRead) {
+    TrackBuilder t;
+    t.Event(0, {0xF0, 0x03, 0x7E, 0x7F, 0xF7})
+        .Note(0, 0, 60)
+        .Event(24, {64, 100})  // running status: note-on 64 on channel 1
+        .Event(36, {0xF7, 0x02, 0x01, 0x02})
+        .Note(48, 0, 67);
     MidiImportReport report;
-    const Song song = Import(b, report);
-    EXPECT_EQ(report.tracks[0].notes, 1u);
-    EXPECT_NE(song.tracks[0][0], 0u);
+    const Song song = Import(MidiFile({t}, 96, 0), report);
+    const int base = MelodicNote(song.header.instruments[0].octave, 0);
+    EXPECT_TRUE(Has(song, 0, 0, 60 - base));
+    EXPECT_TRUE(Has(song, 0, 1, 64 - base));
+    EXPECT_TRUE(Has(song, 0, 2, 67 - base));
+    EXPECT_EQ(report.tracks[0].notes, 3u);
+}
+
+TEST(MidiImport, OtherChunksAndALongerHeaderAreSkipped) {
+    Bytes alien = MidiFile({TrackBuilder().Note(0, 0, 60)});
+    alien.insert(alien.begin() + 14, {'X', 'F', 'I', 'H', 0, 0, 0, 2, 1, 2});
+    Bytes longHeader = MidiFile({TrackBuilder().Note(0, 0, 60)});
+    longHeader[7] = 9;
+    longHeader.insert(longHeader.begin() + 14, {7, 7, 7});
+    for (const Bytes& b : {alien, longHeader}) {
+        MidiImportReport report;
+        const Song song = Import(b, report);
+        EXPECT_EQ(report.tracks[0].notes, 1u);
+        EXPECT_NE(song.tracks[0][0], 0u);
+    }
 }
 
 TEST(MidiImport, SongPathBesideNeverOverwrites) {
