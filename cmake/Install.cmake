@@ -63,6 +63,9 @@ if(TARGET editor OR TARGET player)
 endif()
 install(FILES ${zqk_share}/mime/zqk-song.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
           COMPONENT ${zqk_component})
+# The instrument library, for `zqk instrument import` and the editor's Ctrl+Shift+V.
+install(DIRECTORY ${zqk_share}/zqk/instruments DESTINATION ${CMAKE_INSTALL_DATADIR}/zqk
+        COMPONENT ${zqk_component} FILES_MATCHING PATTERN "*.zqki")
 
 # Refresh the desktop's caches when installing into the configured prefix itself (not into
 # a staging DESTDIR, nor CPack's staging prefix; the Debian package leaves it to triggers).

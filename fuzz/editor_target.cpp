@@ -13,6 +13,7 @@
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/work_folder.h"
 #include "sound/sound_slot_bank.h"
+#include "tests/support/fake_clipboard.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
     // Without pictures every copy is refused at once, which makes frames far cheaper;
     // the handlers and the cells drawing asks for are the same.
     HeadlessEditor editor(/*withSound=*/true, /*withPictures=*/(choice & 4) != 0);
+    FakeClipboard clipboard;  // Ctrl+Shift+C fills it, Ctrl+Shift+V reads it back
+    editor.context.clipboard = &clipboard;
     if (choice & 1) PatchSong(in, editor.song);
     // A patched header may hold anything; a new song's stays within the settings' ranges.
     const InvariantScope scope{0, (choice & 1) == 0};
@@ -158,6 +161,21 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
                 editor.events.Chord(keys[arg % 6], arg >= 2 ? kModifierCtrl : 0);
                 break;
             }
+            case 13: {
+                // The settings screen's preset keys: 1..9, Shift+1..7.
+                InputEvent key{EventKind::KeyDown, KeyId::Digit};
+                key.digit = static_cast<std::uint8_t>(arg % 9 + 1);
+                key.modifiers = arg >= 9 ? kModifierShift : 0;
+                editor.events.queue.push_back(key);
+                key.kind = EventKind::KeyUp;
+                editor.events.queue.push_back(key);
+                break;
+            }
+            case 14:
+                // Ctrl+Shift+C or V; now and then the clipboard holds other text.
+                if (arg == 15) clipboard.text = "not an instrument";
+                editor.events.Chord((arg & 1) != 0 ? KeyId::V : KeyId::C, kModifierCtrl | kModifierShift);
+                break;
             default:
                 open = run(1);
                 break;

@@ -26,6 +26,8 @@ constexpr Target kTargets[] = {
     {"drum", FuzzDrumImage},
     {"editor", FuzzEditorInput},
     {"library", FuzzLibrary},
+    {"midi", FuzzMidiFile},
+    {"instrument", FuzzInstrumentFile},
 };
 
 std::vector<fs::path> Inputs(const std::string& folder) {

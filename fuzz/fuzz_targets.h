@@ -16,3 +16,7 @@ void FuzzDrumImage(std::span<const std::uint8_t> image);
 void FuzzLibrary(std::span<const std::uint8_t> song);
 // A song patch and a sequence of input events driving the headless editor.
 void FuzzEditorInput(std::span<const std::uint8_t> input);
+// A MIDI file: the importer's check, the MIDI-file library and the song made of it.
+void FuzzMidiFile(std::span<const std::uint8_t> file);
+// An instrument file, and the same bytes as a pasted clipboard line.
+void FuzzInstrumentFile(std::span<const std::uint8_t> file);

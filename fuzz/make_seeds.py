@@ -105,3 +105,61 @@ for name in sorted(os.listdir(os.path.join(root, "corpus", "song"))):
     put("library", name, data)
     if len(data) >= 1048:
         put("library", name + "-once-48000", data + bytes([0x43]))
+
+
+# MIDI files: whole small ones (format 0 and 1, markers, drums, chords, running status,
+# an alien chunk) and each broken kind the importer refuses.
+def varlen(v):
+    out = [v & 0x7F]
+    v >>= 7
+    while v:
+        out.insert(0, (v & 0x7F) | 0x80)
+        v >>= 7
+    return bytes(out)
+
+
+def mtrk(events, end=True):
+    body = b"".join(varlen(d) + e for d, e in events) + (b"\x00\xff\x2f\x00" if end else b"")
+    return b"MTrk" + struct.pack(">I", len(body)) + body
+
+
+def midi(tracks, fmt=1, ppqn=96, count=None):
+    n = len(tracks) if count is None else count
+    return b"MThd" + struct.pack(">IHHH", 6, fmt, n, ppqn) + b"".join(tracks)
+
+
+tempo = (0, b"\xff\x51\x03\x09\x27\xc0")
+lead = [(0, b"\x90\x3c\x64"), (0, b"\x40\x64"), (0, b"\x43\x64"), (24, b"\x80\x3c\x00"), (24, b"\x90\x48\x50")]
+drums = [(0, b"\x99\x24\x70"), (24, b"\x99\x26\x50"), (24, b"\x99\x2a\x60"), (24, b"\x99\x51\x7f")]
+markers = [(0, b"\xff\x06\x09loopStart"), (384, b"\xff\x06\x07loopEnd")]
+conductor = mtrk([tempo] + markers)
+put("midi", "format0", midi([mtrk([tempo] + lead)], fmt=0))
+put("midi", "format1-drums-markers", midi([conductor, mtrk(lead), mtrk(drums)]))
+many = [(6, bytes([0x90 | c, 30 + 5 * c, 20 + 7 * c])) for c in range(16)]
+put("midi", "sixteen-channels", midi([mtrk([tempo] + many)], ppqn=480))
+put("midi", "alien-chunk", midi([]).replace(struct.pack(">H", 0) + struct.pack(">H", 96), struct.pack(">HH", 1, 96))
+    + b"XFIH\x00\x00\x00\x02ab" + mtrk(lead))
+good = midi([mtrk([tempo] + lead)], fmt=0)
+put("midi", "truncated", good[:len(good) - 6])
+put("midi", "chunk-size-wrong", good[:18] + struct.pack(">I", 5) + good[22:])
+put("midi", "length-1gb", good[:18] + struct.pack(">I", 1 << 30) + good[22:])
+put("midi", "running-status-first", midi([mtrk([(0, b"\x3c\x64")])], fmt=0))
+put("midi", "tempo-zero", midi([mtrk([(0, b"\xff\x51\x03\x00\x00\x00")] + lead)], fmt=0))
+put("midi", "ten-thousand-tracks", midi([mtrk(lead)], count=10000))
+put("midi", "smpte", good[:12] + b"\xe7\x28" + good[14:])
+put("midi", "no-end", midi([mtrk(lead, end=False)], fmt=0))
+
+# Instrument files: a whole one, its clipboard line, and the refused kinds.
+wave = bytes((int(49.99 * math.sin(2 * math.pi * i / 256)) & 0xFF) for i in range(256))
+env = bytes([24, 48, 72, 96] + [117] * 56 + [96, 72, 48, 24])
+instrument = b"ZQKI" + struct.pack("<HBBii", 1, 3, 0, 11000, 250) + wave + env
+put("instrument", "default", instrument)
+put("instrument", "clipboard-line", b"zqk-instrument " + instrument.hex().encode())
+put("instrument", "version-2", instrument[:4] + b"\x02\x00" + instrument[6:])
+put("instrument", "short", instrument[:100])
+put("instrument", "octave-9", instrument[:6] + b"\x09" + instrument[7:])
+
+# Editor: the settings screen's preset keys (op 11) and the instrument's copy and paste (op 12).
+keys = click(520, 468) + frames(1) + b"".join(bytes([0x0B | (a << 4), 0x06]) for a in range(16))
+keys += bytes([0x0C, 0x06, 0x1C, 0x06, 0xFC, 0x06, 0x1C, 0x06]) + bytes([0x0A | (5 << 4), 0x06]) * 3
+put_editor("instrument-keys", bytes([4]) + keys + click(616, 468) + frames(1))

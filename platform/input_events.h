@@ -7,7 +7,8 @@ enum class EventKind : std::uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, Clos
 enum class KeyId : std::uint8_t {
     Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E,
     Backspace, Delete, R, C, X, V,
-    Note,  // a note key of the two rows, by position: InputEvent::noteRow says which
+    Note,   // a note key of the two rows, by position: InputEvent::noteRow says which
+    Digit,  // a digit key that is no note key (1, 4, 8, 9): InputEvent::digit says which
 };
 // Rows a note key plays: the lower row 0..11, the upper row 12..23.
 constexpr std::uint8_t kNoteKeyRows = 24;
@@ -23,6 +24,8 @@ struct InputEvent {
     std::uint8_t modifiers = 0;        // for key events: kModifierCtrl, kModifierShift
     std::uint8_t noteRow = 0;          // for KeyId::Note: 0..kNoteKeyRows-1
     std::int64_t pressNs = 0;          // for key presses: steady clock when pressed; 0 unknown
+    std::uint8_t digit = 0;            // for key events: 1..9 for the digit keys above the letters
+                                       // (by place, not the number pad), else 0
 };
 
 class EventSource {

@@ -383,6 +383,40 @@ TEST_F(SdlDisplayTest, NoteKeysGoByPlaceAndCtrlKeepsTheChords) {
     }
 }
 
+// The digit row by place (Shift+1 is still 1 wherever the layout puts '!'); the number
+// pad's digits are its arrows and no digit.
+TEST_F(SdlDisplayTest, DigitKeysAreKnownByTheirPlace) {
+    SdlEventSource events(display);
+    struct Case {
+        SDL_Keycode sym;
+        SDL_Scancode scancode;
+        Uint16 mod;
+        bool reported;
+        std::uint8_t digit;
+    } cases[] = {
+        {SDLK_1, SDL_SCANCODE_1, 0, true, 1},
+        {SDLK_EXCLAIM, SDL_SCANCODE_1, KMOD_LSHIFT, true, 1},
+        {SDLK_AMPERSAND, SDL_SCANCODE_1, 0, true, 1},  // a French layout's unshifted 1
+        {SDLK_9, SDL_SCANCODE_9, 0, true, 9},
+        {SDLK_0, SDL_SCANCODE_0, 0, false, 0},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        SDL_Event sdl = KeyEvent(SDL_KEYDOWN, c.sym, c.mod);
+        sdl.key.keysym.scancode = c.scancode;
+        InputEvent event{};
+        ASSERT_EQ(events.Translate(sdl, event), c.reported) << c.sym;
+        if (!c.reported) continue;
+        EXPECT_EQ(event.key, KeyId::Digit) << c.sym;
+        EXPECT_EQ(event.digit, c.digit) << c.sym;
+    }
+    // Letters carry no digit.
+    InputEvent event{};
+    ASSERT_TRUE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT), event));
+    EXPECT_EQ(event.key, KeyId::C);
+    EXPECT_EQ(event.digit, 0);
+}
+
 TEST_F(SdlDisplayTest, AltEnterTogglesFullScreenAndIsNotAKey) {
     SdlEventSource events(display);
     InputEvent event{};

@@ -45,6 +45,13 @@ int NoteRowFromScancode(SDL_Scancode scancode) {
     return -1;
 }
 
+// 1..9 for the digit row's keys by their place (so Shift and layouts do not matter), else 0.
+std::uint8_t DigitFromScancode(SDL_Scancode scancode) {
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return static_cast<std::uint8_t>(scancode - SDL_SCANCODE_1 + 1);
+    return 0;
+}
+
 SdlEventSource::SdlEventSource(SdlDisplay& display) : display_(display) {}
 
 bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
@@ -66,9 +73,12 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             const bool ctrl = (mod & KMOD_CTRL) != 0;
             // Without Ctrl the rows are note keys by place; with it, letters keep their chords.
             const int row = ctrl ? -1 : NoteRowFromScancode(sdl.key.keysym.scancode);
-            const KeyId key = row >= 0 ? KeyId::Note : KeyFromSdl(sdl.key.keysym.sym);
+            const std::uint8_t digit = DigitFromScancode(sdl.key.keysym.scancode);
+            KeyId key = row >= 0 ? KeyId::Note : KeyFromSdl(sdl.key.keysym.sym);
+            if (key == KeyId::Other && digit != 0) key = KeyId::Digit;
             if (key == KeyId::Other) return false;
             event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
+            event.digit = digit;
             if (ctrl) event.modifiers |= kModifierCtrl;
             if ((mod & KMOD_SHIFT) != 0) event.modifiers |= kModifierShift;
             if (row >= 0) event.noteRow = static_cast<std::uint8_t>(row);

@@ -4,13 +4,14 @@
 # SECONDS (default 60) on its seed corpus.
 # Any crash, leak, sanitizer report, timeout or failed check fails the script; the input
 # that caused it is kept in build-sanitize/findings/<target>/ (add it to fuzz/regressions/<target>/
-# once fixed). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: song picture drum editor library)
+# once fixed). Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (targets: song picture drum editor library midi
+# instrument)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(song picture drum editor library)
+[ ${#targets[@]} -eq 0 ] && targets=(song picture drum editor library midi instrument)
 . scripts/sanitizer-build.sh
 build="$sanitizer_build"
 configure_sanitizer_build

@@ -12,6 +12,7 @@ packages=(
   libsndfile1-dev libsamplerate0-dev libogg-dev libflac-dev
   vorbis-tools flac ffmpeg python3-mido timidity freepats
   librtmidi-dev jackd2 libjack-jackd2-dev
+  libsmf-dev sox
 )
 
 missing=()

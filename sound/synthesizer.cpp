@@ -119,18 +119,23 @@ std::int32_t SoftDrumVolume(std::int32_t drumVolume) {
     return Wrap32(std::int64_t{drumVolume} * 70) / 100;
 }
 
+void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, ProgramForm form) {
+    if (track < 0 || track >= kMelodicTrackCount) return;
+    const TrackInstrument& instrument = song.header.instruments[track];
+    const std::int32_t factor = OctaveFactor(instrument.octave);
+    const int first = VoiceSlot(track, 0);
+    for (int k = 0; k < kKeysPerTrack; ++k) slots.ReleaseSlot(first + k);
+    RenderInstrument(slots, instrument.waveform, instrument.envelope, factor,
+                     static_cast<std::uint32_t>(instrument.length), first);
+    for (int k = 0; k < kKeysPerTrack; ++k) {
+        slots.SetSlotVolume(first + k, instrument.volume);
+        if (form == ProgramForm::Player) slots.SetSlotPan(first + k, kCentrePan);
+    }
+}
+
 void RebuildVoices(SlotControl& slots, Song& song, ProgramForm form, const PreviewRedraw& redraw) {
     for (int t = 0; t < kMelodicTrackCount; ++t) {
-        const TrackInstrument& instrument = song.header.instruments[t];
-        const std::int32_t factor = OctaveFactor(instrument.octave);
-        const int first = VoiceSlot(t, 0);
-        for (int k = 0; k < kKeysPerTrack; ++k) slots.ReleaseSlot(first + k);
-        RenderInstrument(slots, instrument.waveform, instrument.envelope, factor,
-                         static_cast<std::uint32_t>(instrument.length), first);
-        for (int k = 0; k < kKeysPerTrack; ++k) {
-            slots.SetSlotVolume(first + k, instrument.volume);
-            if (form == ProgramForm::Player) slots.SetSlotPan(first + k, kCentrePan);
-        }
+        RebuildTrackVoices(slots, song, t, form);
         if (form == ProgramForm::Editor && redraw) redraw(t);
     }
     const std::int32_t loud = song.header.drumVolume;

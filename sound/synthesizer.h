@@ -48,6 +48,10 @@ bool RenderInstrument(SlotControl& slots, const std::int8_t* waveform, const std
 // Editor: redraws the settings panel's previews of a track after its voices were rebuilt.
 using PreviewRedraw = std::function<void(int track)>;
 
+// Re-renders one melodic track's 24 voices (slots of track 0..2) with its volume; the
+// player form also centres them.
+void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, ProgramForm form);
+
 // Re-renders the three instruments into slots 400..471 with their volumes (the player
 // also centres every voice and drum pan), sets the loud and soft drum levels and
 // resizes the song's tracks to musicSize.

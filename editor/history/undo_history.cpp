@@ -19,6 +19,7 @@ const char* UndoKindWord(UndoKind kind) {
         case UndoKind::Size: return "SIZE";
         case UndoKind::Wait: return "WAIT";
         case UndoKind::Change: return "CHANGE";
+        case UndoKind::Instrument: return "INSTRUMENT";
     }
     return "CHANGE";
 }

@@ -11,7 +11,8 @@
 
 // What a step changed, as the undo sign names it.
 enum class UndoKind : std::uint8_t {
-    Note, Pan, Paste, Clear, Cut, Loop, Wave, Envelope, Icon, Volume, Length, Octave, Size, Wait, Change
+    Note, Pan, Paste, Clear, Cut, Loop, Wave, Envelope, Icon, Volume, Length, Octave, Size, Wait, Change,
+    Instrument
 };
 
 // The short word the sign shows for a kind ("NOTE", "PASTE", ...).

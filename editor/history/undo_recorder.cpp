@@ -92,6 +92,14 @@ void UndoRecorder::Begin(Gesture gesture, UndoKind kind) {
     lastChangeMs_ = frame_.nowMs;
 }
 
+void UndoRecorder::PushChange(const Song& song, UndoKind kind) {
+    const DifferenceBytes difference = RecordDifference(song, baseline_);
+    lastHeader_ = song.header;
+    if (difference.empty()) return;
+    history_.Push(kind, difference);
+    ++changes_;
+}
+
 void UndoRecorder::BeforeHandlers(const Song& song, const UndoFrame& frame) {
     frame_ = frame;
     if (!started_) Start(song);

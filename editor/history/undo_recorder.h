@@ -42,6 +42,15 @@ public:
     void AfterHandlers(const Song& song);
     // Closes the open step, if any, into the history.
     void EndStep(const Song& song);
+    // A change a key command makes between frames (a preset, a pasted instrument): the
+    // open step is closed first, and the change becomes a step of its own.
+    template <typename Change>
+    void RecordCommand(Song& song, UndoKind kind, Change change) {
+        if (!started_) Start(song);
+        EndStep(song);
+        change(song);
+        PushChange(song, kind);
+    }
 
     struct Result {
         UndoKind kind = UndoKind::Change;
@@ -61,6 +70,7 @@ private:
     enum class Gesture : std::uint8_t { None, Mouse, Keys, NoteKeys, Recording, Block };
     bool GestureEnds(const UndoFrame& frame) const;
     void Begin(Gesture gesture, UndoKind kind);
+    void PushChange(const Song& song, UndoKind kind);
     UndoKind KindOf(const DifferenceBytes& difference) const;
     bool Step(Song& song, DifferenceDirection direction, Result& result);
 

@@ -16,6 +16,7 @@
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/button_panel.h"
 #include "editor/interaction/edit_commands.h"
+#include "editor/interaction/instrument_keys.h"
 #include "editor/interaction/note_entry.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/interaction/piano_roll_editing.h"
@@ -228,6 +229,7 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
     UpdateInput(input);
     const PlaybackMark mark = PullPlayback(context.playback, state);
     RunEditCommands(context, state);
+    RunInstrumentKeys(context, state);
     UndoRecorder* undo = context.song.Editable() ? context.undo : nullptr;
     const std::uint32_t now = context.clock.NowMs();
     if (undo != nullptr) undo->BeforeHandlers(context.song, UndoFrameOf(state, input, now));

@@ -6,6 +6,7 @@
 
 #include "base/readable_file.h"
 #include "editor/shell/input_update.h"
+#include "import/midi_import.h"
 #include "song/song_file.h"
 
 
@@ -21,7 +22,29 @@ EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& 
     : events_(events), dialogs_(dialogs), messages_(messages), song_(song), sound_(sound),
       display_(display), input_(input) {}
 
+bool EditorShell::ImportChosenMidi() {
+    MidiImportReport report;
+    std::string problem;
+    const std::optional<Song> imported = ImportMidiFile(songPath_, {}, report, problem);
+    if (!imported) {
+        const std::string name = std::filesystem::path(songPath_).filename().string();
+        messages_.Show(std::string(kMidiRefusedText) + "\n" + name + ": " + problem + ".", kInvalidSongCaption);
+        return false;
+    }
+    const std::string songPath = FreeSongPathBeside(songPath_);
+    if (std::string why; SaveSong(*imported, songPath, &why) != 1) {
+        messages_.Show(songPath + " could not be written: " + why + ".", kSaveFailedCaption);
+        return false;
+    }
+    std::fprintf(stderr, "editor: %s made into %s\n", songPath_.c_str(), songPath.c_str());
+    for (const std::string& line : report.Lines()) std::fprintf(stderr, "  %s\n", line.c_str());
+    songPath_ = songPath;
+    return true;
+}
+
 bool EditorShell::LoadChosenSong() {
+    // A MIDI file opens as a new song beside it, which is then opened like any other.
+    if (IsMidiPath(songPath_) && !ImportChosenMidi()) return false;
     const SongCheck check = CheckSongFile(songPath_);
     if (check == SongCheck::NotASong) messages_.Show(kInvalidSongText, kInvalidSongCaption);
     if (check != SongCheck::Song) return false;

@@ -21,6 +21,8 @@ inline constexpr std::string_view kSaveDialogTitle = "ファイルの保存";
 // Shown when the chosen save file cannot be written; the save dialog then comes back.
 inline constexpr std::string_view kSaveFailedText = "ファイルを保存できませんでした";
 inline constexpr std::string_view kSaveFailedCaption = "File error!";
+// Heads the message for a MIDI file that cannot be imported; "NAME: reason" follows.
+inline constexpr std::string_view kMidiRefusedText = "This MIDI file cannot be made into a song.";
 
 // Where CenterCursor puts the cursor.
 constexpr int kCursorStartX = 288;
@@ -79,6 +81,8 @@ public:
 
 private:
     bool LoadChosenSong();
+    // Makes the chosen MIDI file into a new song beside it and chooses that instead.
+    bool ImportChosenMidi();
 
     EventSource& events_;
     FileDialogs& dialogs_;

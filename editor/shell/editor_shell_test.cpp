@@ -117,6 +117,42 @@ TEST_F(ShellTest, DialogChoosingSomethingElseShowsTheMessageAndEnds) {
     EXPECT_EQ(messages.shown[0].caption, "File error!");
 }
 
+// A MIDI file, from the command line or the dialog, becomes a song beside it (never
+// over an existing file), and that song is opened.
+TEST_F(ShellTest, MidiFileIsImportedBesideItAndOpened) {
+    // Format 0, 96 pulses a quarter, tempo 600000 us, one note on channel 1 at step 2.
+    const std::vector<std::uint8_t> midi = {
+        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+        'M', 'T', 'r', 'k', 0, 0, 0, 19,
+        0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0,
+        0x30, 0x90, 60, 100,
+        0x18, 0x80, 60, 0,
+        0x00, 0xFF, 0x2F, 0x00};
+    WriteFileBytes(dir / "tune.mid", midi);
+    const fs::path taken = MakeSong("tune.zqk");
+    const auto takenBytes = ReadFileBytes(taken);
+    EXPECT_EQ(shell.ChooseSong((dir / "tune.mid").string()), 1);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(shell.SongPath(), (dir / "tune-2.zqk").string());
+    EXPECT_EQ(ReadFileBytes(taken), takenBytes);
+    EXPECT_EQ(song.header.musicWait, 150u);
+    EXPECT_NE(KeyMask(song.tracks[0][2]), 0u);
+    EXPECT_FALSE(shell.NewSongPending());
+
+    dialogs.answers.push_back({kDialogReadable, (dir / "tune.mid").string(), {}});
+    EXPECT_EQ(shell.ChooseSong(""), 1);
+    EXPECT_EQ(shell.SongPath(), (dir / "tune-3.zqk").string());
+}
+
+TEST_F(ShellTest, BrokenMidiFileSaysWhyAndEnds) {
+    WriteFileBytes(dir / "cut.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1});
+    EXPECT_EQ(shell.ChooseSong((dir / "cut.mid").string()), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "This MIDI file cannot be made into a song.\ncut.mid: is cut short inside its header chunk.");
+    EXPECT_EQ(messages.shown[0].caption, "File error!");
+    EXPECT_FALSE(fs::exists(dir / "cut.zqk"));
+}
+
 TEST_F(ShellTest, DialogNamingANewFileMarksANewSong) {
     const fs::path p = dir / "fresh.zqk";
     dialogs.answers.push_back({kDialogNewFile, p.string(), {}});

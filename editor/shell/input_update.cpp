@@ -47,14 +47,18 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
             command = KeyCommand::ToggleRecord;
             return ctrl;
         case KeyId::C:
-            command = KeyCommand::CopySteps;
-            return ctrl && !shift;
+            command = shift ? KeyCommand::CopyInstrument : KeyCommand::CopySteps;
+            return ctrl;
         case KeyId::X:
             command = KeyCommand::CutSteps;
             return ctrl && !shift;
         case KeyId::V:
-            command = KeyCommand::PasteSteps;
-            return ctrl && !shift;
+            command = shift ? KeyCommand::PasteInstrument : KeyCommand::PasteSteps;
+            return ctrl;
+        case KeyId::Note:  // 2, 3, 5, 6 and 7 are note keys too
+        case KeyId::Digit:
+            command = shift ? KeyCommand::EnvelopePreset : KeyCommand::WavePreset;
+            return !ctrl && event.digit >= 1 && event.digit <= 9;
         default:
             return false;
     }
@@ -80,10 +84,13 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
                     note.pressNs = event.pressNs;
                     RecordNotePress(input, note);
                 }
-                return EventEffect::None;
+                // A digit among the note keys also picks a preset (on the settings screen,
+                // where note keys do nothing).
+                if (event.digit == 0) return EventEffect::None;
             }
             KeyCommand command{};
             if (CommandOf(event, command) && input.commandsSince.count < kMaxKeyCommands) {
+                input.commandsSince.preset[input.commandsSince.count] = event.digit;
                 input.commandsSince.list[input.commandsSince.count++] = command;
             }
             const std::uint32_t bit = KeyBit(event.key);

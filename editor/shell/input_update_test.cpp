@@ -132,6 +132,37 @@ TEST(RecordInputEvent, SetsAndClearsTheSixKeysAndTwoButtons) {
     EXPECT_EQ(in.mouseHeld, 0x02u);
 }
 
+TEST(RecordInputEvent, DigitsAndTheInstrumentChordsBecomeCommands) {
+    struct Row {
+        KeyId key;
+        std::uint8_t digit;
+        std::uint8_t modifiers;
+        bool command;
+        KeyCommand expected;
+    } rows[] = {
+        {KeyId::Digit, 1, 0, true, KeyCommand::WavePreset},
+        {KeyId::Digit, 9, 0, true, KeyCommand::WavePreset},
+        {KeyId::Digit, 4, kModifierShift, true, KeyCommand::EnvelopePreset},
+        {KeyId::Digit, 4, kModifierCtrl, false, {}},
+        {KeyId::Digit, 0, 0, false, {}},
+        {KeyId::C, 0, kModifierCtrl | kModifierShift, true, KeyCommand::CopyInstrument},
+        {KeyId::V, 0, kModifierCtrl | kModifierShift, true, KeyCommand::PasteInstrument},
+        {KeyId::V, 0, kModifierShift, false, {}},
+    };
+    for (const Row& r : rows) {
+        InputState input;
+        InputEvent e = Down(r.key);
+        e.digit = r.digit;
+        e.modifiers = r.modifiers;
+        RecordInputEvent(input, e);
+        UpdateInput(input);
+        ASSERT_EQ(input.commands.count, r.command ? 1 : 0) << int(r.digit);
+        if (!r.command) continue;
+        EXPECT_EQ(input.commands.list[0], r.expected);
+        EXPECT_EQ(input.commands.preset[0], r.digit);
+    }
+}
+
 TEST(RecordInputEvent, EscapeAndTheWindowsCloseAskToClose) {
     InputState in;
     EXPECT_EQ(RecordInputEvent(in, Down(KeyId::Escape)), EventEffect::Close);

@@ -26,12 +26,17 @@ enum class KeyCommand : std::uint8_t {
     CopySteps,     // Ctrl+C
     CutSteps,      // Ctrl+X
     PasteSteps,    // Ctrl+V
+    WavePreset,       // 1..9 on the settings screen
+    EnvelopePreset,   // Shift+1..9 on the settings screen
+    CopyInstrument,   // Ctrl+Shift+C on the settings screen
+    PasteInstrument,  // Ctrl+Shift+V on the settings screen
 };
 // More chords than this between two frames are dropped.
 constexpr std::size_t kMaxKeyCommands = 8;
 
 struct KeyCommands {
     std::array<KeyCommand, kMaxKeyCommands> list{};
+    std::array<std::uint8_t, kMaxKeyCommands> preset{};  // 1..9 for WavePreset and EnvelopePreset
     std::uint8_t count = 0;
 };
 

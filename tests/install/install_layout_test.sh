@@ -32,6 +32,8 @@ for program in "${programs[@]}"; do
 done
 has share/metainfo/org.zqkstudio.zqk.metainfo.xml
 has share/mime/packages/zqk-song.xml
+has share/zqk/instruments/square-lead.zqki
+has share/zqk/instruments/triangle-bass.zqki
 if [ ${#programs[@]} -eq 1 ]; then
   echo "install layout (zqk alone, built without the GUI programs): ok"
   exit 0

@@ -34,11 +34,22 @@ const char* const kUsageText =
     "  midi SONG OUT.mid [--loops K]    write a Standard MIDI File (format 1): one track per\n"
     "                                   song track, the loop markers as markers; --loops K\n"
     "                                   plays the loop K times\n"
+    "  instrument export SONG TRACK OUT.zqki\n"
+    "                                   write track 1, 2 or 3's instrument (waveform,\n"
+    "                                   envelope, volume, length, octave, icon) to a file\n"
+    "  instrument import SONG TRACK IN.zqki\n"
+    "                                   give track 1, 2 or 3 the instrument of a file\n"
+    "                                   (refused for a locked song)\n"
+    "  import IN.mid OUT.zqk [--tracks 1,2,4]\n"
+    "                                   make a Standard MIDI File into a new song: the\n"
+    "                                   three busiest channels (or those named) on Tracks\n"
+    "                                   I-III, channel 10 on Track P; prints what was\n"
+    "                                   dropped. OUT is never overwritten\n"
     "  --help                           show this text\n"
     "  --version                        show the version\n"
     "\n"
     "Exit status: 0 done, 1 a file could not be read or written or is not a song,\n"
-    "2 bad arguments.\n";
+    "2 bad arguments or a MIDI file that cannot be imported.\n";
 
 int UsageError(ToolIo& io, const std::string& problem) {
     if (!problem.empty()) io.err << "zqk: " << problem << '\n';
