@@ -15,6 +15,10 @@ struct InputEvent {
     KeyId key = KeyId::Other;          // for key events
     ButtonId button = ButtonId::Left;  // for button events
     std::uint8_t modifiers = 0;        // for key events: kModifierCtrl, kModifierShift
+    // For button events: where the pointer was when it happened (a move sent with the
+    // press reaches the program in the same batch, so the press carries its own place).
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
 class EventSource {

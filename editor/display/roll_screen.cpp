@@ -178,8 +178,8 @@ void DrawLowerPanel(SurfaceBank& bank, const Song& song, const EditorState& stat
     }
 
     DrawNumber(bank, state.playCursor.position, kPositionNumberX, kPositionNumberY);
-    DrawNumber(bank, static_cast<std::int32_t>(h.musicSize), kMusicSizeNumberX, kMusicSizeNumberY);
-    DrawNumber(bank, static_cast<std::int32_t>(h.musicWait), kMusicWaitNumberX, kMusicWaitNumberY);
+    DrawNumber(bank, h.musicSize, kMusicSizeNumberX, kMusicSizeNumberY);
+    DrawNumber(bank, h.musicWait, kMusicWaitNumberX, kMusicWaitNumberY);
 }
 
 void DrawRollScreen(SurfaceBank& bank, const Song& song, EditorState& state) {

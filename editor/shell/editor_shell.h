@@ -51,7 +51,9 @@ public:
     // Moves the software cursor by the pointer's motion since the last call.
     void FollowPointer(InputState& input);
     // Stops the sound, shuts the display, and for an editable song offers to save it
-    // ('P' held locks it). Runs once; later calls do nothing.
+    // ('P' held locks it); declining keeps the recovery copy. After a termination signal
+    // it only has the recovery copy written, with no dialog. Runs once; later calls do
+    // nothing.
     void CloseEditor();
     // Writes an editable song to its file at once (Ctrl+S), the editor staying open; a
     // failure shows the save-failed message. True when written.
@@ -61,7 +63,8 @@ public:
 
     // Told of saves and of a close without saving (the recovery copy follows them).
     void SetSaveObserver(SaveObserver* observer) { saveObserver_ = observer; }
-    // Asked at every PumpMessages; true closes the editor as the window's close does.
+    // Asked at every PumpMessages and in CloseEditor; true once the program is told to
+    // end (SIGTERM, SIGHUP): the editor closes without a dialog.
     void SetTerminationCheck(std::function<bool()> check) { terminationCheck_ = std::move(check); }
 
     // Called first in CloseEditor: playback must end before the song is saved and freed.
@@ -75,6 +78,7 @@ public:
 
 private:
     bool LoadChosenSong();
+    bool Terminated() const;
 
     EventSource& events_;
     FileDialogs& dialogs_;
