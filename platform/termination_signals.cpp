@@ -58,8 +58,11 @@ extern "C" void ArmForkedChild() {
     if (fd < 0) return;
     childPidsWrite = -1;
     childPidsRead = -1;
+    // A box asked for after the signal (SDL tries zenity when its own box was killed)
+    // is not shown at all; nor is one whose program died before the line below.
+    if (terminationRequested != 0) _exit(1);
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != guardOwner.load()) _exit(1);  // the program died before the line above
+    if (getppid() != guardOwner.load()) _exit(1);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
     const pid_t self = getpid();
