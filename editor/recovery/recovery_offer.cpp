@@ -33,7 +33,11 @@ std::string KeepCopyAside(const std::string& copyPath) {
             std::remove(copyPath.c_str());
             return aside;
         }
-        if (errno != EEXIST) break;
+        if (errno == EEXIST) continue;
+        // A file system without hard links: a rename onto a name seen free.
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec) || ec) continue;
+        return std::rename(copyPath.c_str(), aside.c_str()) == 0 ? aside : std::string();
     }
     return {};
 }
