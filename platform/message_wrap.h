@@ -7,7 +7,7 @@
 #include <string_view>
 
 // Lines of a message box: at most this many columns.
-constexpr std::size_t kMessageColumns = 60;
+constexpr std::size_t kMessageColumns = 64;
 
 // Columns a UTF-8 text takes: 1 for each ASCII character, 2 for any other (the boxes'
 // fonts draw Japanese twice as wide).
