@@ -63,6 +63,19 @@ gboolean RepaintOwner(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+// While a chooser runs: closes it as cancelled once the program is told to end.
+struct InterruptWatch {
+    const std::function<bool()>* interrupt;
+    GtkWidget* dialog;
+};
+
+gboolean CheckInterrupt(gpointer data) {
+    const auto& watch = *static_cast<const InterruptWatch*>(data);
+    if (!(*watch.interrupt)()) return G_SOURCE_CONTINUE;
+    gtk_dialog_response(GTK_DIALOG(watch.dialog), GTK_RESPONSE_DELETE_EVENT);
+    return G_SOURCE_CONTINUE;
+}
+
 bool ConfirmCreate(GtkWidget* chooser, const std::string& path) {
     gchar* base = g_path_get_basename(path.c_str());
     GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL,
@@ -132,8 +145,11 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
     gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
 
     const guint repaintSource = repaint_ ? g_timeout_add(40, &RepaintOwner, &repaint_) : 0;
+    InterruptWatch watch{&interrupt_, dialog};
+    const guint interruptSource = interrupt_ ? g_timeout_add(100, &CheckInterrupt, &watch) : 0;
     int result = kDialogCancelled;
     for (;;) {
+        if (interrupt_ && interrupt_()) break;
         if (gtk_dialog_run(GTK_DIALOG(dialog)) != GTK_RESPONSE_ACCEPT) break;
         gchar* chosen = gtk_file_chooser_get_filename(chooser);
         if (chosen == nullptr) break;
@@ -152,6 +168,7 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
         break;
     }
     if (repaintSource != 0) g_source_remove(repaintSource);
+    if (interruptSource != 0) g_source_remove(interruptSource);
     gtk_widget_destroy(dialog);
     DrainGtk();
     // Keys and clicks that reached the SDL window meanwhile were meant for the dialog.

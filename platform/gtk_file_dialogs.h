@@ -23,6 +23,9 @@ public:
     // Called while a chooser is open whenever the owner window was uncovered, so the
     // program can redraw it (the chooser runs its own loop meanwhile).
     void SetRepaint(std::function<void()> repaint) { repaint_ = std::move(repaint); }
+    // Asked ten times a second while a chooser is open; true closes it as cancelled (the
+    // program was told to end).
+    void SetInterrupt(std::function<bool()> interrupt) { interrupt_ = std::move(interrupt); }
 
     int OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) override;
     int SaveSongDialog(std::string& path, std::string_view title) override;
@@ -33,5 +36,6 @@ private:
 
     SDL_Window* owner_;
     std::function<void()> repaint_;
+    std::function<bool()> interrupt_;
     std::string lastFolder_;  // of the last chosen file; empty before the first choice
 };

@@ -26,6 +26,10 @@ struct InputEvent {
     std::int64_t pressNs = 0;          // for key presses: steady clock when pressed; 0 unknown
     std::uint8_t digit = 0;            // for key events: 1..9 for the digit keys above the letters
                                        // (by place, not the number pad), else 0
+    // For button events: where the pointer was when it happened (a move sent with the
+    // press reaches the program in the same batch, so the press carries its own place).
+    std::int32_t x = 0;
+    std::int32_t y = 0;
 };
 
 class EventSource {

@@ -3,9 +3,14 @@
 
 #include <string_view>
 
+enum class Answer {
+    No,
+    Yes,
+    None,  // the program was told to end while the question was up
+};
+
 class QuestionBox {
 public:
     virtual ~QuestionBox() = default;
-    // True for Yes.
-    virtual bool AskYesNo(std::string_view text, std::string_view caption) = 0;
+    virtual Answer AskYesNo(std::string_view text, std::string_view caption) = 0;
 };

@@ -319,7 +319,7 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         {KeyEvent(SDL_KEYDOWN, SDLK_b), false, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), false, EventKind::KeyDown, KeyId::Left, ButtonId::Left},
         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), true, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
-        {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 3, 4), true, EventKind::ButtonUp, KeyId::Other, ButtonId::Right},
+        {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 700, -5), true, EventKind::ButtonUp, KeyId::Other, ButtonId::Right},
         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3, 4), false, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -335,6 +335,9 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
             EXPECT_EQ((event.modifiers & kModifierShift) != 0, (mod & KMOD_SHIFT) != 0) << "case " << i;
         } else {
             EXPECT_EQ(event.button, cases[i].button) << "case " << i;
+            // Each press carries its own place, clamped to the page.
+            EXPECT_EQ(event.x, std::clamp(cases[i].sdl.button.x, 0, 639)) << "case " << i;
+            EXPECT_EQ(event.y, std::clamp(cases[i].sdl.button.y, 0, 479)) << "case " << i;
         }
     }
     SDL_Event quit{};

@@ -106,6 +106,8 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             event = InputEvent{sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown
                                                                : EventKind::ButtonUp,
                                KeyId::Other, button};
+            event.x = p.x;
+            event.y = p.y;
             return true;
         }
         case SDL_MOUSEMOTION: {

@@ -1,4 +1,6 @@
-// Modal message boxes with one OK button, owned by an SDL window when one is given.
+// Modal message boxes with one OK button, owned by an SDL window when one is given. Long
+// lines are wrapped; the box's process ends with the program, and on SIGTERM or SIGHUP
+// (InstallTerminationHandlers).
 #pragma once
 
 #include <SDL.h>
@@ -11,7 +13,7 @@ public:
     explicit SdlMessageBox(SDL_Window* owner = nullptr) : owner_(owner) {}
     void SetOwner(SDL_Window* owner) { owner_ = owner; }
     void Show(std::string_view text, std::string_view caption) override;
-    bool AskYesNo(std::string_view text, std::string_view caption) override;
+    Answer AskYesNo(std::string_view text, std::string_view caption) override;
 
 private:
     SDL_Window* owner_;

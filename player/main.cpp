@@ -12,6 +12,7 @@
 #include "platform/sdl_audio_out.h"
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_video_drivers.h"
+#include "platform/termination_signals.h"
 #include "player/player_app.h"
 #include "player_art.h"
 #include "player/player_engine_steps.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zqk-player: cannot open a window: %s\n", NoWindowReason().c_str());
         return 1;
     }
+    // After SDL's own handlers, which still turn the signal into a quit event: ours
+    // first ends a message box or chooser that would hold the program up.
+    InstallTerminationHandlers();
     PlayerWindow window;
     if (!window.Create(player_art::Find("TITLE"), player_art::Find("ICON"), WindowScale())) {
         std::fprintf(stderr, "zqk-player: cannot open a window: %s\n", NoWindowReason().c_str());
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     SdlMessageBox messages(window.Window());
     GtkFileDialogs dialogs(window.Window());
     dialogs.SetRepaint([&window] { window.Paint(); });
+    dialogs.SetInterrupt(TerminationRequested);
     PlayerEngineSteps steps(engine);
     PlayerApp app(song, PlayerServices{steps, dialogs, messages, [&bank](Song& s) {
                       RebuildVoices(bank, s, ProgramForm::Player);
@@ -92,7 +97,11 @@ int main(int argc, char** argv) {
     }
 
     SDL_Event event;
-    while (SDL_WaitEvent(&event) != 0) {
+    // Woken now and then to see whether a signal asked it to end (where SDL's own
+    // handlers are turned off, nothing else would tell it).
+    constexpr int kSignalCheckMs = 200;
+    while (!TerminationRequested()) {
+        if (SDL_WaitEventTimeout(&event, kSignalCheckMs) == 0) continue;
         if (event.type == SDL_QUIT) break;
         switch (event.type) {
             case SDL_WINDOWEVENT:

@@ -16,7 +16,6 @@
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
-#include "editor/shell/termination_signals.h"
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
 #include "platform/gtk_file_dialogs.h"
@@ -28,6 +27,7 @@
 #include "platform/sdl_event_source.h"
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_video_drivers.h"
+#include "platform/termination_signals.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
     RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);
     shell.SetStopPlayback([&playback] { playback.Stop(); });
-    shell.SetTerminationCheck(TakeTerminationRequest);
+    shell.SetTerminationCheck(TerminationRequested);
+    dialogs.SetInterrupt(TerminationRequested);
     // The window goes when the editor closes, before the program's last steps.
     shell.SetDestroyWindow([&stages] { stages.DestroyWindow(); });
 

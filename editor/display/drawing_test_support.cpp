@@ -169,18 +169,20 @@ ExpectedPage& ExpectedPage::Copy(const SurfaceBank& bank, int x, int y, const Ce
     return *this;
 }
 
-ExpectedPage& ExpectedPage::Number(const SurfaceBank& bank, std::int32_t value, int x, int y) {
-    if (value < 0) return Copy(bank, x + 32, y, DigitCell(0), kSurfaceFigure);
-    const std::int32_t limits[] = {9999, 999, 99, 9, -1};
-    std::int32_t rest = value;
-    std::int32_t unit = 10000;
+ExpectedPage& ExpectedPage::Number(const SurfaceBank& bank, std::int64_t value, int x, int y) {
+    // Above five places: 99999, marked after the field; below zero: 0.
+    if (value > 99999) {
+        Copy(bank, x + 40, y + 3, SignLetterCell('!'), kSurfaceSign);
+        value = 99999;
+    }
+    if (value < 0) value = 0;
+    const std::int64_t limits[] = {9999, 999, 99, 9, -1};
+    std::int64_t rest = value;
+    std::int64_t unit = 10000;
     for (int k = 0; k < 5; ++k) {
-        const std::int32_t digit = rest / unit;
+        const std::int64_t digit = rest / unit;
         rest %= unit;
-        // A leading count above 9 (values of six digits) has no cell: nothing is drawn.
-        if (value > limits[k] && digit <= 9) {
-            Copy(bank, x + 8 * k, y, DigitCell(digit), kSurfaceFigure);
-        }
+        if (value > limits[k]) Copy(bank, x + 8 * k, y, DigitCell(static_cast<int>(digit)), kSurfaceFigure);
         unit /= 10;
     }
     return *this;

@@ -38,7 +38,7 @@ public:
     // fit (an expectation outside the page is a mistake in the test and fails it).
     ExpectedPage& Copy(const SurfaceBank& bank, int x, int y, const Cell& cell, int n);
     // A decimal number as the digit cells put it into a 40 px field from x.
-    ExpectedPage& Number(const SurfaceBank& bank, std::int32_t value, int x, int y);
+    ExpectedPage& Number(const SurfaceBank& bank, std::int64_t value, int x, int y);
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,6 +1,8 @@
 // Loading the picture sheets, composing the background, drawing numbers.
 #include "editor/display/picture_sheets.h"
 
+#include <algorithm>
+
 void LoadAllPictures(SurfaceBank& bank) {
     bank.LoadPalette(kPaletteSheet.name);
     BuildBackground(bank);
@@ -49,11 +51,11 @@ void BuildBackground(SurfaceBank& bank) {
     }
 }
 
-void DrawNumber(SurfaceBank& bank, std::int32_t value, int x, int y) {
+void DrawNumber(SurfaceBank& bank, std::int64_t shown, int x, int y) {
     const int last = x + kNumberWidth - kDigitWidth;
-    if (value < 0) {
-        bank.BlitToBack(last, y, DigitCell(0), kSurfaceFigure);
-        return;
+    const auto value = static_cast<std::int32_t>(std::clamp<std::int64_t>(shown, 0, kNumberLargest));
+    if (shown > kNumberLargest) {
+        bank.BlitToBack(x + kNumberWidth, y + kNumberClippedMarkY, SignLetterCell(kNumberClippedMark), kSurfaceSign);
     }
     std::int32_t rest = value;
     const std::int32_t d4 = rest / 10000;

@@ -51,6 +51,7 @@ void LoadAllPictures(SurfaceBank& bank);
 void BuildBackground(SurfaceBank& bank);
 
 // Draws value in decimal on the back page, right-aligned in a 40-px field whose left
-// edge is x; leading zeros are not drawn. A negative value draws a single 0; above
-// 99999 the ten-thousands place has no digit picture and stays empty.
-void DrawNumber(SurfaceBank& bank, std::int32_t value, int x, int y);
+// edge is x; leading zeros are not drawn. A value above what five places hold draws
+// 99999 with kNumberClippedMark after the field, so no number is shown as another. A
+// negative value draws a single 0 (the play position is -1 before the first step).
+void DrawNumber(SurfaceBank& bank, std::int64_t value, int x, int y);

@@ -67,6 +67,8 @@ protected:
         pictures.Add("MUSIC", Sheet(128, 256, MusicPixel));
         // Digit d of "FIGURE" is drawn in colour d + 1.
         pictures.Add("FIGURE", Sheet(80, 16, [](int x, int) { return static_cast<std::uint8_t>(x / 8 + 1); }));
+        // Every "SIGN" letter in one colour of its own.
+        pictures.Add("SIGN", Sheet(kSignSheetWidth, kSignSheetHeight, [](int, int) { return std::uint8_t{200}; }));
         EXPECT_TRUE(bank.InitDisplay(640, 480));
     }
     std::uint8_t Background(int x, int y) const { return bank.SurfaceAt(kSurfaceBackground)->pixels[static_cast<std::size_t>(y * 640 + x)]; }
@@ -77,8 +79,9 @@ protected:
 };
 
 struct NumberCase {
-    std::int32_t value;
+    std::int64_t value;
     const char* shown;  // five places of the field, ' ' where nothing is drawn
+    bool marked = false;  // the does-not-fit mark after the field
 };
 
 class DrawNumberTable : public PictureSheetsTest, public ::testing::WithParamInterface<NumberCase> {};
@@ -97,11 +100,19 @@ TEST_P(DrawNumberTable, DrawsRightAlignedDigitsWithoutLeadingZeros) {
             }
         }
     }
-    // Nothing outside the 40 x 16 field.
+    // The mark, 8 x 10 right after the field, only for a value that does not fit.
+    const auto inMark = [&](int x, int y) { return x >= x0 + 40 && x < x0 + 48 && y >= y0 + 3 && y < y0 + 13; };
+    int mark = 0;
+    for (int y = y0 + 3; y < y0 + 13; ++y)
+        for (int x = x0 + 40; x < x0 + 48; ++x) mark += bank.BackPage()[y * 640 + x] == 200 ? 1 : 0;
+    EXPECT_EQ(mark, GetParam().marked ? 80 : 0) << GetParam().value;
+    // Nothing else outside the 40 x 16 field.
     int outside = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if ((x < x0 || x >= x0 + 40 || y < y0 || y >= y0 + 16) && bank.BackPage()[y * 640 + x] != 0) ++outside;
+            if ((x < x0 || x >= x0 + 40 || y < y0 || y >= y0 + 16) && !inMark(x, y) &&
+                bank.BackPage()[y * 640 + x] != 0)
+                ++outside;
     EXPECT_EQ(outside, 0);
 }
 
@@ -111,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(Values, DrawNumberTable,
                                            NumberCase{1000, " 1000"}, NumberCase{44100, "44100"},
                                            NumberCase{99999, "99999"}, NumberCase{-1, "    0"},
                                            NumberCase{-44100, "    0"},
-                                           NumberCase{100000, " 0000"}));
+                                           NumberCase{100000, "99999", true},
+                                           // musicSize 1048576 and musicWait 2^32 - 1
+                                           NumberCase{1048576, "99999", true},
+                                           NumberCase{4294967295, "99999", true}));
 
 TEST_F(PictureSheetsTest, BackgroundIsComposedFromTheMusicSheet) {
     LoadAllPictures(bank);

@@ -182,12 +182,12 @@ void DrawLowerPanel(SurfaceBank& bank, const Song& song, const EditorState& stat
     if (state.recording) {
         int x = kRecordMarkX;
         for (const char c : std::string_view("REC")) {
-            bank.BlitToBack(x, kRecordMarkY, LetterCell(c), kSurfaceSign);
+            bank.BlitToBack(x, kRecordMarkY, SignLetterCell(c), kSurfaceSign);
             x += kSignLetterWidth;
         }
     }
-    DrawNumber(bank, static_cast<std::int32_t>(h.musicSize), kMusicSizeNumberX, kMusicSizeNumberY);
-    DrawNumber(bank, static_cast<std::int32_t>(h.musicWait), kMusicWaitNumberX, kMusicWaitNumberY);
+    DrawNumber(bank, h.musicSize, kMusicSizeNumberX, kMusicSizeNumberY);
+    DrawNumber(bank, h.musicWait, kMusicWaitNumberX, kMusicWaitNumberY);
 }
 
 void DrawRollScreen(SurfaceBank& bank, const Song& song, EditorState& state) {

@@ -401,8 +401,8 @@ void ExpectLowerPanel(ExpectedPage& want, const SurfaceBank& bank, const Song& s
         want.Number(bank, song.header.drumVolume, 64, 423);
     }
     want.Number(bank, state.playCursor.position, 400, 423);
-    want.Number(bank, static_cast<std::int32_t>(song.header.musicSize), 400, 441);
-    want.Number(bank, static_cast<std::int32_t>(song.header.musicWait), 400, 459);
+    want.Number(bank, song.header.musicSize, 400, 441);
+    want.Number(bank, song.header.musicWait, 400, 459);
 }
 
 TEST_F(RollScreenTest, WholeScreenOfAMelodicTrack) {
@@ -520,9 +520,11 @@ TEST_F(RollScreenTest, IconAbove99FromAFileDrawsNoTrackIcon) {
     EXPECT_TRUE(BackPageIs(bank(), want));
 }
 
-TEST_F(RollScreenTest, NumbersOfSixDigitsLeaveTheirFirstPlaceEmpty) {
+// A value the field cannot hold shows as 99999 with the mark, never as another number
+// (musicWait 2^32 - 1 once read as 0, 1048576 steps as 8576).
+TEST_F(RollScreenTest, NumbersTooLargeForTheFieldShowTheLargestItHoldsMarked) {
     Song song = MakeSong(16);
-    song.header.musicWait = 123456;
+    song.header.musicWait = 0xFFFFFFFFu;
     song.header.instruments[0].length = 0x7FFFFFFF;
     EditorState state;
     DrawLowerPanel(bank(), song, state);

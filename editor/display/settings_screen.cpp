@@ -81,8 +81,8 @@ void DrawSettingsScreen(SurfaceBank& bank, const Song& song, EditorState& state)
         DrawNumber(bank, h.drumVolume, kVolumeNumberX, kVolumeNumberY);
     }
 
-    DrawNumber(bank, static_cast<std::int32_t>(h.musicSize), kMusicSizeNumberX, kMusicSizeNumberY);
-    DrawNumber(bank, static_cast<std::int32_t>(h.musicWait), kMusicWaitNumberX, kMusicWaitNumberY);
+    DrawNumber(bank, h.musicSize, kMusicSizeNumberX, kMusicSizeNumberY);
+    DrawNumber(bank, h.musicWait, kMusicWaitNumberX, kMusicWaitNumberY);
 
     DrawSettingsFrames(bank);
 }

@@ -78,6 +78,10 @@ constexpr int kDigitHeight = 16;
 constexpr Cell DigitCell(int d) { return Cell{kDigitWidth * d, 0, kDigitWidth * (d + 1), kDigitHeight}; }
 constexpr int kNumberDigits = 5;           // DrawNumber: five places, right-aligned
 constexpr int kNumberWidth = kNumberDigits * kDigitWidth;
+constexpr std::int64_t kNumberLargest = 99999;
+// Drawn right after a field whose value does not fit: a "SIGN" letter, 3 px down.
+constexpr char kNumberClippedMark = '!';
+constexpr int kNumberClippedMarkY = 3;
 
 // ---- "DRAMS" sheet (surface 16): five drum pictures of 12x12 ----
 constexpr Cell DrumPictureCell(int c) { return Cell{12 * c, 0, 12 * c + 12, 12}; }
@@ -292,6 +296,14 @@ constexpr int kSignSheetHeight = 50;
 inline constexpr std::string_view kSignAlphabet = " ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-!";
 constexpr int kSignLetterWidth = 8;
 constexpr int kSignLetterHeight = 10;
+// The letter's cell; a letter the sheet lacks gives the space.
+constexpr Cell SignLetterCell(char c) {
+    const std::size_t at = kSignAlphabet.find(c);
+    const int i = at == std::string_view::npos ? 0 : static_cast<int>(at);
+    const int x = (i % 16) * kSignLetterWidth;
+    const int y = (i / 16) * kSignLetterHeight;
+    return Cell{x, y, x + kSignLetterWidth, y + kSignLetterHeight};
+}
 constexpr Cell kSignLeftCapCell{0, 30, 6, 50};
 constexpr Cell kSignMiddleCell{8, 30, 16, 50};
 constexpr Cell kSignRightCapCell{16, 30, 22, 50};

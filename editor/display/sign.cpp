@@ -13,14 +13,6 @@ bool Overlap(const Cell& a, const Cell& b) {
 
 }  // namespace
 
-Cell LetterCell(char c) {
-    const std::size_t at = kSignAlphabet.find(c);
-    const int i = at == std::string_view::npos ? 0 : static_cast<int>(at);
-    const int x = (i % 16) * kSignLetterWidth;
-    const int y = (i / 16) * kSignLetterHeight;
-    return Cell{x, y, x + kSignLetterWidth, y + kSignLetterHeight};
-}
-
 void ShowSign(Sign& sign, std::string_view text, std::uint32_t nowMs) {
     sign.text.fill('\0');
     const std::size_t n = std::min(text.size(), kSignTextCapacity);
@@ -65,7 +57,7 @@ void DrawSign(SurfaceBank& bank, Sign& sign, std::uint32_t nowMs, std::span<cons
     bank.BlitToBack(x, place.top, kSignRightCapCell, kSurfaceSign);
     int letterX = place.left + CellWidth(kSignLeftCapCell) + CellWidth(kSignMiddleCell) / 2;
     for (std::size_t i = 0; i < letters; ++i) {
-        bank.BlitToBack(letterX, place.top + 5, LetterCell(sign.text[i]), kSurfaceSign);
+        bank.BlitToBack(letterX, place.top + 5, SignLetterCell(sign.text[i]), kSurfaceSign);
         letterX += kSignLetterWidth;
     }
 }

@@ -19,9 +19,6 @@ struct Sign {
     bool active = false;
 };
 
-// The cell of a capital letter, digit, '-' or '!' in the "SIGN" sheet (a space for others).
-Cell LetterCell(char c);
-
 // Shows `text` from now on (lower case is shown in capitals, letters the sheet lacks as
 // spaces, text past kSignTextCapacity is cut).
 void ShowSign(Sign& sign, std::string_view text, std::uint32_t nowMs);

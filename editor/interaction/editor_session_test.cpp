@@ -33,25 +33,29 @@ public:
     RandomUser(HeadlessEditor& editor, std::uint32_t seed) : editor_(editor), rng_(seed) {}
 
     // Queues this frame's events; they are taken by the frame's message pump and seen
-    // by the handlers of the next frame, at the pointer position the frame ends with.
+    // by the handlers of the next frames, each press where the pointer was when it came.
     // Most frames are calm (a move, a press, a release); some are a burst of input, as
     // when frames are slow.
     int Act() {
-        undoPressed_ = false;
         const int actions = Chance(75) ? Uniform(0, 2) : Uniform(5, 70);
         int events = 0;
         bool leftPressed = false;
         for (int a = 0; a < actions; ++a) {
-            const int kind = Uniform(0, 99);
+            int kind = Uniform(0, 99);
+            // Each waiting press takes a frame of its own; a user whose clicks have not
+            // been answered yet waits before clicking on (moving only).
+            if (editor_.input.pending.count > kPatience && kind >= 45 && kind < 76) kind = 0;
             if (kind < 45) {
                 MovePointer();
                 ++events;
             } else if (kind < 65) {
                 leftHeld_ = !leftHeld_;
+                if (leftHeld_) AvoidCorner(leftPressed);
                 editor_.events.Button(ButtonId::Left, leftHeld_);
                 leftPressed = leftPressed || leftHeld_;
                 ++events;
             } else if (kind < 72) {
+                AvoidCorner(leftPressed);
                 editor_.events.Button(ButtonId::Left, true);  // a quick click
                 editor_.events.Button(ButtonId::Left, false);
                 leftHeld_ = false;
@@ -70,7 +74,6 @@ public:
                 // Undo and redo, now and then: the history must hold whatever came before.
                 const bool redo = Chance(40);
                 editor_.events.Chord(redo ? KeyId::Y : KeyId::Z, kModifierCtrl);
-                undoPressed_ = true;
                 events += 2;
             } else {
                 const KeyId others[] = {KeyId::A, KeyId::P, KeyId::Other};
@@ -80,16 +83,10 @@ public:
                 ++events;
             }
         }
-        // SAVE/END would end the session: its corner is pressed only where it is the
-        // settings screen's OK, and never in two frames running (OK leaves for the roll).
-        const bool cornerAllowed = editor_.state->screenMode == kSettingsScreen && !cornerPressedLast_;
-        if (leftPressed && InCorner() && !cornerAllowed) editor_.MoveTo(560, editor_.events.pointerY);
-        cornerPressedLast_ = leftPressed && InCorner();
         if (Chance(2)) editor_.clock.now += static_cast<std::uint32_t>(Uniform(0, 400));
         return events;
     }
 
-    bool UndoPressed() const { return undoPressed_; }
     // Lets go of every button and key.
     void ReleaseAll() {
         editor_.events.Button(ButtonId::Left, false);
@@ -103,7 +100,20 @@ private:
     bool Chance(int percent) { return Uniform(0, 99) < percent; }
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
+    static constexpr std::size_t kPatience = 2;
+
     bool InCorner() const { return editor_.events.pointerX > 592 && editor_.events.pointerY > 456; }
+
+    // SAVE/END would end the session. A press acts where it was made, in a frame of its
+    // own after the presses before it, so its corner is pressed only where it is
+    // certainly the settings screen's OK: the first left press of the frame, with no
+    // press waiting, on the settings screen. Any other press there moves away first.
+    void AvoidCorner(bool leftPressedBefore) {
+        if (!InCorner()) return;
+        const bool allowed = !leftPressedBefore && editor_.input.pending.count == 0 &&
+                             editor_.state->screenMode == kSettingsScreen;
+        if (!allowed) editor_.MoveTo(560, editor_.events.pointerY);
+    }
 
     void MovePointer() {
         int x = editor_.events.pointerX;
@@ -140,10 +150,8 @@ private:
     std::mt19937 rng_;
     bool leftHeld_ = false;
     bool rightHeld_ = false;
-    bool cornerPressedLast_ = false;
     bool keyHeld_[4] = {};
     bool otherHeld_[3] = {};
-    bool undoPressed_ = false;
 };
 
 struct SessionResult {
@@ -163,11 +171,8 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
     const bool locked = !editor.song.Editable();
     const std::uint64_t lockedHash = TracksHash(editor.song);
     std::size_t settingsTrackSize = editor.song.tracks[0].size();
-    bool undoQueued = false;  // the chords of an Act are read by the frame after it
     for (int f = 0; f < frames; ++f) {
-        const bool undoRead = undoQueued;
         result.events += user.Act();
-        undoQueued = user.UndoPressed();
         const bool playingBefore = editor.state->playing != 0;
         const bool settingsBefore = editor.state->screenMode == kSettingsScreen;
         if (!editor.Frame()) {
@@ -179,6 +184,10 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
             settingsTrackSize = editor.song.tracks[0].size();
         }
         // An undone Music size change may give the arrays the words it brings back.
+        const KeyCommands& taken = editor.input.commands;
+        const bool undoRead = std::any_of(taken.list.begin(), taken.list.begin() + taken.count, [](KeyCommand c) {
+            return c == KeyCommand::Undo || c == KeyCommand::Redo;
+        });
         if (undoRead && editor.state->screenMode == kSettingsScreen) settingsTrackSize = editor.song.tracks[0].size();
         const std::string broken = BrokenEditorInvariant(*editor.state, editor.song, {settingsTrackSize, true});
         if (!broken.empty()) {
@@ -215,7 +224,8 @@ TEST(EditorSession, RandomUserOnAnEditableSong) {
     SessionResult r;
     RunSession(editor, SessionSeed(), 24000, r);
     // Undoing everything gives the starting bytes; redoing everything, the final ones.
-    for (int i = 0; i < 3; ++i) editor.Frame();
+    // The presses still waiting act first.
+    for (int i = 0; i < 3 || (editor.input.pending.count > 0 && i < 1000); ++i) editor.Frame();
     editor.undo.EndStep(editor.song);
     const auto final = SavedBytes(editor.song, file);
     const std::size_t steps = editor.undo.History().UndoableCount();

@@ -240,7 +240,11 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
     }
     PushPlayback(context.playback, state, mark);
     if (undo != nullptr) undo->AfterHandlers(context.song);
-    if (undo != nullptr && context.recovery != nullptr) context.recovery->AfterFrame(undo->ChangeCount(), now);
+    if (undo != nullptr && context.recovery != nullptr) {
+        context.recovery->AfterFrame(undo->ChangeCount(), now);
+        // No box: the user goes on working, and the next change tries again.
+        if (context.recovery->TakeWriteFailure()) ShowSign(state.sign, kRecoveryFailedSign, now);
+    }
     DrawFrameSign(context, state, now);
     context.shell.FollowPointer(input);
     DrawCursor(display, input, state.markerDrag);

@@ -15,6 +15,8 @@
 #include "editor/display/sheet_cells.h"
 #include "editor/interaction/headless_editor.h"
 #include "editor/interaction/settings_panel.h"
+#include "editor/recovery/recovery_keeper.h"
+#include "editor/recovery/recovery_writer.h"
 
 namespace {
 
@@ -286,6 +288,24 @@ protected:
     EditorState& State() { return *editor.state; }
     HeadlessEditor editor{true, true};
 };
+
+// A recovery copy that cannot be written: a sign, no box, and the work goes on.
+TEST_F(FrameTest, ACopyThatCannotBeWrittenShowsTheSign) {
+    const std::string blocked = "/proc/self/zqk-no-folder/copy.zqkr";  // no folder can be made there
+    RecoveryWriter writer(blocked, "/song.zqk");
+    RecoveryKeeper keeper(editor.song, writer);
+    editor.context.recovery = &keeper;
+    ASSERT_TRUE(editor.Frame());
+    ASSERT_TRUE(editor.Click(100, 100));
+    for (int i = 0; i < 140; ++i) ASSERT_TRUE(editor.Frame());  // past the 2 s pause
+    writer.Flush();
+    ASSERT_EQ(writer.WritesFailed(), 1u);
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_TRUE(State().sign.active);
+    EXPECT_EQ(std::string_view(State().sign.text.data()), kRecoveryFailedSign);
+    EXPECT_TRUE(editor.messages.shown.empty());
+    editor.context.recovery = nullptr;
+}
 
 TEST_F(FrameTest, GridClickTogglesAndPreviewsTheKey) {
     ASSERT_TRUE(editor.Click(100, 100));

@@ -47,6 +47,21 @@ void RecoveryKeeper::SongSaved() {
 }
 
 void RecoveryKeeper::SaveDeclined() {
-    unsaved_ = pending_ = false;
-    writer_.Remove();
+    // The copy written before the dialog stays: the next start offers the work back, and
+    // only a No there deletes it.
+    if (pending_) WriteNow();
+}
+
+void RecoveryKeeper::Terminating() {
+    WriteNow();
+    writer_.FlushFor(kTerminationWriteMs);
+}
+
+bool RecoveryKeeper::TakeWriteFailure() {
+    const std::uint64_t failed = writer_.WritesFailed();
+    if (failed == failuresSeen_) return false;
+    failuresSeen_ = failed;
+    // Not written: the next change tries again without waiting out the interval.
+    everWritten_ = false;
+    return true;
 }

@@ -1,5 +1,8 @@
 #include "editor/recovery/recovery_offer.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,13 +12,35 @@
 namespace {
 
 RecoveryOutcome KeepAside(const std::string& copyPath, std::string_view text, MessageBox& messages) {
-    const std::string aside = copyPath + ".broken";
-    std::rename(copyPath.c_str(), aside.c_str());
-    messages.Show(std::string(text) + std::filesystem::path(aside).filename().string(), kRecoveryCaption);
+    const std::string aside = KeepCopyAside(copyPath);
+    // The whole path: the user has to find the file. Long lines are the box's to wrap.
+    messages.Show(std::string(text) + (aside.empty() ? copyPath : aside), kRecoveryCaption);
     return RecoveryOutcome::KeptAside;
 }
 
 }  // namespace
+
+std::string KeptAsideName(const std::string& copyPath, int number) {
+    if (number <= 1) return copyPath + ".broken";
+    return copyPath + "." + std::to_string(number) + ".broken";
+}
+
+std::string KeepCopyAside(const std::string& copyPath) {
+    for (int number = 1; number <= kMaxKeptAside; ++number) {
+        const std::string aside = KeptAsideName(copyPath, number);
+        // A hard link never replaces an existing name, so no earlier copy is lost.
+        if (link(copyPath.c_str(), aside.c_str()) == 0) {
+            std::remove(copyPath.c_str());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        // A file system without hard links: a rename onto a name seen free.
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec) || ec) continue;
+        return std::rename(copyPath.c_str(), aside.c_str()) == 0 ? aside : std::string();
+    }
+    return {};
+}
 
 RecoveryOutcome OfferRecovery(const std::string& copyPath, const std::string& songKey,
                               const std::string& songPath, bool songLoaded, Song& song,
@@ -30,9 +55,14 @@ RecoveryOutcome OfferRecovery(const std::string& copyPath, const std::string& so
     if (!songLoaded) return KeepAside(copyPath, kCopyWithoutFileText, messages);
     const auto file = ReadWholeFile(songPath);
     if (file && *file == copy->song) return RecoveryOutcome::None;
-    if (!questions.AskYesNo(kRestoreQuestionText, kRestoreQuestionCaption)) {
-        std::remove(copyPath.c_str());
-        return RecoveryOutcome::Declined;
+    switch (questions.AskYesNo(kRestoreQuestionText, kRestoreQuestionCaption)) {
+        case Answer::Yes:
+            break;
+        case Answer::No:
+            std::remove(copyPath.c_str());
+            return RecoveryOutcome::Declined;
+        case Answer::None:
+            return RecoveryOutcome::None;  // ended before an answer: offered again next time
     }
     // The copy reads as the song it holds; its trailer lies past the tracks.
     Song restored = song;

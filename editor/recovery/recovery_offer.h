@@ -1,6 +1,7 @@
 // At start-up: a recovery copy of the opened song that differs from its file is offered
-// back (Yes restores it, No deletes it); a copy that is no whole song, or whose song
-// file is gone, is never loaded: the user is told and it is kept aside as ".broken".
+// back (Yes restores it, No deletes it, no answer keeps it); a copy that is no whole
+// song, or whose song file is gone, is never loaded: the user is told and it is kept
+// aside as ".broken" (numbered, so one kept earlier stays).
 #pragma once
 
 #include <string>
@@ -20,6 +21,14 @@ inline constexpr std::string_view kCopyWithoutFileText =
 inline constexpr std::string_view kRecoveryCaption = "Recovery";
 
 enum class RecoveryOutcome { None, Restored, Declined, KeptAside };
+
+// Copies kept aside never replace one another: "<copy>.broken", then "<copy>.2.broken"
+// and so on up to this many; past it the copy stays where it is.
+constexpr int kMaxKeptAside = 999;
+// The name of the `number`th copy kept aside (from 1).
+std::string KeptAsideName(const std::string& copyPath, int number);
+// Moves the copy to the first free kept-aside name; that name, or empty when it could not.
+std::string KeepCopyAside(const std::string& copyPath);
 
 // `songPath` was chosen; `songLoaded` is false for a new song (no file). On Restored the
 // song holds the copy's song.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "editor/recovery/recovery_copy.h"
 #include "editor/recovery/recovery_keeper.h"
@@ -146,7 +147,7 @@ struct OfferCase {
     bool copyValid;
     bool copyDiffers;
     bool fileThere;
-    bool answer;
+    Answer answer;
     RecoveryOutcome outcome;
     bool copyLeft;
     bool brokenLeft;
@@ -177,21 +178,91 @@ TEST_P(RecoveryOfferTest, OffersOnlyWhatDiffersAndNeverLoadsABrokenCopy) {
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(fs::exists(copyPath), c.copyLeft);
     EXPECT_EQ(fs::exists(copyPath + ".broken"), c.brokenLeft);
-    EXPECT_EQ(messages.shown.size(), c.brokenLeft ? 1u : 0u);
+    ASSERT_EQ(messages.shown.size(), c.brokenLeft ? 1u : 0u);
+    // The message names the whole path of the copy kept aside.
+    if (c.brokenLeft) {
+        EXPECT_NE(messages.shown[0].text.find(copyPath + ".broken"), std::string::npos) << messages.shown[0].text;
+    }
     const Song& expected = c.outcome == RecoveryOutcome::Restored ? recovered : onDisk;
     EXPECT_EQ(SongFileBytes(song), SongFileBytes(expected));
 }
 
 const OfferCase kOfferCases[] = {
-    {"DiffersYes", true, true, true, true, RecoveryOutcome::Restored, true, false, 1},
-    {"DiffersNo", true, true, true, false, RecoveryOutcome::Declined, false, false, 1},
-    {"SameAsFile", true, false, true, true, RecoveryOutcome::None, true, false, 0},
-    {"Broken", false, true, true, true, RecoveryOutcome::KeptAside, false, true, 0},
-    {"FileGone", true, true, false, true, RecoveryOutcome::KeptAside, false, true, 0},
+    {"DiffersYes", true, true, true, Answer::Yes, RecoveryOutcome::Restored, true, false, 1},
+    {"DiffersNo", true, true, true, Answer::No, RecoveryOutcome::Declined, false, false, 1},
+    // Told to end while asking: the copy stays for the next start.
+    {"DiffersNoAnswer", true, true, true, Answer::None, RecoveryOutcome::None, true, false, 1},
+    {"SameAsFile", true, false, true, Answer::Yes, RecoveryOutcome::None, true, false, 0},
+    {"Broken", false, true, true, Answer::Yes, RecoveryOutcome::KeptAside, false, true, 0},
+    {"FileGone", true, true, false, Answer::Yes, RecoveryOutcome::KeptAside, false, true, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, RecoveryOfferTest, ::testing::ValuesIn(kOfferCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two crashes of a song never saved: the second copy kept aside does not replace the first.
+TEST(RecoveryOffer, ACopyKeptAsideNeverReplacesAnEarlierOne) {
+    TempFolder dir;
+    const std::string copyPath = dir / "copy.zqkr";
+    const std::string songPath = dir / "never-saved.zqk";
+    std::vector<std::vector<std::uint8_t>> written;
+    for (StepWord mark : {StepWord{4}, StepWord{5}, StepWord{6}}) {
+        written.push_back(EncodeRecoveryCopy({songPath, mark, SongFileBytes(SampleSong(mark))}));
+        ASSERT_TRUE(WriteFileAtomically(copyPath, written.back()));
+        Song song;
+        ScriptedQuestions questions;
+        RecordingMessages messages;
+        EXPECT_EQ(OfferRecovery(copyPath, songPath, songPath, false, song, questions, messages),
+                  RecoveryOutcome::KeptAside);
+        EXPECT_FALSE(fs::exists(copyPath));
+    }
+    EXPECT_EQ(KeptAsideName(copyPath, 1), copyPath + ".broken");
+    for (int n = 1; n <= 3; ++n) {
+        const auto kept = ReadWholeFile(KeptAsideName(copyPath, n));
+        ASSERT_TRUE(kept) << KeptAsideName(copyPath, n);
+        EXPECT_EQ(*kept, written[static_cast<std::size_t>(n - 1)]) << n;
+    }
+    EXPECT_EQ(KeptAsideName(copyPath, 2), copyPath + ".2.broken");
+}
+
+// Closing without saving keeps the copy (a failed save and Cancel included); a
+// termination writes it at once; a copy that cannot be written is reported once and
+// tried again at the next change, without waiting out the 10 s.
+TEST(RecoveryKeeper, DeclinedSaveKeepsTheCopyAndFailuresAreReported) {
+    TempFolder dir;
+    Song song = SampleSong(1);
+    {
+        RecoveryWriter writer(dir / "c.zqkr", "/s");
+        RecoveryKeeper keeper(song, writer);
+        keeper.AfterFrame(0, 0);
+        keeper.AfterFrame(1, 100);
+        keeper.BeforeSavePrompt();
+        keeper.SaveDeclined();
+        writer.Flush();
+        EXPECT_TRUE(fs::exists(dir / "c.zqkr"));
+        song.tracks[0][0] = 3;
+        keeper.AfterFrame(2, 200);
+        keeper.Terminating();  // waits for the write itself
+        EXPECT_EQ(DecodeRecoveryCopy(*ReadWholeFile(dir / "c.zqkr"))->song, SongFileBytes(song));
+    }
+    // A folder that cannot be made: a file stands where it should be.
+    ASSERT_TRUE(WriteFileAtomically(dir / "blocked", {1}));
+    RecoveryWriter writer(dir / "blocked/c.zqkr", "/s");
+    RecoveryKeeper keeper(song, writer);
+    EXPECT_FALSE(keeper.TakeWriteFailure());
+    keeper.AfterFrame(0, 0);
+    keeper.AfterFrame(1, 100);
+    keeper.AfterFrame(1, 2100);
+    writer.Flush();
+    EXPECT_EQ(writer.WritesDone(), 1u);
+    EXPECT_TRUE(keeper.TakeWriteFailure());
+    EXPECT_FALSE(keeper.TakeWriteFailure()) << "reported once";
+    keeper.AfterFrame(2, 2500);
+    keeper.AfterFrame(2, 4500);
+    writer.Flush();
+    EXPECT_EQ(writer.WritesDone(), 2u) << "tried again 2 s after the next change";
+    EXPECT_TRUE(keeper.TakeWriteFailure());
+}
 
 TEST(RecoveryOffer, AnotherSongsCopyIsLeftAlone) {
     TempFolder dir;

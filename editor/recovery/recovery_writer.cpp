@@ -40,6 +40,17 @@ void RecoveryWriter::Flush() {
     idle_.wait(lock, [this] { return !busy_ && !pendingWrite_ && !pendingRemove_; });
 }
 
+bool RecoveryWriter::FlushFor(std::uint32_t ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return idle_.wait_for(lock, std::chrono::milliseconds(ms),
+                          [this] { return !busy_ && !pendingWrite_ && !pendingRemove_; });
+}
+
+std::uint64_t RecoveryWriter::WritesFailed() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writesFailed_;
+}
+
 std::uint64_t RecoveryWriter::WritesDone() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return writesDone_;
@@ -76,6 +87,7 @@ void RecoveryWriter::Run() {
             lock.lock();
             busy_ = false;
             ++writesDone_;
+            if (!ok) ++writesFailed_;
             lastFailed_ = !ok;
         } else if (stopping_) {
             idle_.notify_all();

@@ -27,9 +27,13 @@ public:
     void Remove();
     // Waits until every job given so far is done (tests, shutdown).
     void Flush();
+    // The same, for at most `ms` milliseconds; true when done.
+    bool FlushFor(std::uint32_t ms);
 
     std::uint64_t WritesDone() const;
     bool LastWriteFailed() const;
+    // Writes that failed, counted since the start.
+    std::uint64_t WritesFailed() const;
     const std::string& CopyPath() const { return copyPath_; }
 
 private:
@@ -45,6 +49,7 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     std::uint64_t writesDone_ = 0;
+    std::uint64_t writesFailed_ = 0;
     bool lastFailed_ = false;
     std::thread thread_;  // last: started once everything above is ready
 };

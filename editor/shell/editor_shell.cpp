@@ -78,7 +78,12 @@ int EditorShell::ChooseSong(const std::string& commandLine) {
 
 bool EditorShell::PumpMessages(InputState& input) {
     if (closed_) return false;
-    if (terminationCheck_ && terminationCheck_()) {
+    if (Terminated()) {
+        CloseEditor();
+        return false;
+    }
+    // Escape or the close came after presses that have had their frames now.
+    if (input.closeRequested) {
         CloseEditor();
         return false;
     }
@@ -119,17 +124,24 @@ void EditorShell::FollowPointer(InputState& input) {
     input.lastPointerY = y;
 }
 
+bool EditorShell::Terminated() const { return terminationCheck_ && terminationCheck_(); }
+
 void EditorShell::CloseEditor() {
     if (closed_) return;
     closed_ = true;
     if (stopPlayback_) stopPlayback_();
     sound_.StopAllSlots();
     display_.ShutdownDisplay();
-    if (song_.Editable()) {
+    if (song_.Editable() && Terminated()) {
+        // A session that ends kills us seconds later: the work goes to the recovery copy,
+        // kept for the next start, and no dialog waits for an answer.
+        if (saveObserver_) saveObserver_->Terminating();
+    } else if (song_.Editable()) {
         // The dialog may wait long: the unsaved work goes to the recovery copy first.
         if (saveObserver_) saveObserver_->BeforeSavePrompt();
         for (;;) {
-            const int result = dialogs_.SaveSongDialog(songPath_, kSaveDialogTitle);
+            // A termination while the dialogs were up ends them (FileDialogs) and the loop.
+            const int result = Terminated() ? kDialogCancelled : dialogs_.SaveSongDialog(songPath_, kSaveDialogTitle);
             // What reached the window while the dialog had the keyboard was meant for it.
             events_.DiscardPendingInput();
             // The lock goes by the key state the window saw before the dialog opened.

@@ -54,7 +54,9 @@ public:
     // Moves the software cursor by the pointer's motion since the last call.
     void FollowPointer(InputState& input);
     // Stops the sound, shuts the display, and for an editable song offers to save it
-    // ('P' held locks it). Runs once; later calls do nothing.
+    // ('P' held locks it); declining keeps the recovery copy. After a termination signal
+    // it only has the recovery copy written, with no dialog. Runs once; later calls do
+    // nothing.
     void CloseEditor();
     // Writes an editable song to its file at once (Ctrl+S), the editor staying open; a
     // failure shows the save-failed message. True when written.
@@ -64,7 +66,8 @@ public:
 
     // Told of saves and of a close without saving (the recovery copy follows them).
     void SetSaveObserver(SaveObserver* observer) { saveObserver_ = observer; }
-    // Asked at every PumpMessages; true closes the editor as the window's close does.
+    // Asked at every PumpMessages and in CloseEditor; true once the program is told to
+    // end (SIGTERM, SIGHUP): the editor closes without a dialog.
     void SetTerminationCheck(std::function<bool()> check) { terminationCheck_ = std::move(check); }
 
     // MIDI keyboards' note-ons join the input at every PumpMessages; none: no MIDI.
@@ -83,6 +86,7 @@ private:
     bool LoadChosenSong();
     // Makes the chosen MIDI file into a new song beside it and chooses that instead.
     bool ImportChosenMidi();
+    bool Terminated() const;
 
     EventSource& events_;
     FileDialogs& dialogs_;

@@ -353,6 +353,59 @@ TEST_F(ShellTest, SaveOverAnExistingFileReplacesItWithoutQuestion) {
     EXPECT_EQ(ReadFileBytes(other).size(), 5144u);
 }
 
+// ---- Termination (SIGTERM, SIGHUP) and what the recovery copy is told
+
+struct RecordingObserver : SaveObserver {
+    void BeforeSavePrompt() override { calls += "prompt "; }
+    void SongSaved() override { calls += "saved "; }
+    void SaveDeclined() override { calls += "declined "; }
+    void Terminating() override { calls += "terminating "; }
+    std::string calls;
+};
+
+TEST_F(ShellTest, TerminationClosesWithoutADialogAndKeepsTheWorkForTheCopy) {
+    const fs::path p = MakeSong("tune.zqk");
+    const auto before = ReadFileBytes(p);
+    ASSERT_EQ(shell.ChooseSong(p.string()), 1);
+    OpenEditor();
+    song.tracks[0][0] = 0x04000001;
+    RecordingObserver observer;
+    shell.SetSaveObserver(&observer);
+    bool terminated = false;
+    shell.SetTerminationCheck([&] { return terminated; });
+    dialogs.answers.push_back({kDialogReadable, "", {}});
+    EXPECT_TRUE(shell.PumpMessages(input));
+    terminated = true;
+    EXPECT_FALSE(shell.PumpMessages(input));
+    EXPECT_TRUE(shell.Closed());
+    EXPECT_TRUE(dialogs.saveCalls.empty());
+    EXPECT_EQ(observer.calls, "terminating ");
+    EXPECT_EQ(ReadFileBytes(p), before);
+}
+
+// A failed save, then the signal while the dialog is up again (or Cancel): no further
+// dialog, nothing saved, and the copy is told it stays (declined, never removed).
+TEST_F(ShellTest, FailedSaveThenTerminationOrCancelKeepsTheCopy) {
+    for (const bool signal : {true, false}) {
+        const fs::path p = MakeSong(signal ? "a.zqk" : "b.zqk");
+        EditorShell closing(events, dialogs, messages, song, sound, display, input);
+        ASSERT_EQ(closing.ChooseSong(p.string()), 1);
+        RecordingObserver observer;
+        closing.SetSaveObserver(&observer);
+        bool terminated = false;
+        closing.SetTerminationCheck([&] { return terminated; });
+        dialogs.answers.clear();
+        dialogs.saveCalls.clear();
+        messages.shown.clear();
+        const std::string unwritable = (dir / "no-such-folder" / "x.zqk").string();
+        dialogs.answers.push_back({kDialogNewFile, unwritable, [&] { terminated = signal; }});
+        closing.CloseEditor();
+        EXPECT_EQ(dialogs.saveCalls.size(), signal ? 1u : 2u) << signal;
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(observer.calls, "prompt declined ") << signal;
+    }
+}
+
 // ---- Pump and cursor
 
 TEST_F(ShellTest, PumpRecordsInputUntilClosed) {

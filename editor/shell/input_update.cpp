@@ -64,6 +64,66 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
     }
 }
 
+bool Push(PendingInputQueue& queue, const PendingInput& item) {
+    if (queue.count == queue.items.size()) return false;
+    queue.items[(queue.head + queue.count++) % queue.items.size()] = item;
+    return true;
+}
+
+const PendingInput& Front(const PendingInputQueue& queue) { return queue.items[queue.head]; }
+
+void PopFront(PendingInputQueue& queue) {
+    queue.head = (queue.head + 1) % queue.items.size();
+    --queue.count;
+}
+
+// Escape or the window's close: at once when nothing waits before it, else in its turn.
+EventEffect RequestClose(InputState& input) {
+    if (input.pending.count == 0) return EventEffect::Close;
+    PendingInput close;
+    close.kind = PendingInput::Kind::Close;
+    if (!Push(input.pending, close)) return EventEffect::Close;
+    return EventEffect::None;
+}
+
+// The cursor moves to a press's place by the pointer's motion, as FollowPointer moves it.
+void MoveCursorTo(InputState& input, std::int32_t x, std::int32_t y) {
+    input.cursorX += x - input.lastPointerX;
+    input.cursorY += y - input.lastPointerY;
+    input.lastPointerX = x;
+    input.lastPointerY = y;
+}
+
+// This frame's chords and at most one press: the chords that came before the first
+// waiting press, then that press, its button new and the cursor where it happened.
+std::uint32_t TakePending(InputState& input) {
+    input.commands.count = 0;
+    PendingInputQueue& queue = input.pending;
+    while (queue.count > 0) {
+        const PendingInput item = Front(queue);
+        switch (item.kind) {
+            case PendingInput::Kind::Command:
+                if (input.commands.count == kMaxKeyCommands) return 0;
+                input.commands.preset[input.commands.count] = item.preset;
+                input.commands.list[input.commands.count++] = item.command;
+                PopFront(queue);
+                break;
+            case PendingInput::Kind::Press:
+                PopFront(queue);
+                MoveCursorTo(input, item.x, item.y);
+                return item.button;
+            case PendingInput::Kind::Close:
+                // Only once every press and chord before it has had its frame.
+                if (input.commands.count == 0) {
+                    PopFront(queue);
+                    input.closeRequested = true;
+                }
+                return 0;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 void RecordNotePress(InputState& input, const NotePress& note) {
@@ -73,9 +133,9 @@ void RecordNotePress(InputState& input, const NotePress& note) {
 EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
     switch (event.kind) {
         case EventKind::Close:
-            return EventEffect::Close;
+            return RequestClose(input);
         case EventKind::KeyDown: {
-            if (event.key == KeyId::Escape) return EventEffect::Close;
+            if (event.key == KeyId::Escape) return RequestClose(input);
             if (event.key == KeyId::Note) {
                 if ((event.modifiers & kModifierCtrl) == 0 && event.noteRow < kNoteKeyRows) {
                     NotePress note;
@@ -88,11 +148,9 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
                 // where note keys do nothing).
                 if (event.digit == 0) return EventEffect::None;
             }
-            KeyCommand command{};
-            if (CommandOf(event, command) && input.commandsSince.count < kMaxKeyCommands) {
-                input.commandsSince.preset[input.commandsSince.count] = event.digit;
-                input.commandsSince.list[input.commandsSince.count++] = command;
-            }
+            PendingInput chord;
+            chord.preset = event.digit;
+            if (CommandOf(event, chord.command)) Push(input.pending, chord);
             const std::uint32_t bit = KeyBit(event.key);
             input.keysPressedSince |= bit & ~input.keysHeld;  // a repeat of a held key is no press
             input.keysHeld |= bit;
@@ -103,7 +161,15 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
             return EventEffect::None;
         case EventKind::ButtonDown: {
             const auto bit = static_cast<std::uint32_t>(event.button) & (kMouseLeft | kMouseRight);
-            input.mousePressedSince |= bit & ~input.mouseHeld;
+            // A press of a button already held is no new press.
+            if ((bit & ~input.mouseHeld) != 0) {
+                PendingInput press;
+                press.kind = PendingInput::Kind::Press;
+                press.button = bit;
+                press.x = event.x;
+                press.y = event.y;
+                Push(input.pending, press);
+            }
             input.mouseHeld |= bit;
             return EventEffect::None;
         }
@@ -131,12 +197,9 @@ void UpdateInput(InputState& input) {
     }
     input.keysRepeat |= input.keysNew;
 
-    input.mouseNew = (input.mouseHeld & ~input.mouseBefore) | input.mousePressedSince;
+    input.mouseNew = TakePending(input);
     input.mouseBefore = input.mouseHeld;
-    input.mousePressedSince = 0;
 
-    input.commands = input.commandsSince;
-    input.commandsSince.count = 0;
     input.notes = input.notesSince;
     input.notesSince.count = 0;
 }

@@ -11,14 +11,17 @@ constexpr std::uint32_t kRepeatDelayFrames = 45;
 enum class EventEffect { None, Close };
 
 // The window procedure's part: sets or clears the bit of one of the six keys or two
-// buttons (noting a press since the last UpdateInput), and reports Escape and the
-// window's close as a request to close.
+// buttons, queues button presses (with their places) and chords in their order, and
+// reports Escape and the window's close as a request to close: at once when nothing
+// waits, else queued behind the presses and chords before it (closeRequested).
 EventEffect RecordInputEvent(InputState& input, const InputEvent& event);
 
 // A note key or a MIDI note-on, for the next UpdateInput (dropped past kMaxNotePresses).
 void RecordNotePress(InputState& input, const NotePress& note);
 
-// Once per frame: keysNew, mouseNew, keysRepeat and the shared arrow repeat delay.
-// A press that was released again before this call still counts as new, so a quick
-// click or tap between two frames is not lost; the held words show it up.
+// Once per frame: keysNew, mouseNew, keysRepeat, the shared arrow repeat delay, and the
+// frame's share of the queue: the chords before the next press, then that press, with
+// the cursor moved to where it happened. A press released again before this call still
+// counts as new (the held words show it up), and presses that came together each get a
+// frame of their own, in order, so none is lost or lands at another press's place.
 void UpdateInput(InputState& input);

@@ -87,8 +87,10 @@ TEST(UpdateInput, DelayStartsAtZeroSoAnArrowHeldFromTheStartRepeatsAtOnce) {
 TEST(UpdateInput, ClickWithinOneFrameIsStillANewPress) {
     RunFrames({{{Press(ButtonId::Left), Release(ButtonId::Left)}, 0, 0, kMouseLeft, 0},
          {{}, 0, 0, 0, 0},
-         {{Press(ButtonId::Right), Release(ButtonId::Right), Press(ButtonId::Left)}, 0, 0,
-          kMouseLeft | kMouseRight, kMouseLeft},
+         // Two presses between two frames: each gets a frame, in order.
+         {{Press(ButtonId::Right), Release(ButtonId::Right), Press(ButtonId::Left)}, 0, 0, kMouseRight,
+          kMouseLeft},
+         {{}, 0, 0, kMouseLeft, kMouseLeft},
          {{}, 0, 0, 0, kMouseLeft},
          {{Release(ButtonId::Left), Press(ButtonId::Left)}, 0, 0, kMouseLeft, kMouseLeft},
          {{Release(ButtonId::Left)}, 0, 0, 0, 0}});
@@ -107,6 +109,75 @@ TEST(UpdateInput, RepeatedKeyDownOfAHeldKeyIsNoNewPress) {
     frames.push_back({{Down(KeyId::A)}, kKeyA, kKeyA, 0, 0});
     frames.push_back({{Down(KeyId::A), Down(KeyId::A)}, 0, 0, 0, 0});
     RunFrames(frames);
+}
+
+InputEvent PressAt(ButtonId b, int x, int y) {
+    InputEvent e = Press(b);
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+// Moves and clicks sent together: each press acts where it happened, one per frame, in
+// order, and the chords between them keep their place in that order.
+TEST(UpdateInput, PressesActAtTheirOwnPlacesInTheirOrder) {
+    InputState in;
+    in.cursorX = in.lastPointerX = 288;
+    in.cursorY = in.lastPointerY = 208;
+    InputEvent save = Down(KeyId::S);
+    save.modifiers = kModifierCtrl;
+    for (const InputEvent& e : {PressAt(ButtonId::Left, 10, 20), Release(ButtonId::Left),
+                                PressAt(ButtonId::Left, 30, 40), Release(ButtonId::Left), save, Up(KeyId::S),
+                                PressAt(ButtonId::Right, 50, 60), Release(ButtonId::Right)}) {
+        ASSERT_EQ(RecordInputEvent(in, e), EventEffect::None);
+    }
+    struct Step {
+        std::uint32_t mouseNew;
+        int x, y;
+        std::uint8_t commands;
+    };
+    for (const Step want : {Step{kMouseLeft, 10, 20, 0}, Step{kMouseLeft, 30, 40, 0}, Step{kMouseRight, 50, 60, 1},
+                            Step{0, 50, 60, 0}}) {
+        UpdateInput(in);
+        EXPECT_EQ(in.mouseNew, want.mouseNew);
+        EXPECT_EQ(in.cursorX, want.x);
+        EXPECT_EQ(in.cursorY, want.y);
+        ASSERT_EQ(in.commands.count, want.commands);
+        if (want.commands == 1) {
+            EXPECT_EQ(in.commands.list[0], KeyCommand::Save);
+        }
+    }
+    EXPECT_EQ(in.mouseHeld, 0u);
+}
+
+// A cursor that has an offset from the pointer keeps it: a press moves it by the motion.
+TEST(UpdateInput, APressMovesTheCursorByThePointersMotion) {
+    InputState in;
+    in.cursorX = 100;
+    in.lastPointerX = 90;
+    RecordInputEvent(in, PressAt(ButtonId::Left, 95, 0));
+    UpdateInput(in);
+    EXPECT_EQ(in.cursorX, 105);
+    EXPECT_EQ(in.lastPointerX, 95);
+}
+
+// Escape after clicks closes only once the clicks have had their frames.
+TEST(UpdateInput, CloseWaitsForThePressesBeforeIt) {
+    InputState in;
+    EXPECT_EQ(RecordInputEvent(in, PressAt(ButtonId::Left, 1, 2)), EventEffect::None);
+    EXPECT_EQ(RecordInputEvent(in, PressAt(ButtonId::Right, 3, 4)), EventEffect::None);
+    EXPECT_EQ(RecordInputEvent(in, Down(KeyId::Escape)), EventEffect::None);
+    UpdateInput(in);
+    EXPECT_FALSE(in.closeRequested);
+    UpdateInput(in);
+    EXPECT_FALSE(in.closeRequested);
+    EXPECT_EQ(in.mouseNew, kMouseRight);
+    UpdateInput(in);
+    EXPECT_TRUE(in.closeRequested);
+    EXPECT_EQ(in.mouseNew, 0u);
+    // With nothing waiting, a close is at once.
+    InputState idle;
+    EXPECT_EQ(RecordInputEvent(idle, Down(KeyId::Escape)), EventEffect::Close);
 }
 
 TEST(RecordInputEvent, SetsAndClearsTheSixKeysAndTwoButtons) {

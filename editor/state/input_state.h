@@ -31,7 +31,7 @@ enum class KeyCommand : std::uint8_t {
     CopyInstrument,   // Ctrl+Shift+C on the settings screen
     PasteInstrument,  // Ctrl+Shift+V on the settings screen
 };
-// More chords than this between two frames are dropped.
+// A frame takes at most this many chords; later ones wait for the next frame.
 constexpr std::size_t kMaxKeyCommands = 8;
 
 struct KeyCommands {
@@ -59,6 +59,26 @@ struct NotePresses {
 constexpr std::uint32_t kMouseRight = 0x01;
 constexpr std::uint32_t kMouseLeft = 0x02;
 
+// A chord, a button press at the pointer position it happened at, or a close, waiting
+// for the frame that takes it: presses and chords act in the order they came.
+struct PendingInput {
+    enum class Kind : std::uint8_t { Command, Press, Close };
+    Kind kind = Kind::Command;
+    KeyCommand command{};
+    std::uint8_t preset = 0;   // 1..9 for WavePreset and EnvelopePreset
+    std::uint32_t button = 0;  // kMouseLeft or kMouseRight, for a press
+    std::int32_t x = 0;        // the pointer at the press, screen coordinates
+    std::int32_t y = 0;
+};
+// Presses and chords not yet taken; more than this many waiting are dropped.
+constexpr std::size_t kMaxPendingInput = 256;
+
+struct PendingInputQueue {
+    std::array<PendingInput, kMaxPendingInput> items{};
+    std::size_t head = 0;   // index of the oldest
+    std::size_t count = 0;
+};
+
 struct InputState {
     std::uint32_t keysHeld = 0;
     std::uint32_t mouseHeld = 0;
@@ -68,13 +88,13 @@ struct InputState {
     std::uint32_t mouseNew = 0;
     std::uint32_t keysRepeat = 0;
     std::uint32_t repeatDelay = 0;
-    // Presses seen since the last UpdateInput, so a press released before it still counts.
+    // Key presses seen since the last UpdateInput, so a tap released before it still counts.
     std::uint32_t keysPressedSince = 0;
-    std::uint32_t mousePressedSince = 0;
-    KeyCommands commandsSince;  // chords pressed since the last UpdateInput
+    PendingInputQueue pending;  // presses and chords in their order, taken a press a frame
     KeyCommands commands;       // this frame's chords
     NotePresses notesSince;     // notes played since the last UpdateInput
     NotePresses notes;          // this frame's notes
+    bool closeRequested = false;  // a close reached its turn after the presses before it
     std::int32_t cursorX = 0;
     std::int32_t cursorY = 0;
     std::int32_t lastPointerX = 0;

@@ -10,4 +10,6 @@ public:
     virtual void SongSaved() = 0;
     // The user closed without saving.
     virtual void SaveDeclined() = 0;
+    // The program is told to end (SIGTERM, SIGHUP): no dialog, no time to wait.
+    virtual void Terminating() = 0;
 };

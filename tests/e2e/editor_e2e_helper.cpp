@@ -2,6 +2,8 @@
 // saved one holds.
 //   editor_e2e_helper new PATH
 //   editor_e2e_helper show PATH      prints "flags=<hex> notes=<keys set in track 0>"
+//   editor_e2e_helper notes OUT BASE STEP:KEY...   writes BASE with those notes of track 0
+//                                    toggled, as the editor saves it
 #include <bit>
 #include <cstdio>
 #include <string>
@@ -9,8 +11,18 @@
 #include "song/song_file.h"
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "notes") {
+        Song song;
+        if (LoadSong(song, argv[3]) != 1) return 1;
+        for (int i = 4; i < argc; ++i) {
+            unsigned step = 0, key = 0;
+            if (std::sscanf(argv[i], "%u:%u", &step, &key) != 2 || step >= song.tracks[0].size() || key > 23) return 2;
+            song.tracks[0][step] ^= StepWord{1} << key;
+        }
+        return SaveSong(song, argv[2]) == 1 ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: editor_e2e_helper new|show PATH\n");
+        std::fprintf(stderr, "usage: editor_e2e_helper new|show PATH | notes OUT BASE STEP:KEY...\n");
         return 2;
     }
     const std::string command = argv[1];

@@ -5,8 +5,17 @@
 #     again: it asks to restore; Return (yes), Escape, save: the file holds the edit
 #     and the copy is gone;
 #  3. the same, answering Escape (no): the file is unchanged and the copy is gone;
-#  4. edit, SIGTERM at once: the copy is written without waiting, the editor closes as
-#     on the window's close (the save dialog); declining it removes the copy.
+#  4. edit, SIGTERM at once: the copy is written and the editor ends within 2 s, with
+#     no dialog;
+#  5. Escape, Escape (the save dialog cancelled) keeps that copy: the next start offers
+#     it again, and saving then writes the edit;
+#  6. on a full disk (a small tmpfs): a failed Ctrl+S shows its box, and SIGTERM ends
+#     the editor and the box, leaving the copy; then edit, Escape, Save (fails), OK,
+#     Cancel: the copy stays;
+#  7. a full recovery folder: a sign says so, no box; once there is room again, the next
+#     change writes the copy;
+#  8. two crashes of a new song never saved: both copies are kept aside, neither over
+#     the other.
 #   editor_recovery_e2e.sh EDITOR HELPER [WORKDIR]
 set -u
 editor=$1
@@ -52,9 +61,9 @@ edit_and_kill() {  # step key
   wait_exit $tpid 20 || fail "the killed editor did not end"
 }
 
-# Starts the editor and answers the restore question with KEY.
-answer_restore() {  # key log
-  timeout -k 5 120 "$editor" "$song" >"$work/$2" 2>&1 &
+# Starts the editor on SONG (default: the test song) and answers the restore question with KEY.
+answer_restore() {  # key log [song]
+  timeout -k 5 120 "$editor" "${3:-$song}" >"$work/$2" 2>&1 &
   tpid=$!
   desktop_track $tpid
   local box
@@ -99,17 +108,160 @@ close_with Escape
 cmp -s "$song" "$work/before.zqk" || fail "the file changed"
 log "decline: passed"
 
-# 4. SIGTERM right after an edit.
+# 4. SIGTERM right after an edit: the copy at once, no dialog, ended within 2 s.
 start_editor "$song" editor6.log
 skip_splash
 toggle 3 3
+term_start=$(date +%s%N)
 kill -TERM "$epid"
-desktop_poll 10 eval '[ "$(copy_count)" = 1 ]' || fail "SIGTERM did not write the recovery copy"
-dialog=$(wait_window 'ファイルの保存' 20) || fail "SIGTERM did not close the editor with the save dialog"
+wait_exit $tpid 10 || fail "SIGTERM did not end the editor (windows: $(visible_windows | paste -sd '|'))"
+took=$(( ($(date +%s%N) - term_start) / 1000000 ))
+[ "$took" -le 2000 ] || fail "SIGTERM took $took ms to end the editor"
+[ "$exit_status" = 0 ] || fail "the editor ended with status $exit_status after SIGTERM"
+[ "$(copy_count)" = 1 ] || fail "SIGTERM left no recovery copy"
+cmp -s "$song" "$work/before.zqk" || fail "the file changed"
+log "SIGTERM: passed ($took ms)"
+
+# 5. Escape, Escape keeps the copy; the next start offers it again.
+answer_restore Return editor7.log
+skip_splash
+close_with Escape
+[ "$(copy_count)" = 1 ] || fail "Escape, Escape removed the recovery copy"
+cmp -s "$song" "$work/before.zqk" || fail "the file changed"
+answer_restore Return editor8.log
+skip_splash
+close_with Return
+[ "$(notes)" = "flags=80 notes=3" ] || fail "the edit kept through Escape, Escape was not saved: $(notes)"
+[ "$(copy_count)" = 0 ] || fail "the recovery copy is left after the save"
+log "Escape, Escape: passed"
+
+# Small file systems: a tmpfs mounted for the test (root only).
+mounts=()
+small_fs() {  # folder size
+  mkdir -p "$1"
+  mount -t tmpfs -o "size=$2" tmpfs "$1" 2>/dev/null || return 1
+  mounts+=("$1")
+}
+fill_fs() { dd if=/dev/zero of="$1/filler" bs=1k >/dev/null 2>&1; sync; }
+unmount_all() { local m; for m in "${mounts[@]}"; do umount -l "$m" 2>/dev/null; done; }
+trap 'unmount_all; desktop_cleanup' EXIT
+if ! small_fs "$work/full" 64k; then
+  log "SKIPPED 6-8: cannot mount a tmpfs here (not root?)"
+  log "passed"
+  exit 0
+fi
+
+# 6. A full disk: a failed save then Cancel keeps the copy; SIGTERM ends an open box.
+fullsong=$work/full/tune.zqk
+cp "$song" "$fullsong"
+cp "$fullsong" "$work/full-before.zqk"
+start_editor "$fullsong" editor9.log
+skip_splash
+toggle 5 5
+fill_fs "$work/full"
+xdotool key ctrl+s
+box=$(wait_window 'File error!' 20) || fail "the failed Ctrl+S showed no box"
+term_start=$(date +%s%N)
+kill -TERM "$epid"
+wait_exit $tpid 10 || fail "SIGTERM did not end the editor while its box was open"
+took=$(( ($(date +%s%N) - term_start) / 1000000 ))
+[ "$took" -le 2000 ] || fail "SIGTERM with a box open took $took ms"
+wait_closed "$box" 5 || fail "the message box outlived the editor"
+[ "$(copy_count)" = 1 ] || fail "SIGTERM with a box open left no recovery copy"
+cmp -s "$fullsong" "$work/full-before.zqk" || fail "the failed save changed the file"
+log "SIGTERM with a box open: passed ($took ms)"
+answer_restore Return editor10.log "$fullsong"
+skip_splash
+xdotool key Escape
+dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
 focus_window "$dialog" || fail "the save dialog did not get the focus"
+xdotool key Return
+box=$(wait_window 'File error!' 20) || fail "the failed save showed no box"
+focus_window "$box" || fail "the box did not get the focus"
+xdotool key Return
+wait_closed "$box" 10 || fail "the box did not close"
+dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not come back"
+focus_window "$dialog" || fail "the save dialog did not get the focus again"
 xdotool key Escape
 wait_editor_end 0
-[ "$(copy_count)" = 0 ] || fail "the copy is left after closing without saving"
-cmp -s "$song" "$work/before.zqk" || fail "the file changed"
-log "SIGTERM: passed"
+[ "$(copy_count)" = 1 ] || fail "a failed save then Cancel removed the recovery copy"
+cmp -s "$fullsong" "$work/full-before.zqk" || fail "the failed save changed the file"
+rm -f "$copies"/*.zqkr
+log "failed save, Cancel: passed"
+
+# 7. A full recovery folder: a sign, no box, and a new try at the next change.
+small_fs "$work/fullstate" 64k || fail "cannot mount a second tmpfs"
+fill_fs "$work/fullstate"
+XDG_STATE_HOME="$work/fullstate" start_editor "$song" editor11.log
+skip_splash
+move_cursor 600 200
+toggle 6 6
+move_cursor 600 200
+screenshot "$work/before-sign.png"
+wait_screen_change "$work/before-sign.png" 8 || fail "no sign when the recovery copy could not be written"
+screenshot "$work/sign.png"
+wait_window 'File error!' 1 >/dev/null && fail "a box instead of the sign"
+rm -f "$work/fullstate/filler"
+toggle 7 7
+desktop_poll 15 eval '[ "$(find "$work/fullstate/zqk/recovery" -name "*.zqkr" | wc -l)" = 1 ]' \
+  || fail "no copy written at the next change once there was room"
+kill -KILL "$epid"
+wait_exit $tpid 20 || fail "the killed editor did not end"
+log "full recovery folder: passed"
+
+# 8. Two crashes of a new song that was never saved: both copies kept aside.
+newsong=$work/never-saved.zqk
+# Starts the editor on the missing $newsong and creates it in the open dialog (Return
+# on the chooser asks whether to create; Return there says yes).
+open_new_song() {  # log
+  timeout -k 5 120 "$editor" "$newsong" >"$work/$1" 2>&1 &
+  tpid=$!
+  desktop_track $tpid
+  local w i
+  w=$(wait_window 'ファイルの読み込み' 30) || fail "no open dialog for a new song"
+  sleep 0.6
+  focus_window "$w" || fail "the open dialog did not get the focus"
+  xdotool key ctrl+a
+  xdotool type --delay 5 "$newsong"
+  for i in $(seq 1 15); do
+    xdotool key Return
+    wait_closed "$w" 1 && return 0
+  done
+  fail "the open dialog did not create the new song"
+}
+# The message about a copy kept aside, answered with OK.
+answer_kept_aside() {
+  local w
+  w=$(wait_window 'Recovery' 30) || fail "no message about the copy kept aside"
+  focus_window "$w" || fail "the message did not get the focus"
+  xdotool key Return
+  wait_closed "$w" 10 || fail "the message did not close"
+}
+crash_new_song() {  # step
+  wid=$(window_of_pid $tpid) || fail "the editor window did not appear for the new song"
+  epid=$(pgrep -P $tpid | head -1)
+  skip_splash
+  toggle "$1" "$1"
+  desktop_poll 20 eval '[ "$(copy_count)" = 1 ]' || fail "no recovery copy of the new song"
+  cp "$(find "$copies" -name '*.zqkr')" "$work/crash-$1.zqkr"
+  kill -KILL "$epid"
+  wait_exit $tpid 20 || fail "the killed editor did not end"
+}
+open_new_song editor12.log
+crash_new_song 1
+open_new_song editor13.log
+answer_kept_aside
+crash_new_song 2
+open_new_song editor14.log
+w=$(wait_window 'Recovery' 30) || fail "no message about the second copy kept aside"
+# SIGTERM ends the editor and its message.
+kill -TERM $(pgrep -P $tpid | head -1)
+wait_exit $tpid 10 || fail "SIGTERM did not end the editor at its message"
+wait_closed "$w" 5 || fail "the message outlived the editor"
+first=$(find "$copies" -name '*.zqkr.broken')
+second=$(find "$copies" -name '*.zqkr.2.broken')
+[ -n "$first" ] && [ -n "$second" ] || fail "not two copies kept aside: $(ls "$copies")"
+cmp -s "$first" "$work/crash-1.zqkr" || fail "the first copy kept aside was replaced"
+cmp -s "$second" "$work/crash-2.zqkr" || fail "the second copy kept aside is not the second crash's"
+log "two crashes of a new song: passed"
 log "passed"

@@ -51,7 +51,7 @@ skip_splash() {
 }
 
 # The editor's cursor is its own picture, moved by the pointer's motion at the end of a
-# frame; a click is read at the cursor's place. Its tip: a dark outline pixel at (X, Y),
+# frame; a click acts where the pointer was when it happened (editor_clicks_e2e). Its tip: a dark outline pixel at (X, Y),
 # white fill at (X+1, Y+2).
 editor_cursor_at() {
   local c

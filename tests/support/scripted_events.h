@@ -47,8 +47,12 @@ public:
         event.pressNs = pressNs;
         queue.push_back(event);
     }
+    // A press or release where the scripted pointer is now.
     void Button(ButtonId b, bool down) {
-        queue.push_back(InputEvent{down ? EventKind::ButtonDown : EventKind::ButtonUp, KeyId::Other, b});
+        InputEvent event{down ? EventKind::ButtonDown : EventKind::ButtonUp, KeyId::Other, b};
+        event.x = pointerX;
+        event.y = pointerY;
+        queue.push_back(event);
     }
     void Close() { queue.push_back(InputEvent{EventKind::Close}); }
 

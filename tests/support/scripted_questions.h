@@ -7,10 +7,10 @@
 
 class ScriptedQuestions : public QuestionBox {
 public:
-    bool AskYesNo(std::string_view, std::string_view) override {
+    Answer AskYesNo(std::string_view, std::string_view) override {
         ++asked;
         return answer;
     }
-    bool answer = true;
+    Answer answer = Answer::Yes;
     int asked = 0;
 };
