@@ -367,7 +367,7 @@ std::set<std::tuple<std::uint64_t, int, int, bool>> NoteOns(const Bytes& file) {
     EXPECT_TRUE(score) << problem;
     std::set<std::tuple<std::uint64_t, int, int, bool>> notes;
     if (!score) return notes;
-    for (const MidiNoteOn& n : score->notes)
+    for (const ScoreNoteOn& n : score->notes)
         notes.insert({n.pulse, n.channel, n.note, n.channel == kMidiDrumChannel && n.velocity >= kLoudDrumVelocity});
     return notes;
 }

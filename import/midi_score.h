@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct MidiNoteOn {
+struct ScoreNoteOn {
     std::uint64_t pulse = 0;
     std::uint8_t channel = 0;  // 0..15; 9 is General MIDI's drum channel 10
     std::uint8_t note = 0;
@@ -23,7 +23,7 @@ struct MidiMarker {
 struct MidiScore {
     std::uint16_t ppqn = 96;
     std::optional<std::uint32_t> firstTempo;  // microseconds per quarter note
-    std::vector<MidiNoteOn> notes;            // in time order
+    std::vector<ScoreNoteOn> notes;            // in time order
     std::vector<MidiMarker> markers;          // marker, cue point and text events
     std::uint64_t endPulse = 0;               // the last event's time
 };

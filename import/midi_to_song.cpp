@@ -106,7 +106,7 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
 
     // Which channels become which tracks.
     std::array<std::uint64_t, 16> perChannel{};
-    for (const MidiNoteOn& n : score.notes) ++perChannel[n.channel];
+    for (const ScoreNoteOn& n : score.notes) ++perChannel[n.channel];
     std::vector<int> chosen;
     if (!options.channels.empty()) {
         for (int c : options.channels) chosen.push_back(c - 1);
@@ -142,7 +142,7 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
     for (int t = 0; t < kMelodicTrackCount; ++t) {
         ImportedTrack& track = report.tracks[static_cast<std::size_t>(t)];
         std::vector<int> pitches;
-        for (const MidiNoteOn& n : score.notes) {
+        for (const ScoreNoteOn& n : score.notes) {
             if (track.channel >= 0 && n.channel == track.channel) pitches.push_back(n.note);
         }
         track.octave = pitches.empty() ? song.header.instruments[t].octave : ChooseOctave(pitches);
@@ -156,7 +156,7 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
         if (m.text == "loopEnd" && !loopEnd) loopEnd = StepOfPulse(m.pulse, score.ppqn);
     }
     std::uint64_t lastStart = 0;
-    for (const MidiNoteOn& n : score.notes) {
+    for (const ScoreNoteOn& n : score.notes) {
         if (trackOfChannel[n.channel] >= 0) lastStart = std::max(lastStart, StepOfPulse(n.pulse, score.ppqn) + 1);
     }
     std::uint64_t size = 0;
@@ -176,7 +176,7 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
     song.header.loopEnd = static_cast<std::uint32_t>(std::min<std::uint64_t>(loopEnd.value_or(size), size));
 
     // Notes.
-    for (const MidiNoteOn& n : score.notes) {
+    for (const ScoreNoteOn& n : score.notes) {
         const int track = trackOfChannel[n.channel];
         if (track < 0) continue;
         const std::uint64_t step = StepOfPulse(n.pulse, score.ppqn);
