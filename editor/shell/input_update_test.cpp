@@ -265,7 +265,7 @@ TEST(RecordInputEvent, NoteKeysBecomeThisFramesNotesAndCtrlLeavesThemChords) {
         {KeyId::Backspace, 0, true, KeyCommand::ClearBack}, {KeyId::Delete, 0, true, KeyCommand::ClearHere},
         {KeyId::R, kModifierCtrl, true, KeyCommand::ToggleRecord}, {KeyId::C, kModifierCtrl, true, KeyCommand::CopySteps},
         {KeyId::X, kModifierCtrl, true, KeyCommand::CutSteps}, {KeyId::V, kModifierCtrl, true, KeyCommand::PasteSteps},
-        {KeyId::C, kModifierCtrl | kModifierShift, false, KeyCommand::CopySteps},  // the settings screen's own
+        {KeyId::C, kModifierCtrl | kModifierShift, true, KeyCommand::CopyInstrument},  // the settings screen's own
         {KeyId::V, 0, false, KeyCommand::PasteSteps}, {KeyId::Backspace, kModifierCtrl, false, KeyCommand::ClearBack},
     };
     for (const Chord& c : chords) {
