@@ -1,6 +1,9 @@
 // Argument parsing and song loading shared by the zqk commands.
 #include "tools/zqk/tool_io.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <string_view>
 
@@ -60,6 +63,14 @@ std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t l
     if (text.empty() || ec != std::errc() || at != end || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+bool IsStandardOutput(const std::string& out) {
+    if (out == "-") return true;
+    struct stat named {};
+    struct stat ours {};
+    return stat(out.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &ours) == 0 && named.st_dev == ours.st_dev &&
+           named.st_ino == ours.st_ino;
 }
 
 void ReportFileError(ToolIo& io, const std::string& path, const std::string& why) {

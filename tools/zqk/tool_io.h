@@ -48,5 +48,9 @@ std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t l
 // prints "zqk: PATH: why" and returns false. `fileSize`, when given, gets the file's size.
 bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io, std::uint64_t* fileSize = nullptr);
 
+// Whether `out` is "-" or names the file behind standard output (/dev/stdout): the
+// command's own report then goes to the error stream, away from the file's bytes.
+bool IsStandardOutput(const std::string& out);
+
 // Prints "zqk: PATH: why" to the error stream.
 void ReportFileError(ToolIo& io, const std::string& path, const std::string& why);
