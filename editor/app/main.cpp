@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     EditorShell shell(events, dialogs, messages, song, sound, display, input);
     UndoRecorder undo;
     EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
-    LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export finishes at exit
+    LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export is cancelled at exit
     context.exporter = &exporter;
     // Declared before the shell's users and after the song: its writer finishes last.
     RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
