@@ -4,20 +4,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
 namespace {
 constexpr std::size_t kRandomDigits = 16;
 constexpr std::string_view kSuffix = ".tmp";
+constexpr std::size_t kCutMark = 9;  // "~" and 8 hex digits of the whole name's hash
 
 bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 }  // namespace
 
 std::string TemporaryNamePrefix(const std::string& targetName, std::size_t nameMax) {
-    const std::size_t room = nameMax > kTemporaryNameExtra ? nameMax - kTemporaryNameExtra : 1;
+    const std::size_t room = nameMax > kTemporaryNameExtra + kCutMark ? nameMax - kTemporaryNameExtra : kCutMark + 1;
     std::string prefix(1, '.');
-    prefix.append(targetName, 0, room);
+    if (targetName.size() <= room) {
+        prefix.append(targetName);
+    } else {
+        // Cut short, with a hash of the whole name, so that two long names sharing
+        // their beginning still have temporaries of their own.
+        std::uint32_t hash = 2166136261u;  // FNV-1a
+        for (unsigned char c : targetName) hash = (hash ^ c) * 16777619u;
+        char mark[16];
+        std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+        prefix.append(targetName, 0, room - kCutMark);
+        prefix.append(mark);
+    }
     prefix.push_back('.');
     return prefix;
 }

@@ -12,9 +12,9 @@ constexpr std::size_t kDefaultNameMax = 255;
 // What a temporary name adds to the name it stands for: "." before, ".<16 hex>.tmp" after.
 constexpr std::size_t kTemporaryNameExtra = 22;
 
-// ".<name>." for a temporary of `targetName`, the name cut short where the whole
-// temporary name would pass `nameMax` bytes, so that every name the folder allows
-// can be saved.
+// ".<name>." for a temporary of `targetName`; where the whole temporary name would pass
+// `nameMax` bytes the name is cut short and ends in "~" and a hash of it, so that every
+// name the folder allows can be saved.
 std::string TemporaryNamePrefix(const std::string& targetName, std::size_t nameMax = kDefaultNameMax);
 
 // The longest name the folder of `path` allows (kDefaultNameMax when it cannot say).
