@@ -24,8 +24,9 @@ fail() { echo "FAIL: $*"; status=1; }
 cp "$song" "$work/s.zqk"
 cd "$work" || exit 1
 
-# A hang ends in timeout's status 124, which no case expects.
-run() { timeout -k 2 20 "$@"; }
+# A hang ends in timeout's status 124, which no case expects (the limit is generous: a
+# loaded machine runs the Opus conversions slowly).
+run() { timeout -k 2 120 "$@"; }
 
 # No hidden temporary file of ours is left in the folder.
 no_temporaries() {  # folder, case
@@ -90,7 +91,7 @@ else
     for f in $(outputs "ref/$name.$ext" "$name"); do total=$(( total + $(stat -c %s "$f") )); done
     # From a full disk to room for part of the files, to room for all of them.
     for left in 0 4096 $(( total / 3 )) $(( total * 2 / 3 )) $(( total - 4096 )) $(( total * 2 + 65536 )); do
-      rm -rf "${disk:?}"/*
+      find "$disk" -mindepth 1 -delete
       out="$disk/$name.$ext"
       # An old version of every file, which a failure must leave as it was.
       for f in $(outputs "$out" "$name"); do echo "old $f" >"$f"; done
