@@ -168,7 +168,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     SongRenderer renderer(song, drums, tracks);
     std::array<std::int16_t, 2 * kChunkFrames> buffer{};
     auto renderFrames = [&](std::uint64_t frames, bool lastPart) {
-        while (frames > 0 && !options.stop.stop_requested()) {
+        // A failed write (a full disk) ends the file: the rest would go nowhere.
+        while (frames > 0 && !options.stop.stop_requested() && writer.Problem().empty()) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
             renderer.Render(buffer.data(), n);
             frames -= n;
