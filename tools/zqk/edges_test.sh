@@ -243,6 +243,14 @@ if [ -n "$editor" ]; then
   code=$?
   [ $code -eq 1 ] || fail "editor with a FIFO song: exit $code"
   grep -q "これは有効なZQKファイルではありません" gui.err || fail "editor with a FIFO song: $(cat gui.err)"
+  # A header asking for more steps than can be held: refused before anything is read.
+  cp s.zqk vast.zqk
+  printf '\x01\x00\x00\x10' | dd of=vast.zqk bs=1 seek=20 conv=notrunc status=none
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 \
+    XDG_STATE_HOME="$work/state" timeout -k 2 10 "$editor" vast.zqk >/dev/null 2>gui.err </dev/null
+  code=$?
+  [ $code -eq 1 ] || fail "editor with a vast musicSize: exit $code"
+  grep -q "これは有効なZQKファイルではありません" gui.err || fail "editor with a vast musicSize: $(cat gui.err)"
 fi
 # The player opens its window first (a windowless one here) and keeps running after
 # the message; one stuck opening the FIFO would not even take SIGTERM.
@@ -251,6 +259,11 @@ if [ -n "$player" ]; then
     timeout -k 5 2 "$player" song-fifo.zqk >/dev/null 2>gui.err </dev/null
   code=$?
   [ $code -eq 124 ] || fail "player with a FIFO song did not end on SIGTERM (exit $code)"
+  # Steps of 2^32 - 1 ms: the player waits for its first step and still answers.
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+    timeout -k 5 2 "$player" slow.zqk >/dev/null 2>gui.err </dev/null
+  code=$?
+  [ $code -eq 124 ] || fail "player with endless steps did not end on SIGTERM (exit $code)"
 fi
 
 [ $status -eq 0 ] && echo "edges: ok"
