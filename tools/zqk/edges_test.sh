@@ -19,6 +19,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 cp "$song" "$work/s.zqk"
@@ -157,13 +158,13 @@ no_temporaries t "targets"
 
 # A FIFO: render and midi write into it; copy refuses and leaves it a FIFO.
 mkfifo t/pipe.wav
-cat t/pipe.wav >piped.wav &
+timeout 60 cat t/pipe.wav >piped.wav &  # a writer that replaced the FIFO would leave it waiting
 reader=$!
 run "$zqk" render s.zqk t/pipe.wav --ticks 64 >/dev/null || fail "render into a FIFO"
 wait $reader
 cmp -s piped.wav ref.wav || fail "render into a FIFO: not the complete file"
 mkfifo t/pipe.mid
-cat t/pipe.mid >piped.mid &
+timeout 60 cat t/pipe.mid >piped.mid &
 reader=$!
 run "$zqk" midi s.zqk t/pipe.mid >/dev/null || fail "midi into a FIFO"
 wait $reader
