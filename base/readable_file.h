@@ -1,5 +1,6 @@
 // The one rule for "this path names a file we can read": it opens for reading and is
-// not a folder (a folder opens on Linux but reads nothing).
+// not a folder (a folder opens on Linux but reads nothing). The open never waits: a pipe
+// that nobody writes opens at once (what it holds is for the reader to judge).
 #pragma once
 
 #include <cstdio>

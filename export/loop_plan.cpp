@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/audio_out.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
 
@@ -34,16 +35,43 @@ std::uint64_t StepsForPasses(const LoopSpan& loop, std::uint64_t passes) {
     return static_cast<std::uint64_t>(loop.start) + passes * loop.Steps();
 }
 
+bool StepsFit(std::uint64_t steps, std::uint32_t waitMs, std::uint64_t maxFrames) {
+    if (waitMs != 0 && steps > UINT64_MAX / waitMs) return false;
+    return StepSample(steps, waitMs) <= maxFrames;
+}
+
+namespace {
+
+// Steps of the shortest region: step k sounds at frame k x wait x 441 / 20 (rounded
+// down), so a shift by q steps keeps every step on its frame only when q x wait is a
+// multiple of 20 ms.
+std::uint64_t RegionSteps(const LoopSpan& loop, std::uint32_t wait) {
+    const std::uint64_t passMs = std::uint64_t{loop.Steps()} * wait;
+    const std::uint64_t passes = 20 / std::gcd(passMs, std::uint64_t{20});
+    return passes * loop.Steps();
+}
+
+}  // namespace
+
+std::string SeamlessLoopRefusal(const SongHeader& header, std::uint64_t maxFrames) {
+    std::string why;
+    const auto loop = SongLoop(header, why);
+    if (!loop) return why;
+    const std::uint64_t steps = static_cast<std::uint64_t>(loop->end) + RegionSteps(*loop, header.musicWait);
+    if (StepsFit(steps, header.musicWait, maxFrames)) return {};
+    return "a seamless loop needs at least " + std::to_string(steps) + " steps of " +
+           std::to_string(header.musicWait) + " ms (the intro and one loop region), longer than " +
+           std::to_string(maxFrames / kOutputRate / 60) + " minutes";
+}
+
 std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& drums,
-                                         std::uint64_t maxFrames, std::string& why) {
+                                         std::uint64_t maxFrames, std::string& why, std::stop_token stop) {
+    why = SeamlessLoopRefusal(song.header, maxFrames);
+    if (!why.empty()) return std::nullopt;
     const auto loop = SongLoop(song.header, why);
     if (!loop) return std::nullopt;
     const std::uint32_t wait = song.header.musicWait;
-    // Step k sounds at frame k x wait x 441 / 20 (rounded down): a shift by q steps
-    // keeps every step on its frame only when q x wait is a multiple of 20 ms.
-    const std::uint64_t passMs = std::uint64_t{loop->Steps()} * wait;
-    const std::uint64_t passes = 20 / std::gcd(passMs, std::uint64_t{20});
-    const std::uint64_t region = passes * loop->Steps();
+    const std::uint64_t region = RegionSteps(*loop, wait);
     const std::uint64_t length = StepSample(region, wait);
 
     // From the second pass on, every voice the loop starts repeats with the region.
@@ -51,7 +79,7 @@ std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& dru
     SongRenderer renderer(song, drums);
     std::vector<std::int16_t> scratch(2 * 4096);
     auto renderTo = [&](std::uint64_t frame) {
-        while (renderer.FramesDone() < frame) {
+        while (renderer.FramesDone() < frame && !stop.stop_requested()) {
             const auto n = static_cast<std::size_t>(
                 std::min<std::uint64_t>(4096, frame - renderer.FramesDone()));
             renderer.Render(scratch.data(), n);
@@ -60,8 +88,12 @@ std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& dru
     std::uint64_t intro = static_cast<std::uint64_t>(loop->end);
     renderTo(StepSample(intro, wait));
     MixState before = renderer.State();
-    while (StepSample(intro + region, wait) <= maxFrames) {
+    while (StepsFit(intro + region, wait, maxFrames)) {
         renderTo(StepSample(intro + region, wait));
+        if (stop.stop_requested()) {
+            why = "cancelled";
+            return std::nullopt;
+        }
         MixState after = renderer.State();
         if (after == before) return LoopPlan{intro, region, StepSample(intro, wait), length};
         before = std::move(after);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "song/song.h"
@@ -26,6 +27,14 @@ std::uint64_t OnePassSteps(const SongHeader& header);
 // Steps that play the intro, then `passes` passes of the loop.
 std::uint64_t StepsForPasses(const LoopSpan& loop, std::uint64_t passes);
 
+// Whether `steps` steps of `waitMs` last at most `maxFrames` frames (no overflow on the way).
+bool StepsFit(std::uint64_t steps, std::uint32_t waitMs, std::uint64_t maxFrames);
+
+// Why the song can have no seamless loop within `maxFrames`, from its header alone
+// (empty when it may have one): no loop, or already its shortest possible file, the
+// intro and one region, is too long. Asks nothing of the sound, so it answers at once.
+std::string SeamlessLoopRefusal(const SongHeader& header, std::uint64_t maxFrames);
+
 struct LoopPlan {
     std::uint64_t introSteps;   // steps played before the region starts
     std::uint64_t regionSteps;  // steps the region lasts: whole loop passes
@@ -38,7 +47,8 @@ struct LoopPlan {
 // what the endless playback plays. The region starts with the second pass of the
 // loop, or later when notes of the intro still ring then; it spans as many passes
 // as the step times need to land on whole frames again (a pass of 3307.5 frames
-// needs two). Empty with `why` set when the song does not loop, or when no such
-// region starts within `maxFrames`.
+// needs two). Empty with `why` set when the song does not loop, when no such region
+// starts within `maxFrames`, or when `stop` is requested.
 std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& drums,
-                                         std::uint64_t maxFrames, std::string& why);
+                                         std::uint64_t maxFrames, std::string& why,
+                                         std::stop_token stop = {});

@@ -245,7 +245,7 @@ MidiResult ExportMidi(const Song& song, const DrumLookup& drums, const std::stri
     Bytes bytes;
     MidiResult result = BuildMidiFile(song, drums, options, bytes);
     if (!result.ok) return result;
-    FileReplacement file(path);
+    FileReplacement file(path, options.writeThrough ? OtherTarget::WriteThrough : OtherTarget::Refuse);
     std::FILE* stream = file.IsOpen() ? file.Stream() : nullptr;
     const bool written = stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     if (!written) file.Abandon(errno);

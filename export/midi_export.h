@@ -16,6 +16,9 @@ constexpr std::uint64_t kMaxMidiSteps = 1000000;
 struct MidiOptions {
     std::optional<std::uint32_t> loops;  // intro, then this many loop passes (default: one pass)
     std::string title;                   // the first track's name
+    // `path` may name "-" (standard output), a pipe or /dev/null; otherwise only
+    // regular files are written.
+    bool writeThrough = false;
 };
 
 struct MidiResult {

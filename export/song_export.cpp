@@ -42,18 +42,30 @@ ExportResult Failed(ExportFailure kind, const std::string& path, const std::stri
     return r;
 }
 
+// The steps a render plays before its ring-out, unless it is a seamless loop.
+std::uint64_t PlayedSteps(const SongHeader& header, const ExportOptions& options, std::string& why) {
+    if (options.loops) {
+        const auto loop = SongLoop(header, why);
+        return loop ? StepsForPasses(*loop, *options.loops) : 0;
+    }
+    return options.steps ? *options.steps : OnePassSteps(header);
+}
+
+std::string TooLong(std::uint64_t steps, std::uint32_t wait) {
+    return std::to_string(steps) + " steps of " + std::to_string(wait) +
+           " ms would make more than one hour of audio; render fewer with --ticks";
+}
+
 // Plans the render, or fails for a song that cannot be exported so.
 std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
                                const ExportOptions& options, std::string& why) {
+    why = CheckSongForExport(song.header, options);
+    if (!why.empty()) return std::nullopt;
     const std::uint32_t wait = song.header.musicWait;
-    if (wait == 0) {
-        why = "musicWait is 0, so the song never steps; nothing to render";
-        return std::nullopt;
-    }
     const std::uint32_t rate = options.layout.rate;
     RenderPlan plan;
     if (options.seamlessLoop) {
-        const auto loop = PlanSeamlessLoop(song, drums, kMaxExportFrames, why);
+        const auto loop = PlanSeamlessLoop(song, drums, kMaxExportFrames, why, options.stop);
         if (!loop) return std::nullopt;
         plan.ringOut = false;
         plan.steps = loop->introSteps + loop->regionSteps;
@@ -75,18 +87,8 @@ std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
         }
         return plan;
     }
-    if (options.loops) {
-        const auto loop = SongLoop(song.header, why);
-        if (!loop) return std::nullopt;
-        plan.steps = StepsForPasses(*loop, *options.loops);
-    } else if (options.steps) {
-        plan.steps = *options.steps;
-    } else {
-        plan.steps = OnePassSteps(song.header);
-    }
-    // Every step lasts more than a frame, so this many steps would be too long anyway.
-    const bool tooLong = plan.steps > kMaxExportFrames;
-    plan.stepFrames = tooLong ? kMaxExportFrames + 1 : StepSample(plan.steps, wait);
+    plan.steps = PlayedSteps(song.header, options, why);
+    plan.stepFrames = StepSample(plan.steps, wait);  // CheckSongForExport kept it below an hour
     if (options.fadeSeconds > 0) {
         plan.ringOut = false;
         plan.fadeFrames = std::min<std::uint64_t>(
@@ -94,24 +96,26 @@ std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
     }
     // The ring-out is known only once rendered; its longest possible length bounds it.
     const std::uint64_t ringOut = plan.ringOut ? SongRenderer(song, drums).LongestVoiceFrames() : 0;
-    if (plan.stepFrames > kMaxExportFrames || plan.stepFrames + ringOut > kMaxExportFrames) {
-        why = std::to_string(plan.steps) + " steps of " + std::to_string(wait) +
-              " ms would make more than one hour of audio; render fewer with --ticks";
+    if (plan.stepFrames + ringOut > kMaxExportFrames) {
+        why = TooLong(plan.steps, wait);
         return std::nullopt;
     }
     if (!plan.ringOut) plan.outFrames = ConvertedFrames(plan.stepFrames, kOutputRate, rate);
     return plan;
 }
 
-// Renders one file of the plan with the voices of `tracks`.
+// Renders one file of the plan with the voices of `tracks` into `kept`'s temporary
+// file, which the caller puts in place.
 ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::string& path,
                       const ExportOptions& options, const RenderPlan& plan, std::uint8_t tracks,
-                      const std::function<void(std::uint64_t)>& advanced) {
+                      const std::function<void(std::uint64_t)>& advanced, bool writeThrough,
+                      std::unique_ptr<FileReplacement>& kept) {
     const AudioFileLayout& layout = options.layout;
-    FileReplacement file(path);
+    kept = std::make_unique<FileReplacement>(path, writeThrough ? OtherTarget::WriteThrough : OtherTarget::Refuse);
+    FileReplacement& file = *kept;
     if (!file.IsOpen()) return Failed(ExportFailure::Output, path, file.ErrorText());
     AudioFileWriter writer;
-    if (!writer.Open(file.TemporaryPath(), layout, options.title, SoftwareTag()))
+    if (!writer.Open(file.Descriptor(), layout, options.title, SoftwareTag()))
         return Failed(ExportFailure::Output, path, writer.Problem());
     if (plan.loop && layout.format == AudioFormat::Wav && !writer.MarkWavLoop(*plan.loop))
         return Failed(ExportFailure::Output, path, writer.Problem());
@@ -164,7 +168,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     SongRenderer renderer(song, drums, tracks);
     std::array<std::int16_t, 2 * kChunkFrames> buffer{};
     auto renderFrames = [&](std::uint64_t frames, bool lastPart) {
-        while (frames > 0) {
+        // A failed write (a full disk) ends the file: the rest would go nowhere.
+        while (frames > 0 && !options.stop.stop_requested() && writer.Problem().empty()) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
             renderer.Render(buffer.data(), n);
             frames -= n;
@@ -173,11 +178,13 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         }
     };
     renderFrames(plan.stepFrames, !plan.ringOut);
+    if (options.stop.stop_requested()) return Failed(ExportFailure::Cancelled, path, "cancelled");
     if (plan.ringOut) {
         renderer.StopStepping();
         const std::uint64_t ring = renderer.FramesUntilSilent();
         outFrames = ConvertedFrames(plan.stepFrames + ring, kOutputRate, layout.rate);
         renderFrames(ring, true);
+        if (options.stop.stop_requested()) return Failed(ExportFailure::Cancelled, path, "cancelled");
         if (ring == 0) push(buffer.data(), 0, true);
     } else if (plan.stepFrames == 0) {
         push(buffer.data(), 0, true);
@@ -203,14 +210,23 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         if (fd >= 0) ::close(fd);
         if (!synced) return Failed(ExportFailure::Output, path, "cannot be written");
     }
-    if (!file.Commit()) return Failed(ExportFailure::Output, path, file.ErrorText());
     result.steps = plan.steps;
     result.loop = plan.loop;
-    result.files.push_back(path);
     return result;
 }
 
 }  // namespace
+
+std::string CheckSongForExport(const SongHeader& header, const ExportOptions& options) {
+    const std::uint32_t wait = header.musicWait;
+    if (wait == 0) return "musicWait is 0, so the song never steps; nothing to render";
+    if (options.seamlessLoop) return SeamlessLoopRefusal(header, kMaxExportFrames);
+    std::string why;
+    const std::uint64_t steps = PlayedSteps(header, options, why);
+    if (!why.empty()) return why;
+    if (!StepsFit(steps, wait, kMaxExportFrames)) return TooLong(steps, wait);
+    return {};
+}
 
 std::string CheckExportOptions(const ExportOptions& options) {
     const AudioFileLayout& layout = options.layout;
@@ -247,6 +263,7 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
         return Failed(ExportFailure::Song, path, problem);
     std::string why;
     const auto plan = Plan(song, drums, options, why);
+    if (options.stop.stop_requested()) return Failed(ExportFailure::Cancelled, path, "cancelled");
     if (!plan) return Failed(ExportFailure::Song, path, why);
 
     std::vector<std::pair<std::string, std::uint8_t>> files = {{path, kAllTracks}};
@@ -262,23 +279,39 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
         if (progress) progress(std::min(done, total), total);
     };
     ExportResult all;
-    for (const auto& [file, tracks] : files) {
-        ExportResult one = WriteOne(song, drums, file, options, *plan, tracks, advanced);
+    // Every file complete in its temporary before any is put in place.
+    std::vector<std::unique_ptr<FileReplacement>> written(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& [file, tracks] = files[i];
+        ExportResult one =
+            WriteOne(song, drums, file, options, *plan, tracks, advanced, options.writeThrough && i == 0, written[i]);
         if (!one.Ok()) return one;
         all.steps = one.steps;
         all.frames = one.frames;
         all.loop = one.loop;
-        all.files.push_back(file);
+    }
+    // A rename rarely fails once all are written; if one does, say what changed.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!written[i]->Commit()) {
+            std::string problem = written[i]->ErrorText();
+            if (!all.files.empty()) {
+                problem += "; already replaced:";
+                for (const std::string& done : all.files) problem += " " + done;
+            }
+            return Failed(ExportFailure::Output, files[i].first, problem);
+        }
+        all.files.push_back(files[i].first);
     }
     all.path = path;
     return all;
 }
 
 ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::string& path,
-                                const std::string& title) {
+                                const std::string& title, std::stop_token stop) {
     ExportOptions options;
     options.seamlessLoop = true;
     options.title = title;
+    options.stop = std::move(stop);
     return ExportSong(song, drums, path, options);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,17 @@ struct ExportOptions {
     double fadeSeconds = 0;              // fade to silence over the end of the steps
     bool stems = false;                  // also one file per track beside the mix
     std::string title;                   // tag; empty: none
+    // The mix's path may name "-" (standard output), a pipe or /dev/null, written into
+    // once complete; otherwise only regular files are written.
+    bool writeThrough = false;
+    std::stop_token stop;                // when requested, the export ends as Cancelled
 };
 
 enum class ExportFailure {
     None,
     Song,    // the song cannot be exported so (no loop, too long, never steps)
     Output,  // a file could not be written
+    Cancelled,  // stopped on request; nothing was written
 };
 
 struct ExportResult {
@@ -50,16 +56,21 @@ using ExportProgress = std::function<void(std::uint64_t done, std::uint64_t tota
 // Why these options cannot go together or out in this format; empty when they can.
 std::string CheckExportOptions(const ExportOptions& options);
 
-// Writes the song to `path` (and its stems beside it) as `options` say. Each file is
-// written whole or not at all: a failure leaves any earlier file of that name as it was.
+// Why the song cannot be exported so, judged from its header and the options alone
+// (empty when it may be): the cheap refusals, made before any sound is rendered.
+std::string CheckSongForExport(const SongHeader& header, const ExportOptions& options);
+
+// Writes the song to `path` (and its stems beside it) as `options` say. All the files
+// are written to temporary files first and put in place only when every one is
+// complete: a failure leaves every earlier file of those names as it was.
 ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::string& path,
                         const ExportOptions& options, const ExportProgress& progress = {});
 
 // The editor's one-call export: a 16-bit 22050 Hz WAV seamless loop with its smpl
 // loop, titled `title`, replacing `path` whole. It works on its own copy of the song,
-// so a copy taken on the editor's thread can be exported on another.
+// so a copy taken on the editor's thread can be exported on another; `stop` cancels it.
 ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::string& path,
-                                const std::string& title);
+                                const std::string& title, std::stop_token stop = {});
 
 // Where a song's loop export goes: "<song name>.wav" beside it ("tunes/a.zqk" gives
 // "tunes/a.wav"; a name without ".zqk" keeps it and gains ".wav").

@@ -433,6 +433,38 @@ TEST_F(ExportTest, RefusalsAndFailuresLeaveNoFile) {
     EXPECT_TRUE(names.empty()) << names.front();
 }
 
+// Every documented quality, 0 to 1, for every lossy format.
+TEST_F(ExportTest, EveryLossyFormatTakesTheWholeQualityRange) {
+    for (AudioFormat format : {AudioFormat::Ogg, AudioFormat::Opus, AudioFormat::Mp3}) {
+        for (double quality : {0.0, 0.5, 1.0}) {
+            ExportOptions o = Format(format);
+            o.layout.quality = quality;
+            o.steps = 8;
+            const ExportResult r = Export(BusySong(), "q." + std::string(FormatName(format)), o);
+            EXPECT_TRUE(r.Ok()) << FormatName(format) << " at " << quality << ": " << r.problem;
+        }
+    }
+}
+
+// The song's numbers alone refuse what could never fit in an hour, before any sound.
+TEST_F(ExportTest, HugeStepTimesAreRefusedFromTheHeader) {
+    Song slow = SongBuilder().Size(8).Loop(0, 8).Wait(0xFFFFFFFFu).Key(0, 0, 0).Build();
+    ExportOptions loop = Format(AudioFormat::Wav);
+    loop.seamlessLoop = true;
+    EXPECT_NE(CheckSongForExport(slow.header, loop).find("longer than 60 minutes"), std::string::npos);
+    ExportOptions loops = Format(AudioFormat::Wav);
+    loops.loops = 3;
+    EXPECT_NE(CheckSongForExport(slow.header, loops).find("more than one hour"), std::string::npos);
+    EXPECT_EQ(Export(slow, "slow.wav", loop).failure, ExportFailure::Song);
+    // A stop asked for before the start writes nothing.
+    std::stop_source stop;
+    stop.request_stop();
+    ExportOptions stopped = Format(AudioFormat::Wav);
+    stopped.stop = stop.get_token();
+    EXPECT_EQ(Export(BusySong(), "stopped.wav", stopped).failure, ExportFailure::Cancelled);
+    EXPECT_TRUE(fs::is_empty(folder_));
+}
+
 TEST_F(ExportTest, AnExportCutShortByAFullDiskLeavesTheOldFile) {
     const std::string out = PathOf("song.flac");
     {
@@ -440,8 +472,10 @@ TEST_F(ExportTest, AnExportCutShortByAFullDiskLeavesTheOldFile) {
         std::fputs("old", f);
         std::fclose(f);
     }
-    for (AudioFormat format : {AudioFormat::Flac, AudioFormat::Wav, AudioFormat::Ogg}) {
+    for (AudioFormat format :
+         {AudioFormat::Flac, AudioFormat::Wav, AudioFormat::Ogg, AudioFormat::Opus, AudioFormat::Mp3}) {
         for (bool loop : {false, true}) {
+            if (loop && format == AudioFormat::Mp3) continue;
             // A child whose files may not grow past 3000 bytes, as on a full disk.
             const pid_t child = fork();
             ASSERT_GE(child, 0);

@@ -14,19 +14,15 @@
 #include <memory>
 #include <numbers>
 
-#include "base/readable_file.h"
 
 namespace {
 
-// Reads up to `bytes` bytes; whatever the file lacks stays as it was in `into`.
-void ReadUpTo(std::FILE* file, void* into, std::size_t bytes) {
-    auto* at = static_cast<unsigned char*>(into);
-    while (bytes > 0) {
-        std::size_t got = std::fread(at, 1, bytes, file);
-        if (got == 0) return;
-        at += got;
-        bytes -= got;
-    }
+// Copies up to `bytes` bytes from the front of `from`, which it then drops; whatever
+// `from` lacks stays as it was in `into`.
+void TakeUpTo(std::span<const std::uint8_t>& from, void* into, std::size_t bytes) {
+    const std::size_t n = std::min(bytes, from.size());
+    if (n > 0) std::memcpy(into, from.data(), n);
+    from = from.subspan(n);
 }
 
 bool WriteAll(std::FILE* file, const void* data, std::size_t bytes) {
@@ -105,26 +101,22 @@ void InitNewSong(Song& song) {
 }
 
 SongCheck CheckSongFile(const std::string& path) {
-    FilePtr file = OpenForReading(path);
-    if (!file) return SongCheck::Unreadable;
-    unsigned char head[4] = {};
-    std::size_t got = std::fread(head, 1, sizeof head, file.get());
-    bool readFailed = std::ferror(file.get()) != 0;
-    file.reset();
-    if (readFailed) return SongCheck::Unreadable;
-    if (got >= 3 && head[0] == 'Z' && head[1] == 'Q' && head[2] == 'K') return SongCheck::Song;
-    return SongCheck::NotASong;
+    return ReadSongFile(path, SongSource::RegularFile, true).check;
 }
 
 int LoadSong(Song& song, const std::string& path, std::string* error) {
-    FilePtr file = OpenForReading(path);
-    if (!file) {
-        if (error) *error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
+    const SongFileRead read = ReadSongFile(path);
+    if (read.check == SongCheck::Unreadable || !read.error.empty()) {
+        if (error) *error = read.error;
         return 0;
     }
+    return LoadSongBytes(song, read.bytes, error);
+}
+
+int LoadSongBytes(Song& song, std::span<const std::uint8_t> bytes, std::string* error) {
     // The unread rest of a short header keeps what the block held before.
     SongHeader header = song.header;
-    ReadUpTo(file.get(), &header, sizeof header);
+    TakeUpTo(bytes, &header, sizeof header);
     if (header.musicSize > kMaxLoadableMusicSize) {
         if (error) {
             *error = "the header asks for " + std::to_string(header.musicSize) +
@@ -136,7 +128,7 @@ int LoadSong(Song& song, const std::string& path, std::string* error) {
     std::array<std::vector<StepWord>, kTrackCount> tracks;
     for (auto& track : tracks) {
         track.assign(header.musicSize, 0);
-        ReadUpTo(file.get(), track.data(), track.size() * sizeof(StepWord));
+        TakeUpTo(bytes, track.data(), track.size() * sizeof(StepWord));
     }
     song.header = header;
     song.tracks = std::move(tracks);

@@ -3,9 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "song/song.h"
+#include "song/song_input.h"
 
 inline constexpr const char* kInvalidSongText = "これは有効なZQKファイルではありません";
 inline constexpr const char* kInvalidSongCaption = "File error!";
@@ -18,19 +20,16 @@ const std::array<std::int8_t, 64>& DefaultEnvelope();
 // Fills the header with the defaults and allocates four zeroed tracks of 256 steps.
 void InitNewSong(Song& song);
 
-// What a look at a file's first bytes says. The programs tell the user about NotASong
-// (kInvalidSongText); a file that does not open is left to the caller.
-enum class SongCheck : std::uint8_t {
-    Song,        // opens and starts with "ZQK"
-    NotASong,    // opens (and reads) but starts with anything else
-    Unreadable,  // does not open, is a folder, or reading failed
-};
+// What a look at a file's first bytes says (ReadSongFile's rules for the editor and the
+// player: a file that is not a regular one is NotASong, and nothing waits on it).
 SongCheck CheckSongFile(const std::string& path);
 
-// 1 when read; 0 when the file cannot be opened or its header asks for more than
-// kMaxLoadableMusicSize steps (the song is then left as it was; `error`, when given,
-// says why). Missing track words read as empty steps.
+// 1 when read; 0 when the file cannot be opened, is not a regular file, or its header
+// asks for more than kMaxLoadableMusicSize steps (the song is then left as it was;
+// `error`, when given, says why). Missing track words read as empty steps.
 int LoadSong(Song& song, const std::string& path, std::string* error = nullptr);
+// The same from a file's bytes, as ReadSongFile gives them.
+int LoadSongBytes(Song& song, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 
 // 1 when the whole file was written. Writes a temporary file beside the target, syncs it
 // and renames it over the target, so a failure (0) leaves the old file as it was. The

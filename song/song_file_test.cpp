@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,12 +15,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "song/file_replacement.h"
+#include "song/stale_temporaries.h"
 #include "tests/support/test_bytes.h"
 #include "tests/support/unprivileged_child.h"
 
@@ -330,6 +335,116 @@ TEST_F(SongFileTest, SaveThroughASymbolicLinkWritesTheLinkedFile) {
     ASSERT_EQ(SaveSong(song, PathOf("link.zqk")), 1);
     EXPECT_TRUE(fs::is_symlink(PathOf("link.zqk")));
     EXPECT_EQ(ReadFile(PathOf("real.zqk")).size(), 5144u);
+}
+
+// What a save does with each kind of target: regular files (or none) are replaced, a
+// link is followed (a dangling one creates its target), anything else is refused and
+// left exactly as it was.
+TEST_F(SongFileTest, SaveTargetsOfEveryKind) {
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path&)> make;  // false: cannot be made here
+        bool saved;
+        const char* says;                            // part of the error, when refused
+        fs::path written;                            // relative: the file holding the song after
+    };
+    const std::string longName = std::string(255 - 4, 'n') + ".zqk";
+    const Case cases[] = {
+        {"missing", [](const fs::path&) { return true; }, true, "", "t"},
+        {"regular", [](const fs::path& t) { WriteFile(t, Bytes(7, 1)); return true; }, true, "", "t"},
+        {"dangling link", [](const fs::path& t) { fs::create_symlink("made.zqk", t); return true; }, true, "",
+         "made.zqk"},
+        {"dangling link into a missing folder",
+         [](const fs::path& t) { fs::create_symlink("nowhere/made.zqk", t); return true; }, false,
+         "no such file", ""},
+        {"link loop", [](const fs::path& t) {
+             fs::create_symlink("u", t);
+             fs::create_symlink("t", t.parent_path() / "u");
+             return true;
+         }, false, "too many levels of symbolic links", ""},
+        {"folder", [](const fs::path& t) { return fs::create_directory(t); }, false, "a folder", ""},
+        {"fifo", [](const fs::path& t) { return mkfifo(t.c_str(), 0644) == 0; }, false, "a pipe", ""},
+        {"character device", [](const fs::path& t) { return mknod(t.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0; },
+         false, "a character device", ""},
+        {"longest name", [](const fs::path&) { return true; }, true, "", ""},
+    };
+    Song song;
+    InitNewSong(song);
+    const Bytes expected = [&] {
+        EXPECT_EQ(SaveSong(song, PathOf("expected.zqk")), 1);
+        return ReadFile(PathOf("expected.zqk"));
+    }();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = folder_ / "case";
+        fs::create_directories(dir);
+        const fs::path target = dir / (std::string(c.name) == "longest name" ? longName : "t");
+        if (!c.make(target)) {
+            std::cout << "skipped: cannot make a " << c.name << " here\n";
+            fs::remove_all(dir);
+            continue;
+        }
+        const auto before = fs::symlink_status(target).type();
+        std::string error;
+        EXPECT_EQ(SaveSong(song, target.string(), &error), c.saved ? 1 : 0) << error;
+        if (c.saved) {
+            const fs::path holder = c.written.empty() ? target : dir / c.written;
+            EXPECT_EQ(ReadFile(holder.string()), expected);
+            EXPECT_EQ(fs::symlink_status(target).type(), before == fs::file_type::not_found ? fs::file_type::regular : before)
+                << "a link stays a link";
+        } else {
+            EXPECT_NE(error.find(c.says), std::string::npos) << error;
+            EXPECT_EQ(fs::symlink_status(target).type(), before) << "the target is left as it was";
+        }
+        for (const auto& entry : fs::directory_iterator(dir))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        fs::remove_all(dir);
+    }
+}
+
+// A long name's temporaries are cut short, and only those are taken for its leftovers.
+TEST_F(SongFileTest, TemporariesOfTheLongestNameAreCutShortAndRecognised) {
+    const std::string name = std::string(251, 'x') + ".zqk";
+    FileReplacement replacement(PathOf(name));
+    ASSERT_TRUE(replacement.IsOpen()) << replacement.ErrorText();
+    const std::string temporary = fs::path(replacement.TemporaryPath()).filename();
+    EXPECT_EQ(temporary.size(), 255u);
+    EXPECT_TRUE(IsTemporaryOf(temporary, name));
+    EXPECT_FALSE(IsTemporaryOf(temporary, std::string(251, 'x') + ".zqw")) << "a sibling sharing the cut prefix";
+    EXPECT_FALSE(IsTemporaryOf("." + name + ".0123456789abcdef.tmp", name)) << "longer than any name";
+}
+
+// The editor and the player read only regular files and never wait on a pipe; zqk
+// also reads pipes and standard input, once.
+TEST_F(SongFileTest, SongSourcesOfEveryKind) {
+    Song song;
+    InitNewSong(song);
+    ASSERT_EQ(SaveSong(song, PathOf("s.zqk")), 1);
+    const Bytes bytes = ReadFile(PathOf("s.zqk"));
+    ASSERT_EQ(mkfifo(PathOf("fifo.zqk").c_str(), 0644), 0);
+    // Nobody writes the FIFO: the open must not wait, and it is no song.
+    EXPECT_EQ(CheckSongFile(PathOf("fifo.zqk")), SongCheck::NotASong);
+    std::string error;
+    EXPECT_EQ(LoadSong(song, PathOf("fifo.zqk"), &error), 0);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+    EXPECT_EQ(ReadSongFile(PathOf("fifo.zqk"), SongSource::ToolInput).check, SongCheck::NotASong);
+    EXPECT_EQ(ReadSongFile("/dev/zero", SongSource::ToolInput).check, SongCheck::NotASong);
+
+    // A pipe with a writer is read to its end by the tools, once.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(ends[1]);
+    const SongFileRead piped = ReadSongFile("/proc/self/fd/" + std::to_string(ends[0]), SongSource::ToolInput);
+    close(ends[0]);
+    EXPECT_EQ(piped.check, SongCheck::Song);
+    EXPECT_EQ(piped.bytes, bytes);
+    EXPECT_EQ(piped.fileSize, bytes.size());
+
+    // "-" is standard input for the tools, and a file named "-" for the rest.
+    const SongFileRead regular = ReadSongFile(PathOf("s.zqk"), SongSource::ToolInput);
+    EXPECT_EQ(regular.bytes, bytes);
+    EXPECT_EQ(ReadSongFile("-").check, SongCheck::Unreadable);
 }
 
 TEST_F(SongFileTest, SaveWritesTracksAtMusicSizeEvenWhenArraysDiffer) {

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     RtMidiInput midi(arguments.verbose);
     shell.SetMidiInput(&midi);
     EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
-    LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export finishes at exit
+    LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export is cancelled at exit
     context.exporter = &exporter;
     context.clipboard = &clipboard;
     // Declared before the shell's users and after the song: its writer finishes last.

@@ -61,6 +61,8 @@ void ReportLoopExports(EditorContext& context, EditorState& state) {
                 context.shell.ShowMessage(result->path + " could not be written: " + result->problem + ".",
                                           kSaveFailedCaption);
                 break;
+            case ExportFailure::Cancelled:  // only when the editor closes
+                break;
         }
     }
 }

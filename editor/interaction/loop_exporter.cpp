@@ -8,12 +8,25 @@ LoopExporter::~LoopExporter() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
+        pending_.reset();
+        running_.request_stop();
     }
     wake_.notify_one();
     thread_.join();
 }
 
 void LoopExporter::Export(Song snapshot, std::string path, std::string title) {
+    ExportOptions loop;
+    loop.seamlessLoop = true;
+    if (std::string why = CheckSongForExport(snapshot.header, loop); !why.empty()) {
+        ExportResult refused;
+        refused.failure = ExportFailure::Song;
+        refused.problem = std::move(why);
+        refused.path = std::move(path);
+        std::lock_guard<std::mutex> lock(mutex_);
+        results_.push_back(std::move(refused));
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(mutex_);
         pending_ = Job{std::move(snapshot), std::move(path), std::move(title)};
@@ -42,8 +55,10 @@ void LoopExporter::Run() {
             Job job = std::move(*pending_);
             pending_.reset();
             busy_ = true;
+            running_ = std::stop_source();
+            const std::stop_token stop = running_.get_token();
             lock.unlock();
-            ExportResult result = ExportSeamlessLoop(std::move(job.song), drums_, job.path, job.title);
+            ExportResult result = ExportSeamlessLoop(std::move(job.song), drums_, job.path, job.title, stop);
             lock.lock();
             busy_ = false;
             results_.push_back(std::move(result));

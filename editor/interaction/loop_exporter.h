@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 
@@ -16,13 +17,16 @@
 class LoopExporter {
 public:
     explicit LoopExporter(DrumLookup drums);
-    // Finishes the export under way and one waiting, then stops the thread.
+    // Cancels the export under way and drops one waiting: closing the editor never
+    // waits on an export.
     ~LoopExporter();
     LoopExporter(const LoopExporter&) = delete;
     LoopExporter& operator=(const LoopExporter&) = delete;
 
     // Exports this song (taken over) to `path`, titled `title`. A request not yet
-    // started is replaced by a newer one.
+    // started is replaced by a newer one. A song whose numbers alone rule the export
+    // out (no loop, a loop longer than the longest export) is refused at once: its
+    // result is ready before this returns.
     void Export(Song snapshot, std::string path, std::string title);
     // The oldest finished export not yet taken, if any.
     std::optional<ExportResult> TakeResult();
@@ -45,5 +49,6 @@ private:
     std::deque<ExportResult> results_;
     bool busy_ = false;
     bool stopping_ = false;
+    std::stop_source running_;  // cancels the export under way
     std::thread thread_;  // last: started once everything above is ready
 };

@@ -434,6 +434,48 @@ TEST(ExportKey, AFailedExportSaysWhyAndLeavesNoFile) {
     }
 }
 
+TEST(ExportKey, ASongWhoseNumbersRuleTheLoopOutIsRefusedAtOnce) {
+    // A step of 2^32 - 1 ms: the loop would last millennia (it ran for an hour before).
+    ExportSession s;
+    s.ChooseNewSong((s.Folder() / "slow.zqk").string());
+    s.editor.song.header.musicWait = 0xFFFFFFFFu;
+    s.Chord(KeyId::E, kModifierCtrl);
+    s.editor.Frame();  // no Flush: nothing was handed to the exporter's thread
+    ASSERT_EQ(s.editor.messages.shown.size(), 1u);
+    EXPECT_EQ(s.editor.messages.shown[0].caption, kExportSongCaption);
+    EXPECT_NE(s.editor.messages.shown[0].text.find("longer than 60 minutes"), std::string::npos)
+        << s.editor.messages.shown[0].text;
+    EXPECT_TRUE(s.Files().empty());
+}
+
+TEST(ExportKey, ClosingCancelsAnExportUnderWay) {
+    // One long note in the intro rings for 90 s of sound, so the loop search renders
+    // that far before the file is written; the exporter's end must not wait for it.
+    const auto folder = std::filesystem::temp_directory_path() / ("zqk-ctrl-e-cancel-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    Song song;
+    InitNewSong(song);
+    song.header.musicWait = 20;
+    song.header.loopStart = 1;
+    song.header.loopEnd = 2;
+    song.header.instruments[0].length = 2000000;
+    song.tracks[0][0] = 1;
+    auto entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        return names;
+    };
+    {
+        LoopExporter exporter(drum_samples::Find);
+        exporter.Export(song, (folder / "long.wav").string(), "long");
+    }
+    EXPECT_TRUE(entries().empty()) << "a cancelled export leaves no file and no temporary";
+    // Left alone, the same export writes its file.
+    EXPECT_TRUE(ExportSeamlessLoop(song, drum_samples::Find, (folder / "long.wav").string(), "long").Ok());
+    EXPECT_EQ(entries(), std::vector<std::string>{"long.wav"});
+    std::filesystem::remove_all(folder);
+}
+
 TEST(ExportKey, ASongWithoutAFileHasNowhereToGo) {
     ExportSession s;  // no song chosen: no path
     s.Export();

@@ -60,10 +60,8 @@ int RunInfoCommand(const std::vector<std::string>& args, ToolIo& io) {
     if (!parsed) return UsageError(io, problem);
     const std::string& path = parsed->words[0];
     Song song;
-    if (!LoadSongForTool(path, song, io)) return kExitFailure;
-    struct stat info {};
-    const std::uint64_t actual =
-        stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    std::uint64_t actual = 0;
+    if (!LoadSongForTool(path, song, io, &actual)) return kExitFailure;
     const std::uint64_t promised = kHeaderBytes + 16ull * song.header.musicSize;
     PrintHeader(song.header, io.out);
     io.out << "fileSize: " << actual << " of " << promised << '\n';

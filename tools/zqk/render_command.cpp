@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "export/song_export.h"
+#include "song/song_input.h"
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/usage.h"
 
@@ -124,9 +125,16 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
     ExportOptions options;
     problem = ReadOptions(*parsed, out, options);
     if (!problem.empty()) return UsageError(io, problem);
+    if (out == "-" && options.stems) return UsageError(io, "--stems writes files beside OUT: give OUT a file name");
+    options.writeThrough = true;
+    // The song's own numbers may already rule the export out: say so before reading sound.
     Song song;
     if (!LoadSongForTool(path, song, io)) return kExitFailure;
-    options.title = std::filesystem::path(path).stem().string();
+    options.title = path == kStandardInputName ? "" : std::filesystem::path(path).stem().string();
+    if (const std::string why = CheckSongForExport(song.header, options); !why.empty()) {
+        ReportFileError(io, path, why);
+        return kExitFailure;
+    }
 
     ProgressLine progress(io, out);
     const ExportResult result =
@@ -140,15 +148,16 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
         return kExitFailure;
     }
     const std::uint32_t rate = options.layout.rate;
-    io.out << out << ": " << result.steps << " steps, " << result.frames << " frames ("
+    std::ostream& report = IsStandardOutput(out) ? io.err : io.out;
+    report << out << ": " << result.steps << " steps, " << result.frames << " frames ("
            << Seconds(result.frames, rate) << " s)";
-    if (rate != 22050) io.out << " at " << rate << " Hz";
-    io.out << '\n';
+    if (rate != 22050) report << " at " << rate << " Hz";
+    report << '\n';
     if (result.loop) {
-        io.out << "loop: frames " << result.loop->start << " to "
+        report << "loop: frames " << result.loop->start << " to "
                << result.loop->start + result.loop->length << " (" << result.loop->length
                << " frames, " << Seconds(result.loop->length, rate) << " s) repeat forever\n";
     }
-    for (std::size_t i = 1; i < result.files.size(); ++i) io.out << "stem: " << result.files[i] << '\n';
+    for (std::size_t i = 1; i < result.files.size(); ++i) report << "stem: " << result.files[i] << '\n';
     return kExitOk;
 }

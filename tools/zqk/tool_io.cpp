@@ -1,6 +1,9 @@
 // Argument parsing and song loading shared by the zqk commands.
 #include "tools/zqk/tool_io.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <string_view>
 
@@ -62,31 +65,40 @@ std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t l
     return value;
 }
 
+bool IsStandardOutput(const std::string& out) {
+    if (out == "-") return true;
+    struct stat named {};
+    struct stat ours {};
+    return stat(out.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &ours) == 0 && named.st_dev == ours.st_dev &&
+           named.st_ino == ours.st_ino;
+}
+
 void ReportFileError(ToolIo& io, const std::string& path, const std::string& why) {
     io.err << "zqk: " << path << ": " << why << '\n';
 }
 
-bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io) {
-    switch (CheckSongFile(path)) {
+bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io, std::uint64_t* fileSize) {
+    // Read once: a pipe gives its bytes only once.
+    const SongFileRead read = ReadSongFile(path, SongSource::ToolInput);
+    const std::string name = path == kStandardInputName ? "standard input" : path;
+    switch (read.check) {
         case SongCheck::Song:
             break;
-        case SongCheck::NotASong:
+        case SongCheck::NotASong: {
             // The reason in English, the message the programs' boxes show beside it.
-            ReportFileError(io, path, "not a zqk song file (" + std::string(kInvalidSongText) + ")");
-            return false;
-        case SongCheck::Unreadable: {
-            // LoadSong says why the file does not open.
-            std::string why;
-            Song scratch;
-            LoadSong(scratch, path, &why);
-            ReportFileError(io, path, why.empty() ? "cannot be read" : why);
+            const std::string why = read.error.empty() ? "not a zqk song file" : read.error;
+            ReportFileError(io, name, why + " (" + std::string(kInvalidSongText) + ")");
             return false;
         }
+        case SongCheck::Unreadable:
+            ReportFileError(io, name, read.error.empty() ? "cannot be read" : read.error);
+            return false;
     }
     std::string why;
-    if (LoadSong(song, path, &why) != 1) {
-        ReportFileError(io, path, why);
+    if (LoadSongBytes(song, read.bytes, &why) != 1) {
+        ReportFileError(io, name, why);
         return false;
     }
+    if (fileSize) *fileSize = read.fileSize;
     return true;
 }

@@ -43,8 +43,14 @@ std::optional<CommandArgs> ParseCommandArgs(const std::vector<std::string>& args
 std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t low,
                                         std::uint64_t high);
 
-// Checks and loads a song for a command. On failure prints "zqk: PATH: why" and returns false.
-bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io);
+// Checks and loads a song for a command, reading the file once ("-" is standard input;
+// a pipe is read to its end, nothing else but a regular file is taken). On failure
+// prints "zqk: PATH: why" and returns false. `fileSize`, when given, gets the file's size.
+bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io, std::uint64_t* fileSize = nullptr);
+
+// Whether `out` is "-" or names the file behind standard output (/dev/stdout): the
+// command's own report then goes to the error stream, away from the file's bytes.
+bool IsStandardOutput(const std::string& out);
 
 // Prints "zqk: PATH: why" to the error stream.
 void ReportFileError(ToolIo& io, const std::string& path, const std::string& why);

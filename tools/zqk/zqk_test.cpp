@@ -207,6 +207,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "--fade takes seconds"},
         UsageCase{"MidiNoOutput", {"midi", "SONG"}, "missing arguments"},
         UsageCase{"MidiZeroLoops", {"midi", "SONG", "OUT.mid", "--loops", "0"}, "--loops takes"},
+        UsageCase{"MidiNotAMidiName", {"midi", "SONG", "OUT.wav"}, "a MIDI file's name ends in .mid or .midi"},
+        UsageCase{"StemsToStandardOutput", {"render", "SONG", "-", "--format", "wav", "--stems"},
+                  "--stems writes files beside OUT"},
         UsageCase{"MidiUnknownOption", {"midi", "SONG", "OUT.mid", "--rate", "8000"},
                   "unknown option --rate"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -223,7 +226,7 @@ class ZqkFileErrorTest : public ZqkTest, public ::testing::WithParamInterface<Fi
     RunResult RunWith(const std::string& bad) {
         std::vector<std::string> args;
         for (const std::string& a : GetParam().args) {
-            args.push_back(a == "BAD" ? bad : a == "OUT" ? PathOf("out") : a);
+            args.push_back(a == "BAD" ? bad : a == "OUT" ? PathOf("out") : a == "OUT.mid" ? PathOf("out.mid") : a);
         }
         return Run(args);
     }
@@ -237,6 +240,7 @@ TEST_P(ZqkFileErrorTest, MissingFileExitsOneNamingIt) {
     EXPECT_EQ(r.err.find(kInvalidText), std::string::npos);
     EXPECT_EQ(r.err.find("usage"), std::string::npos);
     EXPECT_FALSE(fs::exists(PathOf("out")));
+    EXPECT_FALSE(fs::exists(PathOf("out.mid")));
 }
 
 TEST_P(ZqkFileErrorTest, NonSongExitsOneWithTheInvalidFileText) {
@@ -269,7 +273,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, ZqkFileErrorTest,
                                            FileErrorCase{"Trace", {"trace", "BAD", "4"}},
                                            FileErrorCase{"Render", {"render", "BAD", "OUT", "--format", "wav"}},
                                            FileErrorCase{"RenderLoop", {"render", "BAD", "OUT", "--format", "ogg", "--loop"}},
-                                           FileErrorCase{"Midi", {"midi", "BAD", "OUT"}}),
+                                           FileErrorCase{"Midi", {"midi", "BAD", "OUT.mid"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZqkTest, AFolderIsAFileThatCannotBeRead) {
