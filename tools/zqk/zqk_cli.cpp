@@ -3,19 +3,39 @@
 
 #include <algorithm>
 
+#include "tools/zqk/command_help.h"
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/file_commands.h"
 #include "tools/zqk/usage.h"
 #include "version/program_info.h"
 
+namespace {
+
+int UnknownCommand(const std::string& command, ToolIo& io) {
+    const std::string_view hint = CommandNameHint(command);
+    return UsageError(io, "unknown command '" + command + "'" +
+                              (hint.empty() ? "" : "; " + std::string(hint)));
+}
+
+int ShowCommandHelp(const std::string& command, ToolIo& io) {
+    const CommandHelp* help = FindCommandHelp(command);
+    if (help == nullptr) return UnknownCommand(command, io);
+    io.out << CommandHelpText(*help);
+    return kExitOk;
+}
+
+}  // namespace
+
 int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     if (args.empty()) return UsageError(io, "no command given");
     const std::string& command = args[0];
-    const bool helpAsked = std::find(args.begin(), args.end(), "--help") != args.end();
-    if (helpAsked || command == "-h" || command == "help") {
-        io.out << kUsageText;
+    if (command == "--help" || command == "-h" || (command == "help" && args.size() == 1)) {
+        io.out << OverviewText();
         return kExitOk;
     }
+    if (command == "help") return ShowCommandHelp(args[1], io);
+    if (std::find(args.begin(), args.end(), "--help") != args.end())
+        return ShowCommandHelp(command, io);
     if (command == "--version") {
         PrintVersion(io.out, "zqk");
         return kExitOk;
@@ -28,5 +48,5 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     if (command == "trace") return RunTraceCommand(rest, io);
     if (command == "render") return RunRenderCommand(rest, io, drums);
     if (command == "midi") return RunMidiCommand(rest, io, drums);
-    return UsageError(io, "unknown command '" + command + "'");
+    return UnknownCommand(command, io);
 }
