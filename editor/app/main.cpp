@@ -19,6 +19,7 @@
 #include "editor/shell/termination_signals.h"
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
+#include "platform/desktop_identity.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
 #include "platform/sdl_clock.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     // Before SDL starts, so that it keeps these handlers instead of its own.
     InstallTerminationHandlers();
     LimitToWindowingVideoDrivers();
+    NameProgramForDesktop({"org.zqkstudio.Editor", "ZQK Editor"});
     const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
