@@ -13,6 +13,7 @@
 #include "platform/sdl_audio_out.h"
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_video_drivers.h"
+#include "platform/user_language.h"
 #include "player/player_app.h"
 #include "player_art.h"
 #include "player/player_engine_steps.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
     // A 196 x 84 picture needs no GPU: the plain X11 framebuffer starts much faster.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     NameProgramForDesktop({"org.zqkstudio.Player", "ZQK Player"});
+    UseUserLanguage();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "zqk-player: cannot open a window: %s\n", NoWindowReason().c_str());
         return 1;

@@ -64,7 +64,7 @@ TEST_F(PlayerAppTest, OpenStopsFirstThenLoadsWithTheTimerStoppedAndWaitsBeforeSt
     EXPECT_EQ(song.header.loopEnd, 16u);
     EXPECT_EQ(song.tracks[0].size(), 32u);
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
-    EXPECT_EQ(dialogs.openCalls[0].title, "ファイルの読み込み");
+    EXPECT_EQ(dialogs.openCalls[0].title, "Open Song");
     EXPECT_FALSE(dialogs.openCalls[0].createPrompt);
     EXPECT_TRUE(messages.shown.empty());
 }

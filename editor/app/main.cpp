@@ -27,6 +27,7 @@
 #include "platform/sdl_event_source.h"
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_video_drivers.h"
+#include "platform/user_language.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     InstallTerminationHandlers();
     LimitToWindowingVideoDrivers();
     NameProgramForDesktop({"org.zqkstudio.Editor", "ZQK Editor"});
+    UseUserLanguage();
     const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;

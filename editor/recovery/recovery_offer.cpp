@@ -11,7 +11,8 @@ namespace {
 RecoveryOutcome KeepAside(const std::string& copyPath, std::string_view text, MessageBox& messages) {
     const std::string aside = copyPath + ".broken";
     std::rename(copyPath.c_str(), aside.c_str());
-    messages.Show(std::string(text) + std::filesystem::path(aside).filename().string(), kRecoveryCaption);
+    messages.Show(FillIn(messages.Translated(text), {std::filesystem::path(aside).filename().string()}),
+                  messages.Translated(kRecoveryCaption));
     return RecoveryOutcome::KeptAside;
 }
 
@@ -30,7 +31,8 @@ RecoveryOutcome OfferRecovery(const std::string& copyPath, const std::string& so
     if (!songLoaded) return KeepAside(copyPath, kCopyWithoutFileText, messages);
     const auto file = ReadWholeFile(songPath);
     if (file && *file == copy->song) return RecoveryOutcome::None;
-    if (!questions.AskYesNo(kRestoreQuestionText, kRestoreQuestionCaption)) {
+    if (!questions.AskYesNo(messages.Translated(kRestoreQuestionText),
+                            messages.Translated(kRestoreQuestionCaption))) {
         std::remove(copyPath.c_str());
         return RecoveryOutcome::Declined;
     }

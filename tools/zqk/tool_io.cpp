@@ -71,8 +71,7 @@ bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io) {
         case SongCheck::Song:
             break;
         case SongCheck::NotASong:
-            // The reason in English, the message the programs' boxes show beside it.
-            ReportFileError(io, path, "not a zqk song file (" + std::string(kInvalidSongText) + ")");
+            ReportFileError(io, path, "not a zqk song file");
             return false;
         case SongCheck::Unreadable: {
             // LoadSong says why the file does not open.

@@ -31,7 +31,6 @@ namespace {
 
 using test_bytes::Bytes;
 
-constexpr const char* kInvalidText = "これは有効なZQKファイルではありません";
 
 struct RunResult {
     int status;
@@ -297,7 +296,7 @@ TEST_P(ZqkFileErrorTest, MissingFileExitsOneNamingIt) {
     RunResult r = RunWith(bad);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("zqk: " + bad + ": "), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(kInvalidText), std::string::npos);
+    EXPECT_EQ(r.err.find("not a zqk song file"), std::string::npos);
     EXPECT_EQ(r.err.find("usage"), std::string::npos);
     EXPECT_FALSE(fs::exists(PathOf("out")));
 }
@@ -307,7 +306,7 @@ TEST_P(ZqkFileErrorTest, NonSongExitsOneWithTheInvalidFileText) {
     WriteFile(bad, Bytes{'B', 'M', 1, 2, 3, 4, 5, 6});
     RunResult r = RunWith(bad);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zqk: " + bad + ": not a zqk song file (" + kInvalidText + ")\n");
+    EXPECT_EQ(r.err, "zqk: " + bad + ": not a zqk song file\n");
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(fs::exists(PathOf("out")));
 }
