@@ -4,7 +4,7 @@
 #include <cstdint>
 
 enum class EventKind : std::uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, Close };
-enum class KeyId : std::uint8_t { Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E };
+enum class KeyId : std::uint8_t { Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E, F1 };
 // Modifier keys held with a key press.
 constexpr std::uint8_t kModifierCtrl = 0x01;
 constexpr std::uint8_t kModifierShift = 0x02;

@@ -20,6 +20,7 @@ KeyId KeyFromSdl(SDL_Keycode key) {
         case SDLK_e: return KeyId::E;
         case SDLK_SPACE: return KeyId::Space;
         case SDLK_HOME: return KeyId::Home;
+        case SDLK_F1: return KeyId::F1;
         default: return KeyId::Other;
     }
 }
@@ -41,8 +42,8 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             }
             // The held state is what counts; the keyboard's own repeats add nothing.
             if (sdl.key.repeat != 0) return false;
+            // Other keys count too: any key closes the help page.
             const KeyId key = KeyFromSdl(sdl.key.keysym.sym);
-            if (key == KeyId::Other) return false;
             event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
             const SDL_Keymod mod = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
             if ((mod & KMOD_CTRL) != 0) event.modifiers |= kModifierCtrl;

@@ -37,6 +37,9 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
         case KeyId::Home:
             command = KeyCommand::Rewind;
             return !ctrl;
+        case KeyId::F1:
+            command = KeyCommand::Help;
+            return true;
         default:
             return false;
     }
@@ -49,7 +52,8 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
         case EventKind::Close:
             return EventEffect::Close;
         case EventKind::KeyDown: {
-            if (event.key == KeyId::Escape) return EventEffect::Close;
+            input.keyPressedSince = true;
+            if (event.key == KeyId::Escape && !input.overlayShown) return EventEffect::Close;
             KeyCommand command{};
             if (CommandOf(event, command) && input.commandsSince.count < kMaxKeyCommands) {
                 input.commandsSince.list[input.commandsSince.count++] = command;
@@ -98,4 +102,6 @@ void UpdateInput(InputState& input) {
 
     input.commands = input.commandsSince;
     input.commandsSince.count = 0;
+    input.keyNew = input.keyPressedSince;
+    input.keyPressedSince = false;
 }

@@ -20,6 +20,7 @@ enum class KeyCommand : std::uint8_t {
     ExportLoop,  // Ctrl+E
     PlayStop,  // Space
     Rewind,    // Home
+    Help,      // F1
 };
 // More chords than this between two frames are dropped.
 constexpr std::size_t kMaxKeyCommands = 8;
@@ -46,6 +47,9 @@ struct InputState {
     std::uint32_t mousePressedSince = 0;
     KeyCommands commandsSince;  // chords pressed since the last UpdateInput
     KeyCommands commands;       // this frame's chords
+    bool keyPressedSince = false;  // any key at all since the last UpdateInput
+    bool keyNew = false;           // any key at all this frame
+    bool overlayShown = false;     // the help page is up: Escape closes it, not the editor
     std::int32_t cursorX = 0;
     std::int32_t cursorY = 0;
     std::int32_t lastPointerX = 0;
