@@ -220,8 +220,8 @@ TEST_F(GoldenScreensTest, HelpPage) {
     DrawRollScreen(*bank_, song_, state);
     DrawHelpPage(*bank_);
     InputState input;
-    input.cursorX = 320;
-    input.cursorY = 240;
+    input.cursorX = 636;  // off the page, so that a screenshot can be compared with it
+    input.cursorY = 476;
     DrawCursor(*bank_, input, kNoMarkerHeld);
     CompareWithGolden("help_page");
 }
