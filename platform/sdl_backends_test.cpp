@@ -316,7 +316,9 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         {KeyEvent(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::S, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_SPACE), true, EventKind::KeyDown, KeyId::Space, ButtonId::Left},
         {KeyEvent(SDL_KEYUP, SDLK_HOME), true, EventKind::KeyUp, KeyId::Home, ButtonId::Left},
-        {KeyEvent(SDL_KEYDOWN, SDLK_b), false, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_F1), true, EventKind::KeyDown, KeyId::F1, ButtonId::Left},
+        // Any key counts (it closes the help page), as Other.
+        {KeyEvent(SDL_KEYDOWN, SDLK_b), true, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), false, EventKind::KeyDown, KeyId::Left, ButtonId::Left},
         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), true, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
         {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 3, 4), true, EventKind::ButtonUp, KeyId::Other, ButtonId::Right},
