@@ -42,8 +42,10 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             }
             // The held state is what counts; the keyboard's own repeats add nothing.
             if (sdl.key.repeat != 0) return false;
-            // Other keys count too: any key closes the help page.
+            // A press of any other key counts too (it closes the help page); its release
+            // means nothing.
             const KeyId key = KeyFromSdl(sdl.key.keysym.sym);
+            if (key == KeyId::Other && !down) return false;
             event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
             const SDL_Keymod mod = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
             if ((mod & KMOD_CTRL) != 0) event.modifiers |= kModifierCtrl;

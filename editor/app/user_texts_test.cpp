@@ -69,10 +69,8 @@ const TextCase kTexts[] = {
     {"%s\nThis file does not exist.\nCreate it?", "%s\nこのファイルは存在しません。\nファイルを作成しますか?"},
     {kSaveFailedText, "ファイルを保存できませんでした"},
     {kRestoreQuestionText, "保存されていない変更が残っています。復元しますか？"},
-    {kRestoreQuestionCaption, "復元"},
     {kBrokenCopyText, "復元用のコピーを読み込めません。%s として残しました。"},
     {kCopyWithoutFileText, "復元用のコピーの曲ファイルがありません。コピーは %s として残しました。"},
-    {kExportSongCaption, "書き出しエラー"},
     {kExportNoFileText, "曲にまだファイルがないため、書き出す場所がありません。"},
     {kExportSongFailedText, "曲をループとして書き出せません: %s"},
     {kExportWriteFailedText, "%s に書き込めませんでした: %s"},
@@ -80,10 +78,12 @@ const TextCase kTexts[] = {
     {"No", "いいえ"},
 };
 
-// Texts of the original programs that were English already stay so in every language.
+// The captions, English in the original programs, stay so in every language; ours follow
+// them. So does the original display error.
 const std::string_view kEnglishEverywhere[] = {
     kInvalidSongCaption, kNoDisplayText, kNoDisplayCaption, kSurfaceNumberTooLargeCaption,
-    kSurfaceInUseCaption, kSaveFailedCaption,
+    kSurfaceInUseCaption, kSaveFailedCaption, kRestoreQuestionCaption, kRecoveryCaption,
+    kExportSongCaption,
 };
 
 TEST_F(UserTextsTest, AJapaneseLocaleGivesTheJapaneseTexts) {
@@ -149,7 +149,7 @@ TEST_F(UserTextsTest, ARecoveryCopyKeptAsideIsNamedInBothLanguages) {
         EXPECT_EQ(messages.shown[0].text,
                   japanese ? "復元用のコピーを読み込めません。copy%s.zqkr.broken として残しました。"
                            : "The recovery copy cannot be used; it was kept as copy%s.zqkr.broken.");
-        EXPECT_EQ(messages.shown[0].caption, japanese ? "復元" : "Recovery");
+        EXPECT_EQ(messages.shown[0].caption, "Recovery");
     }
     fs::remove_all(dir);
 }
