@@ -218,7 +218,7 @@ TEST_F(GoldenScreensTest, HelpPage) {
     EditorState state;
     state.track = 0;
     DrawRollScreen(*bank_, song_, state);
-    DrawHelpPage(*bank_);
+    EXPECT_TRUE(DrawHelpPage(*bank_)) << "the help page is full: shorten its texts";
     InputState input;
     input.cursorX = 636;  // off the page, so that a screenshot can be compared with it
     input.cursorY = 476;

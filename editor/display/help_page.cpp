@@ -44,14 +44,14 @@ public:
 
     void Section(std::string_view title) {
         if (y_ != kFirstLineY) y_ += kTextLineHeight / 2;
-        MakeRoom(2);
+        if (!MakeRoom(2)) return;
         DrawPixelText(bank_, kColumnX[column_], y_, title, TextColour::White);
         y_ += kTextLineHeight + 2;
     }
 
     void Entry(std::string_view keys, std::string_view what) {
         const std::vector<std::string> lines = Wrap(bank_, what, kTextWidth);
-        MakeRoom(static_cast<int>(lines.size()));
+        if (!MakeRoom(static_cast<int>(lines.size()))) return;
         DrawPixelText(bank_, kColumnX[column_] + 4, y_, keys, TextColour::Yellow);
         for (const std::string& line : lines) {
             DrawPixelText(bank_, kColumnX[column_] + 4 + kKeysWidth, y_, line, TextColour::White);
@@ -59,17 +59,25 @@ public:
         }
     }
 
+    bool AllFitted() const { return allFitted_; }
+
 private:
-    // Goes on to the next column when `lines` do not fit (past the last, they are cut).
-    void MakeRoom(int lines) {
-        if (y_ + (lines - 1) * kTextLineHeight <= kLastLineY || column_ + 1 >= kColumnX.size()) return;
-        ++column_;
-        y_ = kFirstLineY;
+    // Goes on to the next column when `lines` do not fit; false (and nothing is drawn)
+    // when the last column is full too.
+    bool MakeRoom(int lines) {
+        const auto fits = [this, lines] { return y_ + (lines - 1) * kTextLineHeight <= kLastLineY; };
+        if (!fits() && column_ + 1 < kColumnX.size()) {
+            ++column_;
+            y_ = kFirstLineY;
+        }
+        allFitted_ = allFitted_ && fits();
+        return fits();
     }
 
     SurfaceBank& bank_;
     std::size_t column_ = 0;
     int y_ = kFirstLineY;
+    bool allFitted_ = true;
 };
 
 void DrawCentred(SurfaceBank& bank, int y, std::string_view text, TextColour colour) {
@@ -93,7 +101,7 @@ std::string PanelTipText(int t) {
     return text;
 }
 
-void DrawHelpPage(SurfaceBank& bank) {
+bool DrawHelpPage(SurfaceBank& bank) {
     DrawPlate(bank, kPagePlate);
     DrawCentred(bank, kTitleY, "ZQK Editor: keys, mouse and buttons", TextColour::Yellow);
     PageWriter page(bank);
@@ -111,6 +119,7 @@ void DrawHelpPage(SurfaceBank& bank) {
         page.Entry(tip.name, what);
     }
     DrawCentred(bank, kFooterY, "Any key or click closes this page.", TextColour::White);
+    return page.AllFitted();
 }
 
 void DrawPanelTip(SurfaceBank& bank, int t) {

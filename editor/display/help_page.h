@@ -84,8 +84,9 @@ int PanelTipAt(std::int32_t x, std::int32_t y);
 // "Play (Space)": a tip's text.
 std::string PanelTipText(int t);
 
-// The page over the whole screen.
-void DrawHelpPage(SurfaceBank& bank);
+// The page over the whole screen; false when its lines did not all fit (those left out are
+// not drawn).
+bool DrawHelpPage(SurfaceBank& bank);
 
 // Tip t on a small plate above its area, drawn like the sign.
 void DrawPanelTip(SurfaceBank& bank, int t);
