@@ -37,7 +37,8 @@ same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 
 check_language() {  # LANG value, the text expected in the box
   local lang=$1 text=$2
-  export LANG=$lang LC_ALL=$lang
+  unset LC_ALL LC_MESSAGES  # LANG alone decides, as for a user who sets only LANG
+  export LANG=$lang
   box_picture "editor-$lang" "$editor" "$work/picture.zqk"
   [ "$exit_status" = 1 ] || fail "$lang: the editor ended with $exit_status, not 1"
   box_picture "expected-$lang" "$probe" box "$text" 'File error!'
