@@ -29,7 +29,8 @@ int ShowCommandHelp(const std::string& command, ToolIo& io) {
 int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     if (args.empty()) return UsageError(io, "no command given");
     const std::string& command = args[0];
-    if (command == "--help" || command == "-h" || (command == "help" && args.size() == 1)) {
+    const bool helpAlone = command == "help" && (args.size() == 1 || args[1] == "--help");
+    if (command == "--help" || command == "-h" || helpAlone) {
         io.out << OverviewText();
         return kExitOk;
     }

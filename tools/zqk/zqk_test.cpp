@@ -105,6 +105,8 @@ class ZqkTest : public ::testing::Test {
 // ---- help and bad arguments ----
 
 TEST_F(ZqkTest, HelpListsEveryCommand) {
+    for (const std::vector<std::string>& asked : {std::vector<std::string>{"help"}, {"help", "--help"}, {"-h"}})
+        EXPECT_EQ(Run(asked).out, Run({"--help"}).out);
     RunResult r = Run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty());
