@@ -25,9 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Message boxes that speak the user's language, as the programs' own do.
-class TranslatingMessages : public RecordingMessages {
-public:
-    std::string Translated(std::string_view english) const override { return UserText(english); }
+struct TranslatingMessages : RecordingMessages {
+    TranslatingMessages() { translate = UserText; }
 };
 
 // Sets the locale the way a user's environment does; false when the system lacks it.

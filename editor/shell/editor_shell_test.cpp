@@ -83,10 +83,12 @@ TEST_F(ShellTest, QuotedPathDoesNotOpenAndTheOpenDialogIsShown) {
 TEST_F(ShellTest, NotASongOnTheCommandLineShowsTheMessageAndEnds) {
     const fs::path p = dir / "notes.txt";
     WriteFileBytes(p, {'h', 'e', 'l', 'l', 'o'});
+    // In the user's language: here, the texts in brackets.
+    messages.translate = [](std::string_view english) { return std::string("[").append(english).append("]"); };
     EXPECT_EQ(shell.ChooseSong(p.string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "This is not a valid ZQK file.");
-    EXPECT_EQ(messages.shown[0].caption, "File error!");
+    EXPECT_EQ(messages.shown[0].text, "[This is not a valid ZQK file.]");
+    EXPECT_EQ(messages.shown[0].caption, "[File error!]");
     EXPECT_TRUE(dialogs.openCalls.empty());
 }
 
