@@ -25,12 +25,17 @@ has_japanese_locale() { locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; }
 [ ${#missing[@]} -eq 0 ] && has_japanese_locale && exit 0
 
 line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
-[ ${#missing[@]} -eq 0 ] && line=""
 # Listed in /etc/locale.gen too, so that a later locale-gen keeps it.
 locale_line='(grep -qx "ja_JP.UTF-8 UTF-8" /etc/locale.gen || echo "ja_JP.UTF-8 UTF-8" >>/etc/locale.gen) && locale-gen'
 if [ "$(id -u)" -ne 0 ]; then
-  echo "Some packages or the Japanese locale are missing. Run this as root, then start again:" >&2
-  echo "  sudo sh -c '${line:+$line && }$locale_line'" >&2
+  if [ ${#missing[@]} -eq 0 ]; then
+    # The programs build and run without it: only the tests need it.
+    echo "The locale ja_JP.UTF-8, which the end-to-end tests need, is missing. To add it:" >&2
+    echo "  sudo sh -c '$locale_line'" >&2
+    exit 0
+  fi
+  echo "Some packages are missing. Run this as root, then start again:" >&2
+  echo "  sudo sh -c '$line && $locale_line'" >&2
   exit 1
 fi
 if [ ${#missing[@]} -ne 0 ]; then
