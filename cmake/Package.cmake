@@ -7,9 +7,9 @@ set(CPACK_PACKAGE_VENDOR "ZQK Studio")
 set(CPACK_PACKAGE_CONTACT "ZQK Studio developers <maintainers@zqkstudio.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "step sequencer for short looping tunes, with a player")
 # The package's long description; its first line is the summary above.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "VunoVuno Editor composes short looping tunes on a full-screen, mouse-driven
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZQK Editor composes short looping tunes on a full-screen, mouse-driven
 piano roll: three melodic tracks with instruments shaped by drawing their
-waveform and envelope, and a drum track. VunoVuno Player loops finished songs
+waveform and envelope, and a drum track. ZQK Player loops finished songs
 in a tiny window, and the zqk command inspects, copies, locks and exports
 songs to WAV. All three share one bit-exact sound engine.")
 set(CPACK_GENERATOR DEB)

@@ -139,11 +139,11 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
                 if (arg == 0) editor.events.Close();
                 break;
             case 10: {
-                // Undo, redo, save, play/stop and rewind chords, with and without modifiers.
-                const KeyId keys[] = {KeyId::Z, KeyId::Y, KeyId::S, KeyId::Space, KeyId::Home};
-                const std::uint8_t modifiers = static_cast<std::uint8_t>((arg >= 5 ? kModifierCtrl : 0) |
-                                                                         (arg >= 10 ? kModifierShift : 0));
-                editor.events.Chord(keys[arg % 5], modifiers);
+                // Undo, redo, save, play/stop, rewind and help chords, with and without modifiers.
+                const KeyId keys[] = {KeyId::Z, KeyId::Y, KeyId::S, KeyId::Space, KeyId::Home, KeyId::F1};
+                const std::uint8_t modifiers = static_cast<std::uint8_t>((arg >= 6 ? kModifierCtrl : 0) |
+                                                                         (arg >= 12 ? kModifierShift : 0));
+                editor.events.Chord(keys[arg % 6], modifiers);
                 break;
             }
             case 11:

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Both programs' open dialog.
-inline constexpr std::string_view kOpenDialogTitle = "ファイルの読み込み";
+inline constexpr std::string_view kOpenDialogTitle = "Open Song";
 
 // Dialog results, as callers test them.
 enum DialogResult : int {
@@ -17,6 +17,7 @@ enum DialogResult : int {
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
+    // Titles are given in English and shown in the user's language.
     // `path` is what the dialog proposes and receives the choice. `createPrompt` asks
     // before choosing a file that does not exist yet (the editor's open dialog).
     virtual int OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) = 0;

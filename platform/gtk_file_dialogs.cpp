@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/dialog_paths.h"
+#include "platform/message_box.h"
+#include "platform/user_language.h"
 
 namespace {
 
@@ -78,11 +80,14 @@ gboolean CheckInterrupt(gpointer data) {
 
 bool ConfirmCreate(GtkWidget* chooser, const std::string& path) {
     gchar* base = g_path_get_basename(path.c_str());
-    GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL,
-                                            GTK_MESSAGE_QUESTION, GTK_BUTTONS_YES_NO,
-                                            "%s\nこのファイルは存在しません。\nファイルを作成しますか?",
-                                            base);
+    const std::string question =
+        FillIn(UserText("%s\nThis file does not exist.\nCreate it?"), {base});
     g_free(base);
+    GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL,
+                                            GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
+                                            question.c_str());
+    gtk_dialog_add_buttons(GTK_DIALOG(ask), UserText("_No").c_str(), GTK_RESPONSE_NO,
+                           UserText("_Yes").c_str(), GTK_RESPONSE_YES, nullptr);
     gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(GTK_WINDOW(chooser)));
     gtk_dialog_set_default_response(GTK_DIALOG(ask), GTK_RESPONSE_YES);
     const gint answer = gtk_dialog_run(GTK_DIALOG(ask));
@@ -105,13 +110,13 @@ int GtkFileDialogs::Run(std::string& path, std::string_view title, Kind kind) {
         std::fprintf(stderr, "cannot show the file chooser: no display could be opened\n");
         return kDialogCancelled;
     }
-    const std::string titleText(title);
+    const std::string titleText = UserText(title);
     const bool saveAction = kind != Kind::Open;
     GtkWidget* dialog = gtk_file_chooser_dialog_new(
         titleText.c_str(), nullptr,
         saveAction ? GTK_FILE_CHOOSER_ACTION_SAVE : GTK_FILE_CHOOSER_ACTION_OPEN,
-        "_Cancel", GTK_RESPONSE_CANCEL,
-        kind == Kind::Save ? "_Save" : "_Open", GTK_RESPONSE_ACCEPT, nullptr);
+        UserText("_Cancel").c_str(), GTK_RESPONSE_CANCEL,
+        UserText(kind == Kind::Save ? "_Save" : "_Open").c_str(), GTK_RESPONSE_ACCEPT, nullptr);
     GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
     gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, FALSE);

@@ -316,7 +316,10 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         {KeyEvent(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::S, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_SPACE), true, EventKind::KeyDown, KeyId::Space, ButtonId::Left},
         {KeyEvent(SDL_KEYUP, SDLK_HOME), true, EventKind::KeyUp, KeyId::Home, ButtonId::Left},
-        {KeyEvent(SDL_KEYDOWN, SDLK_b), false, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_F1), true, EventKind::KeyDown, KeyId::F1, ButtonId::Left},
+        // Any key counts (it closes the help page), as Other; not its release.
+        {KeyEvent(SDL_KEYDOWN, SDLK_b), true, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
+        {KeyEvent(SDL_KEYUP, SDLK_b), false, EventKind::KeyUp, KeyId::Other, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), false, EventKind::KeyDown, KeyId::Left, ButtonId::Left},
         {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), true, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
         {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 700, -5), true, EventKind::ButtonUp, KeyId::Other, ButtonId::Right},
@@ -432,8 +435,10 @@ TEST_F(SdlDisplayTest, AltEnterTogglesFullScreenAndIsNotAKey) {
     EXPECT_TRUE(display.FullScreen());
     EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_KP_ENTER, KMOD_LALT), event));
     EXPECT_FALSE(display.FullScreen());
-    EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_RETURN), event));
-    EXPECT_FALSE(display.FullScreen()) << "Enter alone is no key of the editor and toggles nothing";
+    EXPECT_TRUE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_RETURN), event));
+    EXPECT_EQ(event.key, KeyId::Other) << "Enter alone is any key, as for closing the help page";
+    EXPECT_FALSE(display.FullScreen()) << "Enter alone toggles nothing";
+    EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYUP, SDLK_RETURN), event)) << "its release means nothing";
 }
 
 TEST_F(SdlDisplayTest, PointerFollowsMotionClampedToThePage) {

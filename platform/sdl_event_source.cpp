@@ -28,6 +28,7 @@ KeyId KeyFromSdl(SDL_Keycode key) {
         case SDLK_c: return KeyId::C;
         case SDLK_x: return KeyId::X;
         case SDLK_v: return KeyId::V;
+        case SDLK_F1: return KeyId::F1;
         default: return KeyId::Other;
     }
 }
@@ -76,7 +77,9 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             const std::uint8_t digit = DigitFromScancode(sdl.key.keysym.scancode);
             KeyId key = row >= 0 ? KeyId::Note : KeyFromSdl(sdl.key.keysym.sym);
             if (key == KeyId::Other && digit != 0) key = KeyId::Digit;
-            if (key == KeyId::Other) return false;
+            // A press of any other key counts too (it closes the help page); its release
+            // means nothing.
+            if (key == KeyId::Other && !down) return false;
             event = InputEvent{down ? EventKind::KeyDown : EventKind::KeyUp, key};
             event.digit = digit;
             if (ctrl) event.modifiers |= kModifierCtrl;

@@ -6,6 +6,9 @@
 
 #include "platform/message_wrap.h"
 #include "platform/termination_signals.h"
+#include "platform/user_language.h"
+
+std::string SdlMessageBox::Translated(std::string_view english) const { return UserText(english); }
 
 void SdlMessageBox::Show(std::string_view text, std::string_view caption) {
     const std::string t = WrapMessageText(text);
@@ -34,9 +37,11 @@ Answer SdlMessageBox::AskYesNo(std::string_view text, std::string_view caption) 
     const std::string t = WrapMessageText(text);
     const std::string c(caption);
     if (TerminationRequested()) return Answer::None;
+    const std::string no = UserText("No");
+    const std::string yes = UserText("Yes");
     const SDL_MessageBoxButtonData buttons[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "いいえ / No"},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "はい / Yes"},
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
     };
     const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, owner_, c.c_str(), t.c_str(),
                                   static_cast<int>(std::size(buttons)), buttons, nullptr};

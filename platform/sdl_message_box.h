@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "platform/message_box.h"
 #include "platform/question_box.h"
 
@@ -14,6 +16,8 @@ public:
     void SetOwner(SDL_Window* owner) { owner_ = owner; }
     void Show(std::string_view text, std::string_view caption) override;
     Answer AskYesNo(std::string_view text, std::string_view caption) override;
+    // Through the "zqk" text domain (platform/user_language.h).
+    std::string Translated(std::string_view english) const override;
 
 private:
     SDL_Window* owner_;

@@ -8,11 +8,13 @@
 
 #include "base/command_line.h"
 #include "drum_samples.h"
+#include "platform/desktop_identity.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_audio_out.h"
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_video_drivers.h"
 #include "platform/termination_signals.h"
+#include "platform/user_language.h"
 #include "player/player_app.h"
 #include "player_art.h"
 #include "player/player_engine_steps.h"
@@ -50,9 +52,8 @@ int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // A 196 x 84 picture needs no GPU: the plain X11 framebuffer starts much faster.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    // The window class names the program to the desktop (menu entries match on it).
-    SDL_setenv("SDL_VIDEO_X11_WMCLASS", "VVPlayer2", 0);
-    SDL_SetHint(SDL_HINT_APP_NAME, "VunoVuno Player");
+    NameProgramForDesktop({"org.zqkstudio.Player", "ZQK Player"});
+    UseUserLanguage();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "zqk-player: cannot open a window: %s\n", NoWindowReason().c_str());
         return 1;

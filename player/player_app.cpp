@@ -8,7 +8,7 @@ namespace {
 // True for a song; a file that opens but is none gets the invalid-file message.
 bool IsSong(const std::string& path, MessageBox& messages) {
     const SongCheck check = CheckSongFile(path);
-    if (check == SongCheck::NotASong) messages.Show(kInvalidSongText, kInvalidSongCaption);
+    if (check == SongCheck::NotASong) ShowTranslated(messages, kInvalidSongText, kInvalidSongCaption);
     return check == SongCheck::Song;
 }
 }  // namespace
@@ -53,7 +53,7 @@ bool PlayerApp::LoadSongStopped(const std::string& path) {
     if (ClassifyChosenPath(path) == kDialogReadable) {
         // The file opened but its header was refused (it asks for more steps than can be
         // held): say so like for any invalid file, and keep the old song playable.
-        services_.messages.Show(kInvalidSongText, kInvalidSongCaption);
+        ShowTranslated(services_.messages, kInvalidSongText, kInvalidSongCaption);
         if (songLoaded_) services_.steps.StartStepTimer(song_.header.musicWait);
     }
     // A file that no longer opens: the timer stays stopped until the next good load.

@@ -64,7 +64,7 @@ TEST_F(PlayerAppTest, OpenStopsFirstThenLoadsWithTheTimerStoppedAndWaitsBeforeSt
     EXPECT_EQ(song.header.loopEnd, 16u);
     EXPECT_EQ(song.tracks[0].size(), 32u);
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
-    EXPECT_EQ(dialogs.openCalls[0].title, "ファイルの読み込み");
+    EXPECT_EQ(dialogs.openCalls[0].title, "Open Song");
     EXPECT_FALSE(dialogs.openCalls[0].createPrompt);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -100,8 +100,11 @@ TEST_F(PlayerAppTest, OpenThenCancelKeepsTheOldSongStopped) {
 TEST_F(PlayerAppTest, InvalidFileShowsTheMessageAndKeepsTheOldSong) {
     LoadFirstSong(40);
     const std::string junk = folder.WriteBytes("junk.zqk", "ZQ-not a song at all");
+    // In the user's language: here, the texts in brackets.
+    messages.translate = [](std::string_view english) { return std::string("[").append(english).append("]"); };
     ChooseInDialog(kDialogReadable, junk);
-    EXPECT_EQ(messages.shown, kInvalidMessage);
+    EXPECT_EQ(messages.shown, (std::vector<RecordingMessages::Box>{
+                                  {"[This is not a valid ZQK file.]", "[File error!]"}}));
     EXPECT_EQ(steps.log, Log{"Stop"});  // the timer keeps running for the old song
     EXPECT_EQ(song.header.musicWait, 40u);
     EXPECT_EQ(song.tracks[0].size(), 64u);

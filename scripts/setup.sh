@@ -13,6 +13,7 @@ packages=(
   vorbis-tools flac ffmpeg python3-mido timidity freepats
   librtmidi-dev jackd2 libjack-jackd2-dev
   libsmf-dev sox
+  gettext locales
 )
 
 missing=()
@@ -21,15 +22,31 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The Japanese locale, in which the programs' tests check their Japanese texts.
+has_japanese_locale() { locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; }
+[ ${#missing[@]} -eq 0 ] && has_japanese_locale && exit 0
 
 line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+# Listed in /etc/locale.gen too, so that a later locale-gen keeps it.
+locale_line='(grep -qx "ja_JP.UTF-8 UTF-8" /etc/locale.gen || echo "ja_JP.UTF-8 UTF-8" >>/etc/locale.gen) && locale-gen'
 if [ "$(id -u)" -ne 0 ]; then
+  if [ ${#missing[@]} -eq 0 ]; then
+    # The programs build and run without it: only the tests need it.
+    echo "The locale ja_JP.UTF-8, which the end-to-end tests need, is missing. To add it:" >&2
+    echo "  sudo sh -c '$locale_line'" >&2
+    exit 0
+  fi
   echo "Some packages are missing. Run this as root, then start again:" >&2
-  echo "  sudo sh -c '$line'" >&2
+  echo "  sudo sh -c '$line && $locale_line'" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+if ! has_japanese_locale; then
+  echo "Generating the locale ja_JP.UTF-8" >&2
+  sh -c "$locale_line"
+fi

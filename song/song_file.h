@@ -9,7 +9,7 @@
 #include "song/song.h"
 #include "song/song_input.h"
 
-inline constexpr const char* kInvalidSongText = "これは有効なZQKファイルではありません";
+inline constexpr const char* kInvalidSongText = "This is not a valid ZQK file.";
 inline constexpr const char* kInvalidSongCaption = "File error!";
 
 // One sine period of amplitude just under 50, truncated toward zero.

@@ -18,6 +18,7 @@
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
+#include "platform/desktop_identity.h"
 #include "platform/gtk_file_dialogs.h"
 #include "platform/rtmidi_input.h"
 #include "platform/sdl_audio_out.h"
@@ -28,6 +29,7 @@
 #include "platform/sdl_message_box.h"
 #include "platform/sdl_video_drivers.h"
 #include "platform/termination_signals.h"
+#include "platform/user_language.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
@@ -148,6 +150,8 @@ int main(int argc, char** argv) {
     // Before SDL starts, so that it keeps these handlers instead of its own.
     InstallTerminationHandlers();
     LimitToWindowingVideoDrivers();
+    NameProgramForDesktop({"org.zqkstudio.Editor", "ZQK Editor"});
+    UseUserLanguage();
     const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;

@@ -11,6 +11,7 @@
 
 #include "base/png_file.h"
 #include "editor/display/cursor_and_meter.h"
+#include "editor/display/help_page.h"
 #include "editor/display/picture_sheets.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
@@ -210,6 +211,32 @@ TEST_F(GoldenScreensTest, LowSpecPlayingScreen) {
     state.playCursor.position = 33;
     DrawRollScreen(*bank_, song_, state);
     CompareWithGolden("low_spec_playing");
+}
+
+// F1's page over the piano roll: every key, mouse action and button in two columns.
+TEST_F(GoldenScreensTest, HelpPage) {
+    EditorState state;
+    state.track = 0;
+    DrawRollScreen(*bank_, song_, state);
+    EXPECT_TRUE(DrawHelpPage(*bank_)) << "the help page is full: shorten its texts";
+    InputState input;
+    input.cursorX = 636;  // off the page, so that a screenshot can be compared with it
+    input.cursorY = 476;
+    DrawCursor(*bank_, input, kNoMarkerHeld);
+    CompareWithGolden("help_page");
+}
+
+// The tip of the play button, and the drum names of Track P.
+TEST_F(GoldenScreensTest, PanelTipOverTheDrumTrack) {
+    EditorState state;
+    state.track = 3;
+    DrawRollScreen(*bank_, song_, state);
+    DrawPanelTip(*bank_, PanelTipAt(560, 420));
+    InputState input;
+    input.cursorX = 560;
+    input.cursorY = 420;
+    DrawCursor(*bank_, input, kNoMarkerHeld);
+    CompareWithGolden("panel_tip");
 }
 
 TEST_F(GoldenScreensTest, SplashBounceRising) {

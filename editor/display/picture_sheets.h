@@ -22,7 +22,7 @@ inline constexpr PictureSheet kPaletteSheet{"PALETTE", -1, 1, 1, 8};
 // Loaded by BuildBackground.
 inline constexpr PictureSheet kMusicSheet{"MUSIC", kSurfaceMusic, 128, 256, 4};
 // Loaded after BuildBackground, in this order.
-inline constexpr std::array<PictureSheet, 17> kPictureLoadOrder{{
+inline constexpr std::array<PictureSheet, 18> kPictureLoadOrder{{
     {"NOTE", kSurfaceNote, 120, 120, 1},
     {"CURSOR", kSurfaceCursor, 80, 32, 4},
     {"FIGURE", kSurfaceFigure, 80, 16, 4},
@@ -40,6 +40,7 @@ inline constexpr std::array<PictureSheet, 17> kPictureLoadOrder{{
     {"VUNO", kSurfaceVuno, 128, 128, 4},
     {"TORVA", kSurfaceTorva, 128, 56, 1},
     {"SIGN", kSurfaceSign, kSignSheetWidth, kSignSheetHeight, 4},  // ours: the undo and save sign
+    {"TEXT", kSurfaceText, kTextSheetWidth, kTextSheetHeight, 4},  // ours: help page, tips, drum names
 }};
 
 // LoadPalette("PALETTE"), BuildBackground, then every sheet of kPictureLoadOrder.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/display/picture_sheets.h"
+#include "editor/display/pixel_text.h"
 #include "editor/display/sheet_cells.h"
 #include "editor/display/sign.h"
 #include "editor/display/splash.h"
@@ -124,6 +125,34 @@ void DrawDrumNotes(SurfaceBank& bank, std::span<const StepWord> track, std::uint
     });
 }
 
+// On the drum track the piano keys mean nothing: the keyboard column names the drum of
+// each pair of rows instead (the lower row plays it loud, the upper one soft).
+struct DrumName {
+    int pair;  // rows 2 x pair and 2 x pair + 1
+    const char* upper;
+    const char* lower;  // "" for a one-line name
+};
+constexpr DrumName kDrumNames[] = {
+    {0, "kick", ""}, {1, "kick 2", ""}, {2, "snare", ""},
+    {4, "open", "hat"}, {5, "closed", "hat"}, {6, "cymbal", ""},
+};
+
+void DrawDrumNames(SurfaceBank& bank) {
+    DrawPlate(bank, Cell{kKeyboardX, kKeyRowsTop, kGridLeft, kKeyRowsBottom});
+    const int column = kGridLeft - kKeyboardX;
+    for (const DrumName& name : kDrumNames) {
+        const int top = KeyRowTop(2 * name.pair + 1);
+        const bool twoLines = *name.lower != '\0';
+        const int y = top + (twoLines ? 2 : 7);
+        DrawPixelText(bank, kKeyboardX + (column - PixelTextWidth(bank, name.upper)) / 2, y, name.upper,
+                      TextColour::White);
+        if (twoLines) {
+            DrawPixelText(bank, kKeyboardX + (column - PixelTextWidth(bank, name.lower)) / 2,
+                          y + kTextLineHeight, name.lower, TextColour::White);
+        }
+    }
+}
+
 void DrawPanMarks(SurfaceBank& bank, std::span<const StepWord> track, std::uint32_t musicSize,
                   std::uint32_t scroll, std::int32_t icon) {
     if (!IsNoteIcon(icon)) return;
@@ -212,6 +241,7 @@ void DrawRollScreen(SurfaceBank& bank, const Song& song, EditorState& state) {
         DrawPanMarks(bank, words, musicSize, scroll, icon);
     } else if (track == kPercussionTrack) {
         const std::span<const StepWord> words = song.tracks[kPercussionTrack];
+        DrawDrumNames(bank);
         DrawDrumNotes(bank, words, musicSize, scroll, state.playCursor, state.playing);
         DrawPanMarks(bank, words, musicSize, scroll, kPercussionPanIcon);
     }

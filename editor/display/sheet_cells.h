@@ -27,6 +27,7 @@ constexpr int kSurfaceCheck = 17;         // "CHECK": the two option boxes
 constexpr int kSurfaceVuno = 18;          // "VUNO": title picture
 constexpr int kSurfaceTorva = 19;         // "TORVA": logo
 constexpr int kSurfaceSign = 20;          // "SIGN": the sign's letters and plate
+constexpr int kSurfaceText = 21;          // "TEXT": letters of the help page, tips and drum names
 constexpr int kSurfaceWavePreview0 = 30;  // + track (0..2): 128x50 waveform previews
 constexpr int kSurfaceEnvelopePreview0 = 40;  // + track (0..2): 64x20 envelope previews
 constexpr int kSurfaceMeter = 511;        // "METER": frame meter strips
@@ -307,3 +308,19 @@ constexpr Cell SignLetterCell(char c) {
 constexpr Cell kSignLeftCapCell{0, 30, 6, 50};
 constexpr Cell kSignMiddleCell{8, 30, 16, 50};
 constexpr Cell kSignRightCapCell{16, 30, 22, 50};
+
+// ---- "TEXT" sheet (surface 21) ----
+// Printable ASCII (32..126) in 8x10 cells, sixteen to a row, each letter at the left of
+// its cell with its shadow: white from y 0, yellow from y 60. A letter is as wide as its
+// picture. Then the plate pieces of the help page at y 120.
+constexpr int kTextSheetWidth = 128;
+constexpr int kTextSheetHeight = 130;
+constexpr int kTextCellWidth = 8;
+constexpr int kTextCellHeight = 10;
+constexpr int kTextLineHeight = 11;        // baseline to baseline
+constexpr int kTextYellowY = 60;
+constexpr Cell kPlateFillCell{0, 120, 8, 128};
+constexpr Cell kPlateTopCell{8, 120, 16, 122};
+constexpr Cell kPlateBottomCell{16, 120, 24, 122};
+constexpr Cell kPlateLeftCell{24, 120, 26, 128};
+constexpr Cell kPlateRightCell{26, 120, 28, 128};

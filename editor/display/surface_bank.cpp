@@ -17,16 +17,12 @@ IndexBuffer View(std::vector<std::uint8_t>& pixels, int width, int height) {
 }
 }  // namespace
 
-std::string SurfaceInUseText(int n) {
-    return "no" + std::to_string(n) + "のｻｰﾌｪｽは使用中";
-}
-
 SurfaceBank::SurfaceBank(DisplayOut* out, MessageBox& messages, PictureLookup pictures)
     : out_(out), messages_(messages), pictures_(std::move(pictures)) {}
 
 bool SurfaceBank::InitDisplay(int width, int height, bool deviceReady) {
     if (!deviceReady || width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
-        messages_.Show(kNoDisplayText, kNoDisplayCaption);
+        ShowTranslated(messages_, kNoDisplayText, kNoDisplayCaption);
         return false;
     }
     pageWidth_ = width;
@@ -67,11 +63,14 @@ bool SurfaceBank::LoadPalette(std::string_view name) {
 
 bool SurfaceBank::CreateSurface(int width, int height, int n) {
     if (n < 0 || n >= kSurfaceCount) {
-        messages_.Show(kSurfaceNumberTooLargeText, kSurfaceNumberTooLargeCaption);
+        ShowTranslated(messages_, kSurfaceNumberTooLargeText, kSurfaceNumberTooLargeCaption);
         return false;
     }
     const auto slot = static_cast<std::size_t>(n);
-    if (used_[slot]) messages_.Show(SurfaceInUseText(n), kSurfaceInUseCaption);
+    if (used_[slot]) {
+        messages_.Show(FillIn(messages_.Translated(kSurfaceInUseText), {std::to_string(n)}),
+                       messages_.Translated(kSurfaceInUseCaption));
+    }
     if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
         return false;  // the device would refuse such a surface
     }

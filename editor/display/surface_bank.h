@@ -20,11 +20,11 @@ constexpr int kSurfaceCount = 512;
 
 inline constexpr std::string_view kNoDisplayText = "DirectDrawCreate Error";
 inline constexpr std::string_view kNoDisplayCaption = "Message";
-inline constexpr std::string_view kSurfaceNumberTooLargeText = "ｻｰﾌｪｽNOが最大値を超えている";
+inline constexpr std::string_view kSurfaceNumberTooLargeText = "The surface number is above the limit.";
 inline constexpr std::string_view kSurfaceNumberTooLargeCaption = "Push return";
 inline constexpr std::string_view kSurfaceInUseCaption = "Push Return";
-// "no<n>のｻｰﾌｪｽは使用中", built without any format string.
-std::string SurfaceInUseText(int n);
+// With the surface's number for %d, filled in without printf.
+inline constexpr std::string_view kSurfaceInUseText = "Surface no%d is already in use.";
 
 // Finds an embedded picture file (a BMP image) by resource name; empty when absent.
 using PictureLookup = std::function<std::span<const std::uint8_t>(std::string_view)>;

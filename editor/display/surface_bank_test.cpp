@@ -90,7 +90,7 @@ TEST_F(SurfaceBankTest, SurfaceNumber512IsRefusedWithTheMessage) {
         EXPECT_FALSE(bank.CreateBlankSurface(4, 4, n));
         EXPECT_FALSE(bank.LoadPicture("X", 4, 4, n));
         ASSERT_EQ(messages.shown.size(), 2u);
-        EXPECT_EQ(messages.shown[0].text, "ｻｰﾌｪｽNOが最大値を超えている");
+        EXPECT_EQ(messages.shown[0].text, "The surface number is above the limit.");
         EXPECT_EQ(messages.shown[0].caption, "Push return");
         EXPECT_EQ(bank.SurfaceAt(n), nullptr);
     }
@@ -100,14 +100,9 @@ TEST_F(SurfaceBankTest, UsedNumberIsReportedAndReplaced) {
     ASSERT_TRUE(bank.CreateBlankSurface(4, 4, 37));
     EXPECT_TRUE(bank.CreateBlankSurface(9, 2, 37));
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "no37のｻｰﾌｪｽは使用中");
+    EXPECT_EQ(messages.shown[0].text, "Surface no37 is already in use.");
     EXPECT_EQ(messages.shown[0].caption, "Push Return");
     EXPECT_EQ(bank.SurfaceAt(37)->width, 9);
-}
-
-TEST(SurfaceInUseText, IsBuiltWithoutFormatting) {
-    EXPECT_EQ(SurfaceInUseText(0), "no0のｻｰﾌｪｽは使用中");
-    EXPECT_EQ(SurfaceInUseText(511), "no511のｻｰﾌｪｽは使用中");
 }
 
 TEST_F(SurfaceBankTest, LoadPaletteFromFourBitSourceSetsSixteenEntries) {

@@ -73,6 +73,9 @@ int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock
         case kButtonSettings:
             if (state.playing == 0 && editable) state.screenMode = kSettingsScreen;
             break;
+        case kButtonUnused:  // the "?" button
+            state.helpShown = true;
+            break;
         case kButtonSaveEnd:
             if (closeEditor) closeEditor();
             return 0;

@@ -17,7 +17,7 @@ enum PanelButton : int {
     kButtonPasteMode = 4,
     kButtonClear = 5,
     kButtonSettings = 6,
-    kButtonUnused = 7,
+    kButtonUnused = 7,  // "?": opens the help page
     kButtonSaveEnd = 8,
 };
 

@@ -135,9 +135,10 @@ TEST_F(ButtonPanelTest, SaveEndClosesAndEndsInEveryState) {
     EXPECT_EQ(closes, 1);
 }
 
-TEST_F(ButtonPanelTest, UnusedButtonAndMissesChangeNothing) {
+TEST_F(ButtonPanelTest, HelpButtonOpensTheHelpAndMissesChangeNothing) {
     const EditorState before = *state;
     EXPECT_EQ(Press(kButtonUnused), 1);
+    EXPECT_TRUE(state->helpShown);
     const InputState misses[] = {LeftClick(496, 420), LeftClick(520, 408), LeftClick(544, 444),
                                  LeftClick(300, 300)};
     for (const InputState& input : misses) {

@@ -38,7 +38,8 @@ void StartLoopExport(EditorContext& context) {
     if (context.exporter == nullptr) return;
     const std::string& songPath = context.shell.SongPath();
     if (songPath.empty()) {
-        context.shell.ShowMessage(kExportNoFileText, kExportSongCaption);
+        context.shell.ShowMessage(context.shell.Translated(kExportNoFileText),
+                                  context.shell.Translated(kExportSongCaption));
         return;
     }
     context.exporter->Export(context.song, LoopExportPath(songPath),
@@ -54,12 +55,14 @@ void ReportLoopExports(EditorContext& context, EditorState& state) {
                 ShowSign(state.sign, "EXPORTED", context.clock.NowMs());
                 break;
             case ExportFailure::Song:
-                context.shell.ShowMessage("The song cannot be exported as a loop: " + result->problem + ".",
-                                          kExportSongCaption);
+                context.shell.ShowMessage(
+                    FillIn(context.shell.Translated(kExportSongFailedText), {result->problem}),
+                    context.shell.Translated(kExportSongCaption));
                 break;
             case ExportFailure::Output:
-                context.shell.ShowMessage(result->path + " could not be written: " + result->problem + ".",
-                                          kSaveFailedCaption);
+                context.shell.ShowMessage(
+                    FillIn(context.shell.Translated(kExportWriteFailedText), {result->path, result->problem}),
+                    context.shell.Translated(kSaveFailedCaption));
                 break;
             case ExportFailure::Cancelled:  // only when the editor closes
                 break;

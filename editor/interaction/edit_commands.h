@@ -13,6 +13,9 @@
 inline constexpr std::string_view kExportSongCaption = "Export error!";
 inline constexpr std::string_view kExportNoFileText =
     "The song has no file yet, so there is no place to export it.";
+// English texts, shown in the user's language: the problem; the file and the problem.
+inline constexpr std::string_view kExportSongFailedText = "The song cannot be exported as a loop: %s.";
+inline constexpr std::string_view kExportWriteFailedText = "%s could not be written: %s.";
 
 // Shows how the exports done since the last frame went, then runs this frame's undo,
 // redo, save and export chords, in the order they were pressed.

@@ -6,6 +6,7 @@
 
 #include "drum_samples.h"
 #include "editor/display/cursor_and_meter.h"
+#include "editor/display/help_page.h"
 #include "editor/display/picture_sheets.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
@@ -16,6 +17,7 @@
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/button_panel.h"
 #include "editor/interaction/edit_commands.h"
+#include "editor/interaction/help_controls.h"
 #include "editor/interaction/instrument_keys.h"
 #include "editor/interaction/note_entry.h"
 #include "editor/recovery/recovery_keeper.h"
@@ -185,6 +187,23 @@ void DrawFrameSign(EditorContext& context, EditorState& state, std::uint32_t now
     DrawSign(context.display, state.sign, now, keep);
 }
 
+// The help page over the screen it was opened from; the song plays on, nothing is edited.
+bool HelpFrame(EditorContext& context, EditorState& state, const PlaybackMark& mark) {
+    SurfaceBank& display = context.display;
+    if (state.screenMode == kRollScreen) {
+        DrawRollScreen(display, context.song, state);
+    } else {
+        DrawSettingsScreen(display, context.song, state);
+    }
+    PushPlayback(context.playback, state, mark);
+    if (state.helpShown) DrawHelpPage(display);
+    context.shell.FollowPointer(context.input);
+    DrawCursor(display, context.input, state.markerDrag);
+    display.FlipPages();
+    display.ClearBackBuffer();
+    return context.shell.PumpMessages(context.input);
+}
+
 }  // namespace
 
 void PrepareEditor(EditorContext& context) {
@@ -228,6 +247,7 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
     const std::uint32_t frameStart = metered ? context.clock.NowMs() : 0;
     UpdateInput(input);
     const PlaybackMark mark = PullPlayback(context.playback, state);
+    if (RunHelpPage(input, state)) return HelpFrame(context, state, mark);
     RunEditCommands(context, state);
     RunInstrumentKeys(context, state);
     UndoRecorder* undo = context.song.Editable() ? context.undo : nullptr;
@@ -245,6 +265,8 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
         // No box: the user goes on working, and the next change tries again.
         if (context.recovery->TakeWriteFailure()) ShowSign(state.sign, kRecoveryFailedSign, now);
     }
+    const int tip = PanelTipToShow(input, state, now);
+    if (tip >= 0 && !state.helpShown) DrawPanelTip(display, tip);
     DrawFrameSign(context, state, now);
     context.shell.FollowPointer(input);
     DrawCursor(display, input, state.markerDrag);

@@ -264,6 +264,8 @@ TEST(ChangedFramesOnly, AScriptedSessionPresentsEachChangedFrameOnceAndNoStillFr
     EXPECT_EQ(presentsOver(30), 0);
 
     ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
+    editor.MoveTo(300, 250);  // off the button before its tip would show
+    EXPECT_EQ(presentsOver(1), 1);
     int steps = 0;
     for (int i = 0; i < 90; ++i) {
         const std::int32_t position = editor.state->playCursor.position;
@@ -274,6 +276,8 @@ TEST(ChangedFramesOnly, AScriptedSessionPresentsEachChangedFrameOnceAndNoStillFr
     }
     EXPECT_GE(steps, 8);  // a 150 ms step: about one frame in nine
     ASSERT_TRUE(editor.Click(kStopX, kStopY));
+    editor.MoveTo(300, 250);
+    EXPECT_EQ(presentsOver(1), 1);
     EXPECT_EQ(presentsOver(30), 0);
 
     paletteChanged = true;
@@ -321,6 +325,42 @@ TEST_F(FrameTest, GridClickTogglesAndPreviewsTheKey) {
     EXPECT_EQ(editor.song.tracks[0][4], 0u);
     ASSERT_TRUE(editor.Click(100, 470));  // off the grid: nothing sounds
     EXPECT_EQ(editor.playback.VoiceStarts().sounded, 2u);
+}
+
+// F1 and the "?" button open the help page; any key or click closes it and does nothing
+// else; Escape closes only the page.
+TEST_F(FrameTest, HelpPageOpensAndAnyInputClosesItAlone) {
+    const std::uint32_t noteBefore = editor.song.tracks[0][4];
+    struct Closer {
+        const char* name;
+        std::function<bool()> act;
+    };
+    const Closer closers[] = {
+        {"a key with no use", [this] { return editor.Tap(KeyId::Other); }},
+        {"Right", [this] { return editor.Tap(KeyId::Right); }},
+        {"Space", [this] { return editor.Tap(KeyId::Space); }},
+        {"a click on the grid", [this] { return editor.Click(100, 100); }},
+        {"Escape", [this] { return editor.Tap(KeyId::Escape); }},
+        {"F1", [this] { return editor.Tap(KeyId::F1); }},
+    };
+    for (const Closer& closer : closers) {
+        ASSERT_TRUE(editor.Tap(KeyId::F1));
+        EXPECT_TRUE(State().helpShown) << closer.name;
+        ASSERT_TRUE(editor.Frame());
+        EXPECT_TRUE(State().helpShown) << closer.name << ": open until something is pressed";
+        ASSERT_TRUE(closer.act()) << closer.name << " closed the editor";
+        EXPECT_FALSE(State().helpShown) << closer.name;
+        EXPECT_EQ(State().scroll, 0u) << closer.name;
+        EXPECT_EQ(State().playing, 0) << closer.name;
+        EXPECT_EQ(editor.song.tracks[0][4], noteBefore) << closer.name;
+        EXPECT_EQ(editor.dialogs.saveCalls.size(), 0u) << closer.name;
+    }
+    ASSERT_TRUE(editor.Click(568, 468));  // the "?" button
+    ASSERT_TRUE(editor.Frame());
+    EXPECT_TRUE(State().helpShown);
+    ASSERT_TRUE(editor.Tap(KeyId::Escape));
+    EXPECT_FALSE(State().helpShown);
+    ASSERT_FALSE(editor.Tap(KeyId::Escape));  // without the page, Escape closes the editor
 }
 
 TEST_F(FrameTest, TabThenNoteGoesToTheNewTrack) {

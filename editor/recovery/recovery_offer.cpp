@@ -14,7 +14,8 @@ namespace {
 RecoveryOutcome KeepAside(const std::string& copyPath, std::string_view text, MessageBox& messages) {
     const std::string aside = KeepCopyAside(copyPath);
     // The whole path: the user has to find the file. Long lines are the box's to wrap.
-    messages.Show(std::string(text) + (aside.empty() ? copyPath : aside), kRecoveryCaption);
+    messages.Show(FillIn(messages.Translated(text), {aside.empty() ? copyPath : aside}),
+                  messages.Translated(kRecoveryCaption));
     return RecoveryOutcome::KeptAside;
 }
 
@@ -55,7 +56,8 @@ RecoveryOutcome OfferRecovery(const std::string& copyPath, const std::string& so
     if (!songLoaded) return KeepAside(copyPath, kCopyWithoutFileText, messages);
     const auto file = ReadWholeFile(songPath);
     if (file && *file == copy->song) return RecoveryOutcome::None;
-    switch (questions.AskYesNo(kRestoreQuestionText, kRestoreQuestionCaption)) {
+    switch (questions.AskYesNo(messages.Translated(kRestoreQuestionText),
+                               messages.Translated(kRestoreQuestionCaption))) {
         case Answer::Yes:
             break;
         case Answer::No:

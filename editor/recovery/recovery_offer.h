@@ -11,13 +11,13 @@
 #include "platform/question_box.h"
 #include "song/song.h"
 
-inline constexpr std::string_view kRestoreQuestionText =
-    "保存されていない変更が残っています。復元しますか？\nUnsaved changes were found. Restore them?";
+// English texts, shown in the user's language; %s is the name the copy was kept under.
+inline constexpr std::string_view kRestoreQuestionText = "Unsaved changes were found. Restore them?";
 inline constexpr std::string_view kRestoreQuestionCaption = "Recovery";
 inline constexpr std::string_view kBrokenCopyText =
-    "復元用のコピーを読み込めません。別の名前で残しました。\nThe recovery copy cannot be used; it was kept as ";
+    "The recovery copy cannot be used; it was kept as %s.";
 inline constexpr std::string_view kCopyWithoutFileText =
-    "復元用のコピーの曲ファイルがありません。別の名前で残しました。\nThe song file of the recovery copy is gone; the copy was kept as ";
+    "The song file of the recovery copy is gone; the copy was kept as %s.";
 inline constexpr std::string_view kRecoveryCaption = "Recovery";
 
 enum class RecoveryOutcome { None, Restored, Declined, KeptAside };

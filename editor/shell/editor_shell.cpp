@@ -46,12 +46,12 @@ bool EditorShell::LoadChosenSong() {
     // A MIDI file opens as a new song beside it, which is then opened like any other.
     if (IsMidiPath(songPath_) && !ImportChosenMidi()) return false;
     const SongCheck check = CheckSongFile(songPath_);
-    if (check == SongCheck::NotASong) messages_.Show(kInvalidSongText, kInvalidSongCaption);
+    if (check == SongCheck::NotASong) ShowTranslated(messages_, kInvalidSongText, kInvalidSongCaption);
     if (check != SongCheck::Song) return false;
     // A song whose header cannot be held in memory would leave the editor with no
     // tracks at all: refuse it like any other file that is not a song.
     if (LoadSong(song_, songPath_) == 0) {
-        messages_.Show(kInvalidSongText, kInvalidSongCaption);
+        ShowTranslated(messages_, kInvalidSongText, kInvalidSongCaption);
         return false;
     }
     return true;
@@ -156,7 +156,7 @@ void EditorShell::CloseEditor() {
                 break;
             }
             // Not written: say so and let the user pick another place (or cancel).
-            messages_.Show(kSaveFailedText, kSaveFailedCaption);
+            ShowTranslated(messages_, kSaveFailedText, kSaveFailedCaption);
         }
     }
     if (destroyWindow_) destroyWindow_();
@@ -168,6 +168,6 @@ bool EditorShell::SaveNow() {
         if (saveObserver_) saveObserver_->SongSaved();
         return true;
     }
-    messages_.Show(kSaveFailedText, kSaveFailedCaption);
+    ShowTranslated(messages_, kSaveFailedText, kSaveFailedCaption);
     return false;
 }

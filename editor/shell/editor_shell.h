@@ -17,9 +17,9 @@
 #include "song/song.h"
 #include "sound/sound_slot_bank.h"
 
-inline constexpr std::string_view kSaveDialogTitle = "ファイルの保存";
+inline constexpr std::string_view kSaveDialogTitle = "Save Song";
 // Shown when the chosen save file cannot be written; the save dialog then comes back.
-inline constexpr std::string_view kSaveFailedText = "ファイルを保存できませんでした";
+inline constexpr std::string_view kSaveFailedText = "The file could not be saved.";
 inline constexpr std::string_view kSaveFailedCaption = "File error!";
 // Heads the message for a MIDI file that cannot be imported; "NAME: reason" follows.
 inline constexpr std::string_view kMidiRefusedText = "This MIDI file cannot be made into a song.";
@@ -61,8 +61,10 @@ public:
     // Writes an editable song to its file at once (Ctrl+S), the editor staying open; a
     // failure shows the save-failed message. True when written.
     bool SaveNow();
-    // A modal message over the editor (an export's failure).
+    // A modal message over the editor (an export's failure), as given.
     void ShowMessage(std::string_view text, std::string_view caption) { messages_.Show(text, caption); }
+    // An English text in the user's language.
+    std::string Translated(std::string_view english) const { return messages_.Translated(english); }
 
     // Told of saves and of a close without saving (the recovery copy follows them).
     void SetSaveObserver(SaveObserver* observer) { saveObserver_ = observer; }

@@ -75,7 +75,7 @@ TEST_F(ShellTest, QuotedPathDoesNotOpenAndTheOpenDialogIsShown) {
     quoted.push_back('"');
     EXPECT_EQ(shell.ChooseSong(quoted), 0);  // dialog cancelled
     ASSERT_EQ(dialogs.openCalls.size(), 1u);
-    EXPECT_EQ(dialogs.openCalls[0].title, "ファイルの読み込み");
+    EXPECT_EQ(dialogs.openCalls[0].title, "Open Song");
     EXPECT_TRUE(dialogs.openCalls[0].createPrompt);
     EXPECT_TRUE(messages.shown.empty());
 }
@@ -83,10 +83,12 @@ TEST_F(ShellTest, QuotedPathDoesNotOpenAndTheOpenDialogIsShown) {
 TEST_F(ShellTest, NotASongOnTheCommandLineShowsTheMessageAndEnds) {
     const fs::path p = dir / "notes.txt";
     WriteFileBytes(p, {'h', 'e', 'l', 'l', 'o'});
+    // In the user's language: here, the texts in brackets.
+    messages.translate = [](std::string_view english) { return std::string("[").append(english).append("]"); };
     EXPECT_EQ(shell.ChooseSong(p.string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "これは有効なZQKファイルではありません");
-    EXPECT_EQ(messages.shown[0].caption, "File error!");
+    EXPECT_EQ(messages.shown[0].text, "[This is not a valid ZQK file.]");
+    EXPECT_EQ(messages.shown[0].caption, "[File error!]");
     EXPECT_TRUE(dialogs.openCalls.empty());
 }
 
@@ -172,7 +174,7 @@ TEST_F(ShellTest, SongTooLargeToHoldIsRefusedLikeAnInvalidFile) {
     WriteFileBytes(p, bytes);
     EXPECT_EQ(shell.ChooseSong(p.string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "これは有効なZQKファイルではありません");
+    EXPECT_EQ(messages.shown[0].text, "This is not a valid ZQK file.");
 }
 
 TEST_F(ShellTest, CommandLineLongerThan259CharactersIsKeptWhole) {
@@ -211,7 +213,7 @@ TEST_F(ShellTest, EditableSongIsOfferedAndSavedOverItsFile) {
     EXPECT_EQ(display.SurfaceAt(5), nullptr);
     ASSERT_EQ(dialogs.saveCalls.size(), 1u);
     EXPECT_EQ(dialogs.saveCalls[0].proposed, p.string());
-    EXPECT_EQ(dialogs.saveCalls[0].title, "ファイルの保存");
+    EXPECT_EQ(dialogs.saveCalls[0].title, "Save Song");
     EXPECT_TRUE(destroyed);
     Song back;
     ASSERT_EQ(LoadSong(back, p.string()), 1);
@@ -336,7 +338,7 @@ TEST_F(ShellTest, SaveThatCannotBeWrittenSaysSoAndAsksAgain) {
     dialogs.answers.push_back({kDialogNewFile, elsewhere.string(), {}});
     shell.CloseEditor();
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "ファイルを保存できませんでした");
+    EXPECT_EQ(messages.shown[0].text, "The file could not be saved.");
     EXPECT_EQ(dialogs.saveCalls.size(), 2u);
     EXPECT_EQ(ReadFileBytes(elsewhere).size(), 5144u);
 }

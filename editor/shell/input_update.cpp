@@ -59,6 +59,9 @@ bool CommandOf(const InputEvent& event, KeyCommand& command) {
         case KeyId::Digit:
             command = shift ? KeyCommand::EnvelopePreset : KeyCommand::WavePreset;
             return !ctrl && event.digit >= 1 && event.digit <= 9;
+        case KeyId::F1:
+            command = KeyCommand::Help;
+            return true;
         default:
             return false;
     }
@@ -135,7 +138,8 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
         case EventKind::Close:
             return RequestClose(input);
         case EventKind::KeyDown: {
-            if (event.key == KeyId::Escape) return RequestClose(input);
+            input.keyPressedSince = true;
+            if (event.key == KeyId::Escape && !input.overlayShown) return RequestClose(input);
             if (event.key == KeyId::Note) {
                 if ((event.modifiers & kModifierCtrl) == 0 && event.noteRow < kNoteKeyRows) {
                     NotePress note;
@@ -202,4 +206,6 @@ void UpdateInput(InputState& input) {
 
     input.notes = input.notesSince;
     input.notesSince.count = 0;
+    input.keyNew = input.keyPressedSince;
+    input.keyPressedSince = false;
 }

@@ -31,6 +31,12 @@ constexpr std::uint8_t kLowSpecOption = 0x02;
 
 // The mode fields keep the width a song-era value had (32 bits); a value outside the
 // names (only a test or a fuzzer makes one) is still representable and harmless.
+// The panel item the cursor rests on, for its tip.
+struct PanelHover {
+    std::int32_t tip = -1;         // kPanelTips index, or -1
+    std::uint32_t sinceMs = 0;     // when the cursor came onto it (or last clicked)
+};
+
 enum ScreenMode : std::int32_t { kRollScreen = 0, kSettingsScreen = 1 };
 enum BlockMode : std::int32_t { kBlockSelect = 0, kBlockPaste = 1, kBlockClear = 2 };
 enum MarkerDrag : std::int32_t { kNoMarkerHeld = 0, kLoopStartHeld = 1, kLoopEndHeld = 2 };
@@ -59,4 +65,6 @@ struct EditorState {
     Sign sign;                         // what was just undone, redone or saved
     bool recording = false;            // Ctrl+R: while playing, note keys write where they fall
     std::string stepsCopy;             // the last Ctrl+C or Ctrl+X as clipboard text
+    bool helpShown = false;            // the help page covers the screen (F1, the "?" button)
+    PanelHover hover;
 };

@@ -30,6 +30,7 @@ enum class KeyCommand : std::uint8_t {
     EnvelopePreset,   // Shift+1..9 on the settings screen
     CopyInstrument,   // Ctrl+Shift+C on the settings screen
     PasteInstrument,  // Ctrl+Shift+V on the settings screen
+    Help,      // F1
 };
 // A frame takes at most this many chords; later ones wait for the next frame.
 constexpr std::size_t kMaxKeyCommands = 8;
@@ -95,6 +96,9 @@ struct InputState {
     NotePresses notesSince;     // notes played since the last UpdateInput
     NotePresses notes;          // this frame's notes
     bool closeRequested = false;  // a close reached its turn after the presses before it
+    bool keyPressedSince = false;  // any key at all since the last UpdateInput
+    bool keyNew = false;           // any key at all this frame
+    bool overlayShown = false;     // the help page is up: Escape closes it, not the editor
     std::int32_t cursorX = 0;
     std::int32_t cursorY = 0;
     std::int32_t lastPointerX = 0;

@@ -49,9 +49,14 @@ desktop_start() {
   Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   desktop_track $!
   desktop_poll 20 test -s "$work/display" || fail "Xvfb did not start"
-  # A UTF-8 locale, or the Japanese titles are blank; GSettings in memory, or GTK warns
+  # Messages in Japanese, the original programs' texts, which the tests look for; the
+  # rest of the locale C.UTF-8 (a UTF-8 one, or Japanese texts are blank; C, so that the
+  # window manager's fonts and sizes do not change). GSettings in memory, or GTK warns
   # about dconf; no session bus, so nothing tries to start one.
-  export DISPLAY=:$(head -1 "$work/display") LANG=C.UTF-8 LC_ALL=C.UTF-8 GSETTINGS_BACKEND=memory \
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' ||
+    fail "the locale ja_JP.UTF-8 is missing: run scripts/setup.sh as root"
+  unset LC_ALL
+  export DISPLAY=:$(head -1 "$work/display") LANG=C.UTF-8 LC_MESSAGES=ja_JP.UTF-8 GSETTINGS_BACKEND=memory \
          NO_AT_BRIDGE=1 DBUS_SESSION_BUS_ADDRESS=disabled:
   desktop_poll 20 eval 'xdpyinfo >/dev/null 2>&1' || fail "Xvfb does not answer"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &

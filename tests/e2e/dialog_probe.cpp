@@ -2,6 +2,8 @@
 // small SDL window and prints what it returned.
 //
 //   dialog_probe open|create|save|message [PATH]   ->  "<result> <path>"
+//   dialog_probe box TEXT CAPTION                  ->  shows TEXT as given, no owner
+// Titles and the message are given in English and shown in the user's language.
 #include <SDL.h>
 
 #include <cstdio>
@@ -9,10 +11,17 @@
 
 #include "platform/gtk_file_dialogs.h"
 #include "platform/sdl_message_box.h"
+#include "platform/user_language.h"
+#include "song/song_file.h"
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     std::string path = argc > 2 ? argv[2] : "";
+    UseUserLanguage();
+    if (mode == "box" && argc == 4) {
+        SdlMessageBox().Show(argv[2], argv[3]);
+        return 0;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
     SDL_Window* window = SDL_CreateWindow("dialog probe", 32, 32, 200, 100, SDL_WINDOW_SHOWN);
     if (window == nullptr) return 2;
@@ -22,13 +31,14 @@ int main(int argc, char** argv) {
     GtkFileDialogs dialogs(window);
     int result = -1;
     if (mode == "open") {
-        result = dialogs.OpenSongDialog(path, "ファイルの読み込み", false);
+        result = dialogs.OpenSongDialog(path, kOpenDialogTitle, false);
     } else if (mode == "create") {
-        result = dialogs.OpenSongDialog(path, "ファイルの読み込み", true);
+        result = dialogs.OpenSongDialog(path, kOpenDialogTitle, true);
     } else if (mode == "save") {
-        result = dialogs.SaveSongDialog(path, "ファイルの保存");
+        result = dialogs.SaveSongDialog(path, "Save Song");
     } else if (mode == "message") {
-        SdlMessageBox(window).Show("これは有効なZQKファイルではありません", "File error!");
+        SdlMessageBox box(window);
+        ShowTranslated(box, kInvalidSongText, kInvalidSongCaption);
         result = 0;
     }
     std::printf("%d %s\n", result, result > 0 ? path.c_str() : "");

@@ -38,6 +38,7 @@ if [ ${#programs[@]} -eq 1 ]; then
   echo "install layout (zqk alone, built without the GUI programs): ok"
   exit 0
 fi
+has share/locale/ja/LC_MESSAGES/zqk.mo
 for id in Editor Player; do
   has "share/applications/org.zqkstudio.$id.desktop"
   has "share/metainfo/org.zqkstudio.$id.metainfo.xml"

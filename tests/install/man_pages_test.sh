@@ -38,6 +38,18 @@ compare "zqk's commands" \
   "$(sed -n 's/^\.BI "zqk \([a-z][a-z]*\) .*/\1/p' "$man/zqk.1" | sort -u)"
 compare "zqk's options" "$(echo "$help" | help_options)" "$(page_options "$man/zqk.1")"
 
+# The stems are named alike in both: NAME-1.EXT ... NAME-drums.EXT for OUT = NAME.EXT.
+"$zqk" help render | grep -q 'also write NAME-1, NAME-2, NAME-3 and NAME-drums' ||
+  fail "zqk help render does not name the stems NAME-1 ... NAME-drums"
+grep -q '^\.IR NAME \\-drums\. EXT \.$' "$man/zqk.1" ||
+  fail "zqk.1 does not name the stems NAME-1.EXT ... NAME-drums.EXT"
+
+# The editor's FILES section names every file it writes.
+editor_files=$(sed -n '/^\.SH FILES/,/^\.SH /p' "$man/zqk-editor.1")
+for written in '.IR name .wav' 'recovery/' '.broken' 'tmp' 'recently\-used.xbel'; do
+  grep -qF -- "$written" <<<"$editor_files" || fail "zqk-editor.1 FILES does not name $written"
+done
+
 if [ -n "$editor" ]; then
   compare "zqk-editor's options" "$("$editor" --help | help_options)" "$(page_options "$man/zqk-editor.1")"
   compare "zqk-player's options" "$("$player" --help | help_options)" "$(page_options "$man/zqk-player.1")"

@@ -25,7 +25,7 @@ constexpr SheetSpec kEditorSheets[] = {
     {"BUTTON", DrawButtonSheet, 144, 72, 4},    {"MSG", DrawMsgSheet, 128, 32, 1},
     {"DRAMS", DrawDramsSheet, 60, 12, 1},       {"CHECK", DrawCheckSheet, 32, 64, 4},
     {"VUNO", DrawVunoSheet, 128, 128, 4},       {"TORVA", DrawTorvaSheet, 128, 56, 1},
-    {"SIGN", DrawSignSheet, 128, 50, 4},
+    {"SIGN", DrawSignSheet, 128, 50, 4},        {"TEXT", DrawTextSheet, 128, 130, 4},
 };
 
 Canvas Checked(const SheetSpec& s) {

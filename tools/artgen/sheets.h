@@ -29,6 +29,7 @@ Canvas DrawTorvaSheet();    // 128x56, one colour: logo
 Canvas DrawMeterSheet();    // 32x480, 256 colours: frame meter strips
 Canvas DrawPaletteSheet();  // 1x1, carries the display palette
 Canvas DrawSignSheet();     // 128x50: the sign's letters and plate pieces
+Canvas DrawTextSheet();     // 128x130: printable ASCII in white and in yellow, the help plate
 
 // The player's picture: title band and four 48x32 button faces.
 Canvas DrawTitleSheet();    // 192x80

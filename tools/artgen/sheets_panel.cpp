@@ -194,6 +194,8 @@ Canvas DrawButtonSheet() {
   PlaceIcon(c, PasteIcon(), 48 + 27, 24 + 12);
   PlaceIcon(c, BurstIcon(), 96 + 27, 24 + 12);
   PlaceIcon(c, WaveIcon(), 24, 48 + 12);
+  // The spare button opens the help page.
+  PlaceIcon(c, Scale2x(TextPicture("?", kYellow, true)), 48 + 24, 48 + 12);
   DrawTextCentred(c, 96 + 1, 46, 48 + 3, "SAVE", TextStyle{kWhite, kButtonDark});
   DrawTextCentred(c, 96 + 1, 46, 48 + 12, "END", TextStyle{kWhite, kButtonDark});
   return c;

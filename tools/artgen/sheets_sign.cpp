@@ -55,3 +55,36 @@ Canvas DrawSignSheet() {
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+// Must match the editor's text drawing: the printable ASCII letters (32..126) in cells of
+// 8x10, sixteen to a row, white in rows 0..5 and yellow in rows 6..11, each at the left
+// of its cell with a 1 px shadow; then the help page's plate pieces at y 120.
+Canvas DrawTextSheet() {
+  Canvas c(128, 130);
+  for (int half = 0; half < 2; ++half) {
+    const TextStyle style{half == 0 ? kWhite : kYellow, kInk};
+    for (int ch = 32; ch < 127; ++ch) {
+      const int i = ch - 32;
+      const int x = (i % 16) * 8;
+      const int y = half * 60 + (i / 16) * 10;
+      DrawText(c, x, y, std::string(1, static_cast<char>(ch)), style);
+    }
+  }
+  // Plate: fill tile (0..8), top edge (8..16, 2 rows), bottom edge (16..24, 2 rows), left
+  // edge (24..26) and right edge (26..28), each 8 px long.
+  const int y = 120;
+  FillRect(c, 0, y, 8, 8, kPanelDark);
+  HLine(c, 8, y, 8, kInk);
+  HLine(c, 8, y + 1, 8, kPanelLight);
+  HLine(c, 16, y, 8, kButtonDark);
+  HLine(c, 16, y + 1, 8, kInk);
+  VLine(c, 24, y, 8, kInk);
+  VLine(c, 25, y, 8, kPanelLight);
+  VLine(c, 26, y, 8, kButtonDark);
+  VLine(c, 27, y, 8, kInk);
+  return c;
+}
+
+}  // namespace artgen

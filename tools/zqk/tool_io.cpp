@@ -85,9 +85,8 @@ bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io, std::uint6
         case SongCheck::Song:
             break;
         case SongCheck::NotASong: {
-            // The reason in English, the message the programs' boxes show beside it.
             const std::string why = read.error.empty() ? "not a zqk song file" : read.error;
-            ReportFileError(io, name, why + " (" + std::string(kInvalidSongText) + ")");
+            ReportFileError(io, name, why);
             return false;
         }
         case SongCheck::Unreadable:

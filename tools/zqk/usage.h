@@ -5,7 +5,5 @@
 
 #include "tools/zqk/tool_io.h"
 
-extern const char* const kUsageText;
-
 // Prints "zqk: <problem>" and the usage text to the error stream; returns kExitUsage.
 int UsageError(ToolIo& io, const std::string& problem);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "tools/zqk/command_help.h"
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/file_commands.h"
 #include "tools/zqk/import_command.h"
@@ -10,14 +11,34 @@
 #include "tools/zqk/usage.h"
 #include "version/program_info.h"
 
+namespace {
+
+int UnknownCommand(const std::string& command, ToolIo& io) {
+    const std::string_view hint = CommandNameHint(command);
+    return UsageError(io, "unknown command '" + command + "'" +
+                              (hint.empty() ? "" : "; " + std::string(hint)));
+}
+
+int ShowCommandHelp(const std::string& command, ToolIo& io) {
+    const CommandHelp* help = FindCommandHelp(command);
+    if (help == nullptr) return UnknownCommand(command, io);
+    io.out << CommandHelpText(*help);
+    return kExitOk;
+}
+
+}  // namespace
+
 int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     if (args.empty()) return UsageError(io, "no command given");
     const std::string& command = args[0];
-    const bool helpAsked = std::find(args.begin(), args.end(), "--help") != args.end();
-    if (helpAsked || command == "-h" || command == "help") {
-        io.out << kUsageText;
+    const bool helpAlone = command == "help" && (args.size() == 1 || args[1] == "--help");
+    if (command == "--help" || command == "-h" || helpAlone) {
+        io.out << OverviewText();
         return kExitOk;
     }
+    if (command == "help") return ShowCommandHelp(args[1], io);
+    if (std::find(args.begin(), args.end(), "--help") != args.end())
+        return ShowCommandHelp(command, io);
     if (command == "--version") {
         PrintVersion(io.out, "zqk");
         return kExitOk;
@@ -32,5 +53,5 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     if (command == "midi") return RunMidiCommand(rest, io, drums);
     if (command == "instrument") return RunInstrumentCommand(rest, io);
     if (command == "import") return RunImportCommand(rest, io);
-    return UsageError(io, "unknown command '" + command + "'");
+    return UnknownCommand(command, io);
 }

@@ -21,6 +21,7 @@
 #include "sound/sequencer.h"
 #include "tests/support/test_bytes.h"
 #include "tests/support/unprivileged_child.h"
+#include "tools/zqk/command_help.h"
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/zqk_cli.h"
 
@@ -30,7 +31,6 @@ namespace {
 
 using test_bytes::Bytes;
 
-constexpr const char* kInvalidText = "これは有効なZQKファイルではありません";
 
 struct RunResult {
     int status;
@@ -105,6 +105,8 @@ class ZqkTest : public ::testing::Test {
 // ---- help and bad arguments ----
 
 TEST_F(ZqkTest, HelpListsEveryCommand) {
+    for (const std::vector<std::string>& asked : {std::vector<std::string>{"help"}, {"help", "--help"}, {"-h"}})
+        EXPECT_EQ(Run(asked).out, Run({"--help"}).out);
     RunResult r = Run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.empty());
@@ -116,12 +118,74 @@ TEST_F(ZqkTest, HelpListsEveryCommand) {
     }
 }
 
-TEST_F(ZqkTest, HelpAfterACommandShowsTheHelp) {
-    RunResult r = Run({"render", "--help"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("render SONG OUT [options]"), std::string::npos);
-    EXPECT_TRUE(r.err.empty());
+// Both ways of asking give the command's own page: usage, options and an example.
+TEST_F(ZqkTest, CommandHelpShowsUsageOptionsAndExample) {
+    for (const CommandHelp& command : CommandHelps()) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{command.name, "--help"},
+              std::vector<std::string>{"help", command.name},
+              std::vector<std::string>{command.name, "SONG", "--help"}}) {
+            RunResult r = Run(args);
+            EXPECT_EQ(r.status, 0) << command.name;
+            EXPECT_TRUE(r.err.empty()) << r.err;
+            EXPECT_EQ(r.out.rfind(std::string("usage: zqk ") + command.synopsis + "\n", 0), 0u)
+                << r.out;
+            EXPECT_NE(r.out.find(std::string("Example:\n  zqk ") + command.name + " "),
+                      std::string::npos)
+                << r.out;
+            EXPECT_EQ(r.out.find("Commands:"), std::string::npos) << "not the overview";
+        }
+    }
+    RunResult render = Run({"help", "render"});
+    for (const char* option : {"--format F", "--rate R", "--loop ", "--loops K", "--stems"})
+        EXPECT_NE(render.out.find(option), std::string::npos) << option;
+    EXPECT_NE(render.out.find("NAME-drums"), std::string::npos);
+    EXPECT_EQ(Run({"help", "new"}).out.find("Options:"), std::string::npos);
 }
+
+// Every command's example is a command line the tool accepts (in table order: "new" first
+// writes the song the others read).
+TEST_F(ZqkTest, CommandHelpExamplesRun) {
+    for (const CommandHelp& command : CommandHelps()) {
+        std::vector<std::string> args;
+        std::istringstream words(command.example);
+        for (std::string word; words >> word;)
+            args.push_back(word.find('.') != std::string::npos || word == "sounds"
+                               ? (folder_ / word).string()
+                               : word);
+        ASSERT_FALSE(args.empty());
+        EXPECT_EQ(args[0], command.name);
+        RunResult r = Run(args);
+        EXPECT_EQ(r.status, 0) << command.example << ": " << r.err;
+    }
+}
+
+struct HelpErrorCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* problem;
+};
+
+class ZqkHelpErrorTest : public ZqkTest, public ::testing::WithParamInterface<HelpErrorCase> {};
+
+TEST_P(ZqkHelpErrorTest, ExitsTwoAndSaysWhy) {
+    const HelpErrorCase& c = GetParam();
+    RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    EXPECT_NE(r.err.find(c.problem), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage: zqk"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, ZqkHelpErrorTest,
+    ::testing::Values(
+        HelpErrorCase{"UnknownWithHelp", {"play", "--help"}, "unknown command 'play'"},
+        HelpErrorCase{"HelpForUnknown", {"help", "play"}, "unknown command 'play'"},
+        HelpErrorCase{"Export", {"export", "a.zqk", "a.wav"}, "use 'zqk render SONG OUT'"},
+        HelpErrorCase{"ExportHelp", {"export", "--help"}, "'zqk help render'"},
+        HelpErrorCase{"HelpExport", {"help", "export"}, "'zqk render SONG OUT'"}),
+    [](const ::testing::TestParamInfo<HelpErrorCase>& info) { return info.param.name; });
 
 struct UsageCase {
     const char* name;
@@ -237,7 +301,7 @@ TEST_P(ZqkFileErrorTest, MissingFileExitsOneNamingIt) {
     RunResult r = RunWith(bad);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("zqk: " + bad + ": "), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(kInvalidText), std::string::npos);
+    EXPECT_EQ(r.err.find("not a zqk song file"), std::string::npos);
     EXPECT_EQ(r.err.find("usage"), std::string::npos);
     EXPECT_FALSE(fs::exists(PathOf("out")));
     EXPECT_FALSE(fs::exists(PathOf("out.mid")));
@@ -248,7 +312,7 @@ TEST_P(ZqkFileErrorTest, NonSongExitsOneWithTheInvalidFileText) {
     WriteFile(bad, Bytes{'B', 'M', 1, 2, 3, 4, 5, 6});
     RunResult r = RunWith(bad);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zqk: " + bad + ": not a zqk song file (" + kInvalidText + ")\n");
+    EXPECT_EQ(r.err, "zqk: " + bad + ": not a zqk song file\n");
     EXPECT_TRUE(r.out.empty());
     EXPECT_FALSE(fs::exists(PathOf("out")));
 }
