@@ -397,23 +397,21 @@ TEST_F(SdlDisplayTest, DigitKeysAreKnownByTheirPlace) {
         SDL_Keycode sym;
         SDL_Scancode scancode;
         Uint16 mod;
-        bool reported;
-        std::uint8_t digit;
+        std::uint8_t digit;  // 0: no digit, an other key (it still closes the help page)
     } cases[] = {
-        {SDLK_1, SDL_SCANCODE_1, 0, true, 1},
-        {SDLK_EXCLAIM, SDL_SCANCODE_1, KMOD_LSHIFT, true, 1},
-        {SDLK_AMPERSAND, SDL_SCANCODE_1, 0, true, 1},  // a French layout's unshifted 1
-        {SDLK_9, SDL_SCANCODE_9, 0, true, 9},
-        {SDLK_0, SDL_SCANCODE_0, 0, false, 0},
-        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0, false, 0},
+        {SDLK_1, SDL_SCANCODE_1, 0, 1},
+        {SDLK_EXCLAIM, SDL_SCANCODE_1, KMOD_LSHIFT, 1},
+        {SDLK_AMPERSAND, SDL_SCANCODE_1, 0, 1},  // a French layout's unshifted 1
+        {SDLK_9, SDL_SCANCODE_9, 0, 9},
+        {SDLK_0, SDL_SCANCODE_0, 0, 0},
+        {SDLK_KP_1, SDL_SCANCODE_KP_1, 0, 0},
     };
     for (const Case& c : cases) {
         SDL_Event sdl = KeyEvent(SDL_KEYDOWN, c.sym, c.mod);
         sdl.key.keysym.scancode = c.scancode;
         InputEvent event{};
-        ASSERT_EQ(events.Translate(sdl, event), c.reported) << c.sym;
-        if (!c.reported) continue;
-        EXPECT_EQ(event.key, KeyId::Digit) << c.sym;
+        ASSERT_TRUE(events.Translate(sdl, event)) << c.sym;
+        EXPECT_EQ(event.key, c.digit != 0 ? KeyId::Digit : KeyId::Other) << c.sym;
         EXPECT_EQ(event.digit, c.digit) << c.sym;
     }
     // Letters carry no digit.

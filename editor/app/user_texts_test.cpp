@@ -133,6 +133,8 @@ TEST_F(UserTextsTest, ARecoveryCopyKeptAsideIsNamedInBothLanguages) {
     const fs::path dir = fs::temp_directory_path() / ("zqk-texts-" + std::to_string(getpid()));
     fs::create_directories(dir);
     for (const bool japanese : {true, false}) {
+        // The second copy kept aside is numbered: an earlier one is never replaced.
+        const std::string aside = (dir / (japanese ? "copy%s.zqkr.broken" : "copy%s.zqkr.2.broken")).string();
         if (japanese) {
             UseJapanese();
         } else {
@@ -146,8 +148,8 @@ TEST_F(UserTextsTest, ARecoveryCopyKeptAsideIsNamedInBothLanguages) {
         OfferRecovery(copy, "key", (dir / "song.zqk").string(), true, song, questions, messages);
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].text,
-                  japanese ? "復元用のコピーを読み込めません。copy%s.zqkr.broken として残しました。"
-                           : "The recovery copy cannot be used; it was kept as copy%s.zqkr.broken.");
+                  japanese ? "復元用のコピーを読み込めません。" + aside + " として残しました。"
+                           : "The recovery copy cannot be used; it was kept as " + aside + ".");
         EXPECT_EQ(messages.shown[0].caption, "Recovery");
     }
     fs::remove_all(dir);

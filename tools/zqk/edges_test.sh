@@ -224,7 +224,7 @@ cmp -s piped.zqk s.zqk || fail "copy from /dev/stdin: not the song"
 mkfifo song-fifo.zqk
 run "$zqk" info song-fifo.zqk >/dev/null 2>err
 [ $? -eq 1 ] || fail "info of a FIFO without a writer"
-grep -q "これは有効なZQKファイルではありません" err || fail "info of a FIFO: $(cat err)"
+grep -q "not a zqk song file" err || fail "info of a FIFO: $(cat err)"
 
 # A step of 2^32 - 1 ms: every export that could never fit an hour is refused at once.
 cp s.zqk slow.zqk
@@ -239,19 +239,19 @@ done
 # The editor and the player with a FIFO as the song: the invalid-file message, at once.
 # Where no display opens, the editor's message goes to standard error.
 if [ -n "$editor" ]; then
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LANGUAGE LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 \
     XDG_STATE_HOME="$work/state" timeout -k 2 10 "$editor" song-fifo.zqk >/dev/null 2>gui.err </dev/null
   code=$?
   [ $code -eq 1 ] || fail "editor with a FIFO song: exit $code"
-  grep -q "これは有効なZQKファイルではありません" gui.err || fail "editor with a FIFO song: $(cat gui.err)"
+  grep -q "This is not a valid ZQK file" gui.err || fail "editor with a FIFO song: $(cat gui.err)"
   # A header asking for more steps than can be held: refused before anything is read.
   cp s.zqk vast.zqk
   printf '\x01\x00\x00\x10' | dd of=vast.zqk bs=1 seek=20 conv=notrunc status=none
-  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 \
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u LANGUAGE LC_ALL=C.UTF-8 SDL_AUDIODRIVER=dummy SDL_NO_SIGNAL_HANDLERS=1 \
     XDG_STATE_HOME="$work/state" timeout -k 2 10 "$editor" vast.zqk >/dev/null 2>gui.err </dev/null
   code=$?
   [ $code -eq 1 ] || fail "editor with a vast musicSize: exit $code"
-  grep -q "これは有効なZQKファイルではありません" gui.err || fail "editor with a vast musicSize: $(cat gui.err)"
+  grep -q "This is not a valid ZQK file" gui.err || fail "editor with a vast musicSize: $(cat gui.err)"
 fi
 # The player opens its window first (a windowless one here) and keeps running after
 # the message; one stuck opening the FIFO would not even take SIGTERM.
