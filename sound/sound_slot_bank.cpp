@@ -46,31 +46,27 @@ std::optional<VectorKernel> KernelFor(MixPath path) {
 SoundSlotBank::SoundSlotBank(BankAccess access, MixPath path)
     : access_(access),
       kernel_(KernelFor(path)),
-      tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)),
-      forms_(std::make_unique<FastMixForm[]>(kSlotCount)),
+      levels_(kernel_),
       stage_(std::make_unique<std::uint8_t[]>(std::size_t{kSlotCount} * kMixChunk)) {
-    // Every slot starts at full volume and centre pan: one table for all.
-    RebuildTable(0);
+    // Every slot starts at full volume and centre pan: one level for all.
+    level_[0] = levels_.Acquire(0, 0);
     for (int s = 1; s < kSlotCount; ++s) {
-        std::copy_n(&tables_[0], 256, &tables_[std::size_t(s) * 256]);
-        forms_[s] = forms_[0];
+        level_[s] = level_[0];
+        levels_.Hold(level_[0]);
     }
 }
 
-void SoundSlotBank::RebuildTable(int slot) {
+void SoundSlotBank::SetLevel(int slot) {
     const Slot& s = slots_[slot];
-    std::uint64_t* table = &tables_[std::size_t(slot) * 256];
-    // A step pans the 24 slots of a track alike: the slot before often has these tables.
-    if (slot > 0) {
-        const Slot& before = slots_[slot - 1];
-        if (before.filled && before.attenuation == s.attenuation && before.pan == s.pan) {
-            std::copy_n(table - 256, 256, table);
-            forms_[slot] = forms_[slot - 1];
-            return;
-        }
+    const MixLevels::Id old = level_[slot];
+    // A step pans the 24 slots of a track alike: the slot before often has this level.
+    if (slot > 0 && levels_.Is(level_[slot - 1], s.attenuation, s.pan)) {
+        level_[slot] = level_[slot - 1];
+        levels_.Hold(level_[slot]);
+    } else {
+        level_[slot] = levels_.Acquire(s.attenuation, s.pan);
     }
-    BuildMixTable(s.attenuation, s.pan, table);
-    if (kernel_) BuildFastMixForm(table, *kernel_, forms_[slot]);
+    levels_.Release(old);
 }
 
 SoundSlotBank::~SoundSlotBank() = default;
@@ -104,7 +100,7 @@ void SoundSlotBank::InstallLocked(int slot, std::vector<std::uint8_t>& samples, 
     s.pan = 0;
     s.loudFirst = s.samples.size();
     s.loudEnd = 0;
-    RebuildTable(slot);
+    SetLevel(slot);
 }
 
 bool SoundSlotBank::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) {
@@ -197,7 +193,7 @@ void SoundSlotBank::VolumeLocked(int slot, std::int32_t volume) {
     Slot& s = slots_[slot];
     if (s.attenuation == attenuation) return;
     s.attenuation = attenuation;
-    RebuildTable(slot);
+    SetLevel(slot);
 }
 
 void SoundSlotBank::SetSlotVolume(int slot, std::int32_t volume) {
@@ -212,7 +208,7 @@ void SoundSlotBank::PanLocked(int slot, std::int32_t pan) {
     Slot& s = slots_[slot];
     if (s.pan == value) return;
     s.pan = value;
-    RebuildTable(slot);
+    SetLevel(slot);
 }
 
 void SoundSlotBank::SetSlotPan(int slot, std::int32_t pan) {
@@ -356,13 +352,13 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
                 word &= ~bit;
                 continue;
             }
-            if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, forms_[slot])) {
-                if (const std::uint8_t* row = VectorRow(s, n, vectorCount))
-                    vectorVoices_[vectorCount++] = {row, &forms_[slot]};
+            const FastMixForm& form = levels_.Form(level_[slot]);
+            if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, form)) {
+                if (const std::uint8_t* row = VectorRow(s, n, vectorCount)) vectorVoices_[vectorCount++] = {row, &form};
                 continue;
             }
             if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);
-            MixVoice(s, &tables_[std::size_t(slot) * 256], n);
+            MixVoice(s, levels_.Table(level_[slot]), n);
             if (++inGroup == kMixGroupVoices) {
                 FlushGroup(n, inGroup);
                 inGroup = 0;

@@ -13,6 +13,7 @@
 
 #include "platform/audio_out.h"
 #include "sound/mix_fast_form.h"
+#include "sound/mix_levels.h"
 #include "sound/slot_control.h"
 #include "sound/vector_mixer.h"
 #include "sound/wave_format.h"
@@ -132,7 +133,7 @@ private:
     void MixLocked(std::int16_t* stereoOut, std::size_t frames);
     void MixVoice(Slot& slot, const std::uint64_t* table, std::size_t frames);
     const std::uint8_t* VectorRow(Slot& slot, std::size_t frames, std::size_t stageRow);
-    void RebuildTable(int slot);
+    void SetLevel(int slot);
     void FlushGroup(std::size_t frames, std::int64_t voices);
     int SoundingLocked() const;
     std::uint64_t SilentInLocked() const;
@@ -146,8 +147,8 @@ private:
     // when it finds the slot silent, so a mix visits only the voices that sound.
     std::array<std::uint64_t, kSlotCount / 64> mayPlay_{};
     const std::optional<VectorKernel> kernel_;
-    std::unique_ptr<std::uint64_t[]> tables_;  // 256 packed contributions per slot
-    std::unique_ptr<FastMixForm[]> forms_;     // the same, split for the kernel (if any)
+    MixLevels levels_;                           // the tables (and kernel forms) in use
+    std::array<MixLevels::Id, kSlotCount> level_;  // each slot's, held once per slot
     std::unique_ptr<std::uint8_t[]> stage_;    // one chunk per voice that ends or wraps in it
     std::array<VectorVoice, kSlotCount> vectorVoices_{};
     std::array<std::uint64_t, kMixChunk> packed_{};
