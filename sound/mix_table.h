@@ -22,9 +22,16 @@ double ChannelGain(std::int32_t attenuation, std::int32_t pan, bool right);
 // Fills table[byte] with the packed, biased contributions of a voice.
 void BuildMixTable(std::int32_t attenuation, std::int32_t pan, std::uint64_t* table);
 
-// Final rounding of a channel sum (in table units, bias removed) to a 16-bit sample:
-// nearest, halves upward, saturated.
-inline std::int16_t RoundMixSum(std::int64_t sum) {
-    const std::int64_t v = (sum + kMixFraction / 2) >> 8;
+// Final rounding of a channel sum (in table units, bias removed) to a sample on the
+// 16-bit scale: nearest, halves upward, not saturated (512 voices stay far inside 32 bits).
+inline std::int32_t RoundMixSumWide(std::int64_t sum) {
+    return static_cast<std::int32_t>((sum + kMixFraction / 2) >> 8);
+}
+
+// Saturated to 16 bits.
+inline std::int16_t SaturateSample(std::int32_t v) {
     return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
 }
+
+// RoundMixSumWide, saturated: the 16-bit output.
+inline std::int16_t RoundMixSum(std::int64_t sum) { return SaturateSample(RoundMixSumWide(sum)); }

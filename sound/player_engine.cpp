@@ -76,8 +76,8 @@ std::int32_t PlayerEngine::AdvanceStep(SlotControl& slots) {
     return StepPage(move.position);
 }
 
-std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, std::int16_t* out, std::size_t frames,
-                                 bool untilSilent) {
+template <typename Sample>
+std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames, bool untilSilent) {
     std::size_t written = 0;
     while (written < frames) {
         while (stepping_ && frame_ >= nextTickAt_) {
@@ -115,6 +115,16 @@ void PlayerEngine::RenderAudio(std::int16_t* out, std::size_t frames) {
 }
 
 std::size_t PlayerEngine::RenderUntilSilent(std::int16_t* out, std::size_t frames) {
+    SoundSlotBank::Locked locked(bank_);
+    return Render(locked, out, frames, true);
+}
+
+void PlayerEngine::RenderAudio(std::int32_t* out, std::size_t frames) {
+    SoundSlotBank::Locked locked(bank_);
+    Render(locked, out, frames, false);
+}
+
+std::size_t PlayerEngine::RenderUntilSilent(std::int32_t* out, std::size_t frames) {
     SoundSlotBank::Locked locked(bank_);
     return Render(locked, out, frames, true);
 }

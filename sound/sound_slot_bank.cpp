@@ -330,43 +330,49 @@ const std::uint8_t* SoundSlotBank::VectorRow(Slot& s, std::size_t frames, std::s
     return row;
 }
 
+void SoundSlotBank::SumChunk(std::size_t n) {
+    std::int64_t* const left = sums_.data();
+    std::int64_t* const right = sums_.data() + kMixChunk;
+    std::fill_n(left, n, 0);
+    std::fill_n(right, n, 0);
+    std::int64_t inGroup = 0;
+    std::size_t vectorCount = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        std::uint64_t& word = mayPlay_[std::size_t(slot) / 64];
+        if (word == 0) {
+            slot |= 63;  // none of these 64
+            continue;
+        }
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        if ((word & bit) == 0) continue;
+        Slot& s = slots_[slot];
+        if (!s.playing) {
+            word &= ~bit;
+            continue;
+        }
+        const FastMixForm& form = levels_.Form(level_[slot]);
+        if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, form)) {
+            if (const std::uint8_t* row = VectorRow(s, n, vectorCount)) vectorVoices_[vectorCount++] = {row, &form};
+            continue;
+        }
+        if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);
+        MixVoice(s, levels_.Table(level_[slot]), n);
+        if (++inGroup == kMixGroupVoices) {
+            FlushGroup(n, inGroup);
+            inGroup = 0;
+        }
+    }
+    if (inGroup > 0) FlushGroup(n, inGroup);
+    if (kernel_) VectorMixAdd(*kernel_, vectorVoices_.data(), vectorCount, n, left, right);
+}
+
 void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
     while (frames > 0) {
         const std::size_t n = std::min(frames, kMixChunk);
-        std::int64_t* const left = sums_.data();
-        std::int64_t* const right = sums_.data() + kMixChunk;
-        std::fill_n(left, n, 0);
-        std::fill_n(right, n, 0);
-        std::int64_t inGroup = 0;
-        std::size_t vectorCount = 0;
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            std::uint64_t& word = mayPlay_[std::size_t(slot) / 64];
-            if (word == 0) {
-                slot |= 63;  // none of these 64
-                continue;
-            }
-            const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-            if ((word & bit) == 0) continue;
-            Slot& s = slots_[slot];
-            if (!s.playing) {
-                word &= ~bit;
-                continue;
-            }
-            const FastMixForm& form = levels_.Form(level_[slot]);
-            if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, form)) {
-                if (const std::uint8_t* row = VectorRow(s, n, vectorCount)) vectorVoices_[vectorCount++] = {row, &form};
-                continue;
-            }
-            if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);
-            MixVoice(s, levels_.Table(level_[slot]), n);
-            if (++inGroup == kMixGroupVoices) {
-                FlushGroup(n, inGroup);
-                inGroup = 0;
-            }
-        }
-        if (inGroup > 0) FlushGroup(n, inGroup);
+        SumChunk(n);
+        const std::int64_t* left = sums_.data();
+        const std::int64_t* right = sums_.data() + kMixChunk;
         if (kernel_) {
-            VectorMixAdd(*kernel_, vectorVoices_.data(), vectorCount, n, left, right);
             VectorRoundMix(*kernel_, left, right, n, out);
         } else {
             for (std::size_t i = 0; i < n; ++i) {
@@ -377,6 +383,24 @@ void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
         out += 2 * n;
         frames -= n;
     }
+}
+
+void SoundSlotBank::MixLocked(std::int32_t* out, std::size_t frames) {
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, kMixChunk);
+        SumChunk(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            out[2 * i] = RoundMixSumWide(sums_[i]);
+            out[2 * i + 1] = RoundMixSumWide(sums_[kMixChunk + i]);
+        }
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+void SoundSlotBank::Mix(std::int32_t* stereoOut, std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    MixLocked(stereoOut, frames);
 }
 
 int SoundSlotBank::SoundingLocked() const {

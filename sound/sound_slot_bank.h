@@ -66,6 +66,9 @@ public:
 
     // Writes (not adds) `frames` interleaved left/right samples. Allocates nothing.
     void Mix(std::int16_t* stereoOut, std::size_t frames);
+    // The same samples before saturation, for an output stage that scales them first
+    // (a volume, a gain, a float output): Mix's samples are these saturated to 16 bits.
+    void Mix(std::int32_t* stereoOut, std::size_t frames);
     void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) override {
         Mix(stereoFrames, frameCount);
     }
@@ -98,6 +101,7 @@ public:
         void SetSlotVolume(int slot, std::int32_t volume) override { bank_.VolumeLocked(slot, volume); }
         void SetSlotPan(int slot, std::int32_t pan) override { bank_.PanLocked(slot, pan); }
         void Mix(std::int16_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
+        void Mix(std::int32_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
         int SoundingCount() const { return bank_.SoundingLocked(); }
         std::uint64_t FramesUntilSilent() const { return bank_.SilentInLocked(); }
 
@@ -131,6 +135,9 @@ private:
     void VolumeLocked(int slot, std::int32_t volume);
     void PanLocked(int slot, std::int32_t pan);
     void MixLocked(std::int16_t* stereoOut, std::size_t frames);
+    void MixLocked(std::int32_t* stereoOut, std::size_t frames);
+    // Fills sums_ with the next n <= kMixChunk frames' channel sums.
+    void SumChunk(std::size_t n);
     void MixVoice(Slot& slot, const std::uint64_t* table, std::size_t frames);
     const std::uint8_t* VectorRow(Slot& slot, std::size_t frames, std::size_t stageRow);
     void SetLevel(int slot);
