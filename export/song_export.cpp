@@ -166,12 +166,17 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         if (!convert && !fading && level == 1.0f && !layout.floatSamples) {
             // The player's own 16-bit samples, saturated as its mixer saturates them.
             const std::size_t m = room(n);
+            std::int32_t high = 0, low = 0;
+            std::uint32_t over = 0;  // a chunk's count fits
             for (std::size_t i = 0; i < 2 * m; ++i) {
                 const std::int32_t v = data[i];
-                clips.peak = std::max(clips.peak, std::fabs(double(v)));
-                if (v > 32767 || v < -32768) ++clips.clipped;
-                saturated[i] = SaturateSample(v);
+                high = std::max(high, v);
+                low = std::min(low, v);
+                over += static_cast<std::uint32_t>(v > 32767) + static_cast<std::uint32_t>(v < -32768);
+                saturated[i] = static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
             }
+            clips.clipped += over;
+            clips.peak = std::max(clips.peak, std::max(double(high), -double(low)));
             if (m > 0) writer.Write(saturated.data(), m);
             return;
         }

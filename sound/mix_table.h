@@ -25,7 +25,9 @@ void BuildMixTable(std::int32_t attenuation, std::int32_t pan, std::uint64_t* ta
 // Final rounding of a channel sum (in table units, bias removed) to a sample on the
 // 16-bit scale: nearest, halves upward, not saturated (512 voices stay far inside 32 bits).
 inline std::int32_t RoundMixSumWide(std::int64_t sum) {
-    return static_cast<std::int32_t>((sum + kMixFraction / 2) >> 8);
+    // The low 32 bits of the arithmetic shift are those of the logical one, which SSE2
+    // has (it has no 64-bit arithmetic shift): the loop over a chunk vectorises.
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(sum + kMixFraction / 2) >> 8);
 }
 
 // Saturated to 16 bits.
