@@ -142,7 +142,6 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     std::uint64_t outFrames = plan.outFrames.value_or(UINT64_MAX);
     std::vector<float> shaped;
     std::vector<float> converted;
-    std::array<std::int16_t, 2 * kChunkFrames> saturated{};
     std::uint64_t rendered = 0;
     // The gain and the fade scale the samples before anything saturates them.
     const float level = static_cast<float>(std::pow(10.0, options.gainDb / 20.0));
@@ -158,28 +157,10 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         clips.Add(data, 2 * n);
         writer.Write(data, n);
     };
-    // Sends n rendered frames on: straight to the file, or scaled, faded and converted.
+    // Sends n frames of the mix before saturation on: scaled, faded and converted.
     auto push = [&](const std::int32_t* data, std::size_t n, bool last) {
         const std::uint64_t first = rendered;
         rendered += n;
-        const bool fading = plan.fadeFrames > 0 && rendered > plan.stepFrames - plan.fadeFrames;
-        if (!convert && !fading && level == 1.0f && !layout.floatSamples) {
-            // The player's own 16-bit samples, saturated as its mixer saturates them.
-            const std::size_t m = room(n);
-            std::int32_t high = 0, low = 0;
-            std::uint32_t over = 0;  // a chunk's count fits
-            for (std::size_t i = 0; i < 2 * m; ++i) {
-                const std::int32_t v = data[i];
-                high = std::max(high, v);
-                low = std::min(low, v);
-                over += static_cast<std::uint32_t>(v > 32767) + static_cast<std::uint32_t>(v < -32768);
-                saturated[i] = static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
-            }
-            clips.clipped += over;
-            clips.peak = std::max(clips.peak, std::max(double(high), -double(low)));
-            if (m > 0) writer.Write(saturated.data(), m);
-            return;
-        }
         shaped.resize(2 * n);
         const std::uint64_t fadeStart = plan.stepFrames - plan.fadeFrames;
         for (std::size_t i = 0; i < n; ++i) {
@@ -199,14 +180,24 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         emitFloats(converted.data(), converted.size() / 2);
     };
 
+    // Without a gain, a fade, a conversion or floats: the player's own 16-bit samples,
+    // saturated as its mixer saturates them, the clipping metered on the way.
+    const bool plain = !convert && level == 1.0f && !layout.floatSamples && plan.fadeFrames == 0;
+    ClipMeter meter;
     SongRenderer renderer(song, drums, tracks);
     std::array<std::int32_t, 2 * kChunkFrames> buffer{};
+    std::array<std::int16_t, 2 * kChunkFrames> samples{};
     auto renderFrames = [&](std::uint64_t frames, bool lastPart) {
         while (frames > 0) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
-            renderer.Render(buffer.data(), n);
             frames -= n;
-            push(buffer.data(), n, lastPart && frames == 0);
+            if (plain) {
+                renderer.Render(samples.data(), n, meter);
+                if (const std::size_t m = room(n)) writer.Write(samples.data(), m);
+            } else {
+                renderer.Render(buffer.data(), n);
+                push(buffer.data(), n, lastPart && frames == 0);
+            }
             if (advanced) advanced(n);
         }
     };
@@ -231,8 +222,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     }
     ExportResult result;
     result.frames = writer.Frames();
-    result.clippedSamples = clips.clipped;
-    result.peak = clips.peak;
+    result.clippedSamples = clips.clipped + meter.clipped;
+    result.peak = std::max(clips.peak, std::max(double(meter.high), -double(meter.low)));
     if (!writer.Close()) return Failed(ExportFailure::Output, path, writer.Problem());
     if (plan.loop && layout.format != AudioFormat::Wav) {
         const std::string problem = AddLoopComments(file.TemporaryPath(), layout.format, *plan.loop);

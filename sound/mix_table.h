@@ -37,3 +37,16 @@ inline std::int16_t SaturateSample(std::int32_t v) {
 
 // RoundMixSumWide, saturated: the 16-bit output.
 inline std::int16_t RoundMixSum(std::int64_t sum) { return SaturateSample(RoundMixSumWide(sum)); }
+
+// What saturation took from a stream of 16-bit output: the samples beyond the range and
+// the extremes before saturation.
+struct ClipMeter {
+    std::uint64_t clipped = 0;
+    std::int32_t high = 0;
+    std::int32_t low = 0;
+    void Add(std::int32_t wide) {
+        clipped += (wide > 32767 || wide < -32768) ? 1 : 0;
+        high = wide > high ? wide : high;
+        low = wide < low ? wide : low;
+    }
+};

@@ -30,6 +30,11 @@ std::size_t SongRenderer::RenderUntilSilent(std::int16_t* stereoFrames, std::siz
     return n;
 }
 
+void SongRenderer::Render(std::int16_t* stereoFrames, std::size_t frames, ClipMeter& meter) {
+    engine_.RenderAudio(stereoFrames, frames, meter);
+    done_ += frames;
+}
+
 void SongRenderer::Render(std::int32_t* stereoFrames, std::size_t frames) {
     engine_.RenderAudio(stereoFrames, frames);
     done_ += frames;

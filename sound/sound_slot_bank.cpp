@@ -223,7 +223,7 @@ void SoundSlotBank::StopAllSlots() {
 
 void SoundSlotBank::Mix(std::int16_t* stereoOut, std::size_t frames) {
     std::lock_guard lock(mutex_);
-    MixLocked(stereoOut, frames);
+    MixLocked(stereoOut, frames, nullptr);
 }
 
 // Adds the voice's contributions for `frames` frames. A voice that ends early still
@@ -366,18 +366,26 @@ void SoundSlotBank::SumChunk(std::size_t n) {
     if (kernel_) VectorMixAdd(*kernel_, vectorVoices_.data(), vectorCount, n, left, right);
 }
 
-void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
+void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames, ClipMeter* meter) {
     while (frames > 0) {
         const std::size_t n = std::min(frames, kMixChunk);
         SumChunk(n);
         const std::int64_t* left = sums_.data();
         const std::int64_t* right = sums_.data() + kMixChunk;
-        if (kernel_) {
+        if (kernel_ && meter) {
+            VectorRoundMix(*kernel_, left, right, n, out, *meter);
+        } else if (kernel_) {
             VectorRoundMix(*kernel_, left, right, n, out);
         } else {
             for (std::size_t i = 0; i < n; ++i) {
                 out[2 * i] = RoundMixSum(left[i]);
                 out[2 * i + 1] = RoundMixSum(right[i]);
+            }
+            if (meter) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    meter->Add(RoundMixSumWide(left[i]));
+                    meter->Add(RoundMixSumWide(right[i]));
+                }
             }
         }
         out += 2 * n;

@@ -14,6 +14,7 @@
 #include "platform/audio_out.h"
 #include "sound/mix_fast_form.h"
 #include "sound/mix_levels.h"
+#include "sound/mix_table.h"
 #include "sound/slot_control.h"
 #include "sound/vector_mixer.h"
 #include "sound/wave_format.h"
@@ -100,7 +101,11 @@ public:
         void PlaySlot(int slot, int mode) override { bank_.PlayLocked(slot, mode); }
         void SetSlotVolume(int slot, std::int32_t volume) override { bank_.VolumeLocked(slot, volume); }
         void SetSlotPan(int slot, std::int32_t pan) override { bank_.PanLocked(slot, pan); }
-        void Mix(std::int16_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
+        void Mix(std::int16_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames, nullptr); }
+        // Mix, adding what saturation took to the meter.
+        void Mix(std::int16_t* stereoOut, std::size_t frames, ClipMeter& meter) {
+            bank_.MixLocked(stereoOut, frames, &meter);
+        }
         void Mix(std::int32_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
         int SoundingCount() const { return bank_.SoundingLocked(); }
         std::uint64_t FramesUntilSilent() const { return bank_.SilentInLocked(); }
@@ -134,7 +139,7 @@ private:
     void PlayLocked(int slot, int mode);
     void VolumeLocked(int slot, std::int32_t volume);
     void PanLocked(int slot, std::int32_t pan);
-    void MixLocked(std::int16_t* stereoOut, std::size_t frames);
+    void MixLocked(std::int16_t* stereoOut, std::size_t frames, ClipMeter* meter);
     void MixLocked(std::int32_t* stereoOut, std::size_t frames);
     // Fills sums_ with the next n <= kMixChunk frames' channel sums.
     void SumChunk(std::size_t n);

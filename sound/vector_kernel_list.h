@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "sound/mix_table.h"
 #include "sound/vector_mixer.h"
 
 struct VectorKernelEntry {
@@ -15,6 +16,9 @@ struct VectorKernelEntry {
     void (*mixAdd)(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
                    std::int64_t* right);
     void (*roundMix)(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out);
+    // The same, adding what saturation took to the meter.
+    void (*roundMixMetered)(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                            std::int16_t* out, ClipMeter& meter);
 };
 
 // The kernels built, the preferred first where timing cannot tell them apart.

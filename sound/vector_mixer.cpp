@@ -87,3 +87,8 @@ void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::in
                     std::int16_t* out) {
     Find(kernel)->roundMix(left, right, frames, out);
 }
+
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                    std::int16_t* out, ClipMeter& meter) {
+    Find(kernel)->roundMixMetered(left, right, frames, out, meter);
+}

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "sound/mix_fast_form.h"
+#include "sound/mix_table.h"
 
 // A voice as the vector mixer reads it: one source byte per output frame.
 struct VectorVoice {
@@ -38,3 +39,6 @@ void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t co
 // Writes RoundMixSum of left and right, interleaved. Needs VectorKernelRuns.
 void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                     std::int16_t* out);
+// The same, adding what saturation took to the meter.
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                    std::int16_t* out, ClipMeter& meter);

@@ -18,9 +18,19 @@ bool Avx2Runs() {
     return __builtin_cpu_supports("avx2");
 }
 
+// The AVX-512 kernel rounds; the meter reads the sums after it.
+void Avx512RoundMixMetered(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                           std::int16_t* out, ClipMeter& meter) {
+    Avx512RoundMix(left, right, frames, out);
+    for (std::size_t i = 0; i < frames; ++i) {
+        meter.Add(RoundMixSumWide(left[i]));
+        meter.Add(RoundMixSumWide(right[i]));
+    }
+}
+
 constexpr VectorKernelEntry kKernels[] = {
-    {VectorKernel::Avx512, &Avx512Runs, &Avx512MixAdd, &Avx512RoundMix},
-    {VectorKernel::Avx2, &Avx2Runs, &Avx2MixAdd, &Avx2RoundMix},
+    {VectorKernel::Avx512, &Avx512Runs, &Avx512MixAdd, &Avx512RoundMix, &Avx512RoundMixMetered},
+    {VectorKernel::Avx2, &Avx2Runs, &Avx2MixAdd, &Avx2RoundMix, &Avx2RoundMixMetered},
 };
 
 }  // namespace
