@@ -1,5 +1,6 @@
 // The shared level tables: every held level's table is the one its attenuation and pan
-// build, however levels come and go, and a level let go is found again unbuilt.
+// build, however levels come and go; a held level is found again, and one let go is kept
+// until its room is needed.
 #include "sound/mix_levels.h"
 
 #include <gtest/gtest.h>
@@ -36,11 +37,12 @@ void ExpectLevel(const MixLevels& levels, const Held& h) {
 }
 
 // Random holds and releases, up to the most a bank holds at once, over a few levels
-// (found again) and many (which push out the oldest unheld ones and reuse their rooms).
+// (found again) and many (which push out the oldest unheld ones and reuse their rooms,
+// taking their keys out of the lookup).
 TEST(MixLevels, EveryHeldLevelKeepsItsOwnTable) {
     MixLevels levels(VectorKernel::Avx2);
     std::mt19937 rng(24);
-    for (const std::int32_t spread : {4, 60, 3000}) {
+    for (const std::int32_t spread : {4, 20, 60, 3000}) {
         std::uniform_int_distribution<std::int32_t> attenuation(0, spread), pan(-spread, spread);
         std::vector<Held> held;
         for (int op = 0; op < 6000; ++op) {
@@ -57,6 +59,12 @@ TEST(MixLevels, EveryHeldLevelKeepsItsOwnTable) {
             } else {
                 Held h{0, -attenuation(rng) * 3, pan(rng) * 3};
                 h.id = levels.Acquire(h.attenuation, h.pan);
+                // A held level is found, never built twice.
+                for (const Held& other : held) {
+                    if (other.attenuation == h.attenuation && other.pan == h.pan) {
+                        ASSERT_EQ(h.id, other.id);
+                    }
+                }
                 held.push_back(h);
                 ExpectLevel(levels, h);
             }
