@@ -13,6 +13,7 @@
 #include "export/resampler.h"
 #include "platform/audio_out.h"
 #include "song/file_replacement.h"
+#include "sound/mix_table.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
 
@@ -32,6 +33,22 @@ struct RenderPlan {
     std::uint64_t fadeFrames = 0;  // fade over the end of the steps' frames
     std::optional<std::uint64_t> outFrames;  // exact length at the output rate, unless it rings out
     std::optional<LoopPoints> loop;          // at the output rate
+};
+
+// What a file keeps of the samples: 16-bit and lossy files (whose decoders stop at full
+// scale) saturate them, counted as clipped; a float WAV keeps every value.
+struct ClipCount {
+    bool saturates = true;
+    std::uint64_t clipped = 0;
+    double peak = 0;
+    void Add(const float* samples, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const float v = samples[i];
+            peak = std::max(peak, double(std::fabs(v)));
+            // As the 16-bit write rounds: beyond the range once rounded.
+            if (saturates && (v >= 32767.5f || v < -32768.5f)) ++clipped;
+        }
+    }
 };
 
 ExportResult Failed(ExportFailure kind, const std::string& path, const std::string& why) {
@@ -130,31 +147,33 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     std::vector<float> shaped;
     std::vector<float> converted;
     std::uint64_t rendered = 0;
-    auto emitFloats = [&](const float* data, std::size_t frames) {
-        const auto room = static_cast<std::size_t>(
+    // The gain and the fade scale the samples before anything saturates them.
+    const float level = static_cast<float>(std::pow(10.0, options.gainDb / 20.0));
+    ClipCount clips;
+    clips.saturates = !(layout.format == AudioFormat::Wav && layout.floatSamples);
+    auto room = [&](std::size_t frames) {
+        return static_cast<std::size_t>(
             std::min<std::uint64_t>(frames, outFrames - std::min(outFrames, writer.Frames())));
-        if (room > 0) writer.Write(data, room);
     };
-    // Sends n rendered frames on: straight to the file, or faded and converted.
-    auto push = [&](const std::int16_t* data, std::size_t n, bool last) {
+    auto emitFloats = [&](const float* data, std::size_t frames) {
+        const std::size_t n = room(frames);
+        if (n == 0) return;
+        clips.Add(data, 2 * n);
+        writer.Write(data, n);
+    };
+    // Sends n frames of the mix before saturation on: scaled, faded and converted.
+    auto push = [&](const std::int32_t* data, std::size_t n, bool last) {
         const std::uint64_t first = rendered;
         rendered += n;
-        const bool fading = plan.fadeFrames > 0 && rendered > plan.stepFrames - plan.fadeFrames;
-        if (!convert && !fading) {
-            const auto room = static_cast<std::size_t>(
-                std::min<std::uint64_t>(n, outFrames - std::min(outFrames, writer.Frames())));
-            if (room > 0) writer.Write(data, room);
-            return;
-        }
         shaped.resize(2 * n);
         const std::uint64_t fadeStart = plan.stepFrames - plan.fadeFrames;
         for (std::size_t i = 0; i < n; ++i) {
-            float gain = 1.0f;
+            float gain = level;
             const std::uint64_t at = first + i;
             if (plan.fadeFrames > 0 && at >= fadeStart)
-                gain = static_cast<float>(plan.stepFrames - at) / static_cast<float>(plan.fadeFrames);
-            shaped[2 * i] = data[2 * i] * gain;
-            shaped[2 * i + 1] = data[2 * i + 1] * gain;
+                gain *= static_cast<float>(plan.stepFrames - at) / static_cast<float>(plan.fadeFrames);
+            shaped[2 * i] = static_cast<float>(data[2 * i]) * gain;
+            shaped[2 * i + 1] = static_cast<float>(data[2 * i + 1]) * gain;
         }
         if (!convert) {
             emitFloats(shaped.data(), n);
@@ -165,15 +184,25 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         emitFloats(converted.data(), converted.size() / 2);
     };
 
+    // Without a gain, a fade, a conversion or floats: the player's own 16-bit samples,
+    // saturated as its mixer saturates them, the clipping metered on the way.
+    const bool plain = !convert && level == 1.0f && !layout.floatSamples && plan.fadeFrames == 0;
+    ClipMeter meter;
     SongRenderer renderer(song, drums, tracks);
-    std::array<std::int16_t, 2 * kChunkFrames> buffer{};
+    std::array<std::int32_t, 2 * kChunkFrames> buffer{};
+    std::array<std::int16_t, 2 * kChunkFrames> samples{};
     auto renderFrames = [&](std::uint64_t frames, bool lastPart) {
         // A failed write (a full disk) ends the file: the rest would go nowhere.
         while (frames > 0 && !options.stop.stop_requested() && writer.Problem().empty()) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
-            renderer.Render(buffer.data(), n);
             frames -= n;
-            push(buffer.data(), n, lastPart && frames == 0);
+            if (plain) {
+                renderer.Render(samples.data(), n, meter);
+                if (const std::size_t m = room(n)) writer.Write(samples.data(), m);
+            } else {
+                renderer.Render(buffer.data(), n);
+                push(buffer.data(), n, lastPart && frames == 0);
+            }
             if (advanced) advanced(n);
         }
     };
@@ -200,6 +229,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     }
     ExportResult result;
     result.frames = writer.Frames();
+    result.clippedSamples = clips.clipped + meter.clipped;
+    result.peak = std::max(clips.peak, std::max(double(meter.high), -double(meter.low)));
     if (!writer.Close()) return Failed(ExportFailure::Output, path, writer.Problem());
     if (plan.loop && layout.format != AudioFormat::Wav) {
         const std::string problem = AddLoopComments(file.TemporaryPath(), layout.format, *plan.loop);
@@ -252,6 +283,8 @@ std::string CheckExportOptions(const ExportOptions& options) {
         if (options.loops || options.steps || options.fadeSeconds > 0)
             return "--loop writes the intro and one loop region: it takes no --loops, --ticks or --fade";
     }
+    if (!(options.gainDb >= kMinGainDb && options.gainDb <= kMaxGainDb))
+        return "--gain takes dB from " + std::to_string(int(kMinGainDb)) + " to " + std::to_string(int(kMaxGainDb));
     if (options.loops && options.steps) return "--loops and --ticks both set the length; give one";
     if (options.loops && *options.loops == 0) return "--loops takes a count of at least 1";
     return {};
@@ -289,6 +322,8 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
         all.steps = one.steps;
         all.frames = one.frames;
         all.loop = one.loop;
+        all.clippedSamples += one.clippedSamples;
+        all.peak = std::max(all.peak, one.peak);
     }
     // A rename rarely fails once all are written; if one does, say what changed.
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -313,6 +348,11 @@ ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::s
     options.title = title;
     options.stop = std::move(stop);
     return ExportSong(song, drums, path, options);
+}
+
+int GainAvoidingClipping(double peak, double gainDb) {
+    if (peak <= 32767) return static_cast<int>(std::floor(gainDb));
+    return static_cast<int>(std::floor(gainDb + 20.0 * std::log10(32767.0 / peak)));
 }
 
 std::string StemPath(const std::string& out, int track) {

@@ -17,6 +17,8 @@
 // Longest export, in frames at 22050 Hz (one hour).
 constexpr std::uint64_t kMaxExportFrames = 3600ull * 22050;
 constexpr double kDefaultQuality = 0.6;
+constexpr double kMinGainDb = -60;  // --gain's range
+constexpr double kMaxGainDb = 24;
 
 struct ExportOptions {
     AudioFileLayout layout;              // format, rate, float WAV, lossy quality
@@ -25,6 +27,7 @@ struct ExportOptions {
     std::optional<std::uint32_t> loops;  // intro, then this many loop passes
     double fadeSeconds = 0;              // fade to silence over the end of the steps
     bool stems = false;                  // also one file per track beside the mix
+    double gainDb = 0;                   // scales the mix before it is saturated
     std::string title;                   // tag; empty: none
     // The mix's path may name "-" (standard output), a pipe or /dev/null, written into
     // once complete; otherwise only regular files are written.
@@ -47,11 +50,17 @@ struct ExportResult {
     std::uint64_t frames = 0;         // of each file, at the output rate
     std::optional<LoopPoints> loop;   // marked loop, at the output rate
     std::vector<std::string> files;   // written, the mix first
+    std::uint64_t clippedSamples = 0;  // saturated at full scale, in all files (none in float WAV)
+    double peak = 0;                   // largest magnitude written, on the 16-bit scale
     bool Ok() const { return failure == ExportFailure::None; }
 };
 
 // Told now and then how many frames of all the files are done, at 22050 Hz.
 using ExportProgress = std::function<void(std::uint64_t done, std::uint64_t total)>;
+
+// The gain in whole dB (rounded down) that would have kept a result's peak, reached at
+// `gainDb`, from clipping.
+int GainAvoidingClipping(double peak, double gainDb);
 
 // Why these options cannot go together or out in this format; empty when they can.
 std::string CheckExportOptions(const ExportOptions& options);

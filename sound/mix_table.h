@@ -22,9 +22,31 @@ double ChannelGain(std::int32_t attenuation, std::int32_t pan, bool right);
 // Fills table[byte] with the packed, biased contributions of a voice.
 void BuildMixTable(std::int32_t attenuation, std::int32_t pan, std::uint64_t* table);
 
-// Final rounding of a channel sum (in table units, bias removed) to a 16-bit sample:
-// nearest, halves upward, saturated.
-inline std::int16_t RoundMixSum(std::int64_t sum) {
-    const std::int64_t v = (sum + kMixFraction / 2) >> 8;
+// Final rounding of a channel sum (in table units, bias removed) to a sample on the
+// 16-bit scale: nearest, halves upward, not saturated (512 voices stay far inside 32 bits).
+inline std::int32_t RoundMixSumWide(std::int64_t sum) {
+    // The low 32 bits of the arithmetic shift are those of the logical one, which SSE2
+    // has (it has no 64-bit arithmetic shift): the loop over a chunk vectorises.
+    return static_cast<std::int32_t>(static_cast<std::uint64_t>(sum + kMixFraction / 2) >> 8);
+}
+
+// Saturated to 16 bits.
+inline std::int16_t SaturateSample(std::int32_t v) {
     return static_cast<std::int16_t>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
 }
+
+// RoundMixSumWide, saturated: the 16-bit output.
+inline std::int16_t RoundMixSum(std::int64_t sum) { return SaturateSample(RoundMixSumWide(sum)); }
+
+// What saturation took from a stream of 16-bit output: the samples beyond the range and
+// the extremes before saturation.
+struct ClipMeter {
+    std::uint64_t clipped = 0;
+    std::int32_t high = 0;
+    std::int32_t low = 0;
+    void Add(std::int32_t wide) {
+        clipped += (wide > 32767 || wide < -32768) ? 1 : 0;
+        high = wide > high ? wide : high;
+        low = wide < low ? wide : low;
+    }
+};

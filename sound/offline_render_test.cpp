@@ -95,4 +95,31 @@ TEST(OfflineRender, StepFramesFollowsTheWait) {
     EXPECT_EQ(StepFrames(song, 256), 846720u);
 }
 
+// A song that pans every track on every step, with every key of a chord, at several
+// volumes, pinned to the bytes the mixer gave before levels were shared between slots:
+// sharing them must not change a sample.
+TEST(OfflineRender, AutoPanningSongKeepsItsPinnedSamples) {
+    SongBuilder builder = SongBuilder().Size(192).Loop(0, 192).Wait(60);
+    for (std::uint32_t s = 0; s < 192; ++s) {
+        for (int t = 0; t < kMelodicTrackCount; ++t) {
+            const int root = static_cast<int>((s * 5 + 7 * std::uint32_t(t)) % 16);
+            builder.Key(t, s, root).Key(t, s, root + 4).Key(t, s, root + 7);
+            builder.Pan(t, s, static_cast<PanCode>(1 + (s + std::uint32_t(t)) % 7));
+        }
+        builder.Key(kPercussionTrack, s, static_cast<int>(s % 6)).Key(kPercussionTrack, s, 8 + static_cast<int>(s % 3));
+    }
+    Song song = builder.Build();
+    const std::int32_t volumes[] = {300, 170, 40};
+    for (int t = 0; t < kMelodicTrackCount; ++t) song.header.instruments[t].volume = volumes[t];
+    const std::vector<std::int16_t> out = RenderSongFrames(song, drum_samples::Find, 192);
+    std::uint64_t hash = 14695981039346656037u;  // FNV-1a over the samples' little-endian bytes
+    for (const std::int16_t sample : out) {
+        const auto bits = static_cast<std::uint16_t>(sample);
+        for (const std::uint16_t byte : {std::uint16_t(bits & 0xFF), std::uint16_t(bits >> 8)})
+            hash = (hash ^ byte) * 1099511628211u;
+    }
+    EXPECT_EQ(Frames(out), 266446u);
+    EXPECT_EQ(hash, 8838350140390647884u);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "sound/sequencer.h"
 
@@ -76,8 +77,9 @@ std::int32_t PlayerEngine::AdvanceStep(SlotControl& slots) {
     return StepPage(move.position);
 }
 
-std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, std::int16_t* out, std::size_t frames,
-                                 bool untilSilent) {
+template <typename Sample>
+std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames, bool untilSilent,
+                                 ClipMeter* meter) {
     std::size_t written = 0;
     while (written < frames) {
         while (stepping_ && frame_ >= nextTickAt_) {
@@ -102,7 +104,15 @@ std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, std::int16_t* ou
             n = static_cast<std::size_t>(std::min<std::uint64_t>(n, tailLeft_));
             tailLeft_ -= n;
         }
-        locked.Mix(out + 2 * written, n);
+        if constexpr (std::is_same_v<Sample, std::int16_t>) {
+            if (meter) {
+                locked.Mix(out + 2 * written, n, *meter);
+            } else {
+                locked.Mix(out + 2 * written, n);
+            }
+        } else {
+            locked.Mix(out + 2 * written, n);
+        }
         written += n;
         frame_ += n;
     }
@@ -115,6 +125,21 @@ void PlayerEngine::RenderAudio(std::int16_t* out, std::size_t frames) {
 }
 
 std::size_t PlayerEngine::RenderUntilSilent(std::int16_t* out, std::size_t frames) {
+    SoundSlotBank::Locked locked(bank_);
+    return Render(locked, out, frames, true);
+}
+
+void PlayerEngine::RenderAudio(std::int16_t* out, std::size_t frames, ClipMeter& meter) {
+    SoundSlotBank::Locked locked(bank_);
+    Render(locked, out, frames, false, &meter);
+}
+
+void PlayerEngine::RenderAudio(std::int32_t* out, std::size_t frames) {
+    SoundSlotBank::Locked locked(bank_);
+    Render(locked, out, frames, false);
+}
+
+std::size_t PlayerEngine::RenderUntilSilent(std::int32_t* out, std::size_t frames) {
     SoundSlotBank::Locked locked(bank_);
     return Render(locked, out, frames, true);
 }

@@ -63,6 +63,11 @@ public:
     // and the output ends when the last voice has rung out: returns the frames written,
     // fewer than asked at the end and 0 from then on. Allocates nothing.
     std::size_t RenderUntilSilent(std::int16_t* stereoFrames, std::size_t frameCount);
+    // RenderAudio, adding what saturation took to the meter.
+    void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount, ClipMeter& meter);
+    // Both with the samples before saturation (SoundSlotBank's wide Mix).
+    void RenderAudio(std::int32_t* stereoFrames, std::size_t frameCount);
+    std::size_t RenderUntilSilent(std::int32_t* stereoFrames, std::size_t frameCount);
 
     // Without an audio device: a thread renders (and discards) the stream in
     // millisecond slices against the steady clock, so ticks still come on time.
@@ -72,7 +77,9 @@ public:
 
 private:
     void StartLocked(std::uint32_t waitMs, std::uint64_t firstTick);
-    std::size_t Render(SoundSlotBank::Locked& locked, std::int16_t* out, std::size_t frames, bool untilSilent);
+    template <typename Sample>
+    std::size_t Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames, bool untilSilent,
+                       ClipMeter* meter = nullptr);
 
     SoundSlotBank& bank_;
     Song& song_;

@@ -30,6 +30,22 @@ std::size_t SongRenderer::RenderUntilSilent(std::int16_t* stereoFrames, std::siz
     return n;
 }
 
+void SongRenderer::Render(std::int16_t* stereoFrames, std::size_t frames, ClipMeter& meter) {
+    engine_.RenderAudio(stereoFrames, frames, meter);
+    done_ += frames;
+}
+
+void SongRenderer::Render(std::int32_t* stereoFrames, std::size_t frames) {
+    engine_.RenderAudio(stereoFrames, frames);
+    done_ += frames;
+}
+
+std::size_t SongRenderer::RenderUntilSilent(std::int32_t* stereoFrames, std::size_t frames) {
+    const std::size_t n = engine_.RenderUntilSilent(stereoFrames, frames);
+    done_ += n;
+    return n;
+}
+
 MixState SongRenderer::State() const {
     MixState state;
     for (int slot = 0; slot < kSlotCount; ++slot) {

@@ -45,6 +45,12 @@ class SongRenderer {
     // As Render, but ends once the song has ended (loop off, tick limit) and rung out:
     // returns the frames written, fewer than asked at the end. Allocates nothing.
     std::size_t RenderUntilSilent(std::int16_t* stereoFrames, std::size_t frames);
+    // Render, adding what saturation took to the meter.
+    void Render(std::int16_t* stereoFrames, std::size_t frames, ClipMeter& meter);
+    // Both with the samples before saturation, for an output stage that scales them
+    // (saturated to 16 bits, they are the samples above).
+    void Render(std::int32_t* stereoFrames, std::size_t frames);
+    std::size_t RenderUntilSilent(std::int32_t* stereoFrames, std::size_t frames);
 
     // The engine's controls, for a player that loops, seeks and ends.
     void SetLoop(bool loop) { engine_.SetLoop(loop); }

@@ -119,8 +119,11 @@ void BM_EditorCallback96Voices(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorCallback96Voices)->Unit(benchmark::kMicrosecond);
 
-// A dense 4096-step song (three keys per track at every step) rendered offline.
+// A dense 4096-step song (three keys per track at every step) rendered offline. The
+// argument pans the melodic tracks every that many steps (0: never; 1: on every step,
+// as a song that auto-pans does, each pan a change).
 void BM_RenderDenseSong(benchmark::State& state) {
+    const auto panEvery = static_cast<std::uint32_t>(state.range(0));
     Song song;
     InitNewSong(song);
     song.header.musicSize = 4096;
@@ -130,6 +133,8 @@ void BM_RenderDenseSong(benchmark::State& state) {
         for (int t = 0; t < 4; ++t) {
             const int a = static_cast<int>((s + 5 * t) % 24);
             song.tracks[t][s] = (1u << a) | (1u << ((a + 4) % 24)) | (1u << ((a + 7) % 24));
+            if (t < kMelodicTrackCount && panEvery > 0 && s % panEvery == 0)
+                song.tracks[t][s] = WithPan(song.tracks[t][s], static_cast<PanCode>(1 + (s / panEvery + t) % 7));
         }
     }
     const DrumLookup noDrums = [](std::string_view) { return std::span<const std::uint8_t>(); };
@@ -139,7 +144,7 @@ void BM_RenderDenseSong(benchmark::State& state) {
     }
     state.counters["x_realtime"] = benchmark::Counter(double(frames) / 22050.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderDenseSong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDenseSong)->ArgName("pan_every")->Arg(0)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -46,31 +46,27 @@ std::optional<VectorKernel> KernelFor(MixPath path) {
 SoundSlotBank::SoundSlotBank(BankAccess access, MixPath path)
     : access_(access),
       kernel_(KernelFor(path)),
-      tables_(std::make_unique<std::uint64_t[]>(std::size_t{kSlotCount} * 256)),
-      forms_(std::make_unique<FastMixForm[]>(kSlotCount)),
+      levels_(kernel_),
       stage_(std::make_unique<std::uint8_t[]>(std::size_t{kSlotCount} * kMixChunk)) {
-    // Every slot starts at full volume and centre pan: one table for all.
-    RebuildTable(0);
+    // Every slot starts at full volume and centre pan: one level for all.
+    level_[0] = levels_.Acquire(0, 0);
     for (int s = 1; s < kSlotCount; ++s) {
-        std::copy_n(&tables_[0], 256, &tables_[std::size_t(s) * 256]);
-        forms_[s] = forms_[0];
+        level_[s] = level_[0];
+        levels_.Hold(level_[0]);
     }
 }
 
-void SoundSlotBank::RebuildTable(int slot) {
+void SoundSlotBank::SetLevel(int slot) {
     const Slot& s = slots_[slot];
-    std::uint64_t* table = &tables_[std::size_t(slot) * 256];
-    // A step pans the 24 slots of a track alike: the slot before often has these tables.
-    if (slot > 0) {
-        const Slot& before = slots_[slot - 1];
-        if (before.filled && before.attenuation == s.attenuation && before.pan == s.pan) {
-            std::copy_n(table - 256, 256, table);
-            forms_[slot] = forms_[slot - 1];
-            return;
-        }
+    const MixLevels::Id old = level_[slot];
+    // A step pans the 24 slots of a track alike: the slot before often has this level.
+    if (slot > 0 && levels_.Is(level_[slot - 1], s.attenuation, s.pan)) {
+        level_[slot] = level_[slot - 1];
+        levels_.Hold(level_[slot]);
+    } else {
+        level_[slot] = levels_.Acquire(s.attenuation, s.pan);
     }
-    BuildMixTable(s.attenuation, s.pan, table);
-    if (kernel_) BuildFastMixForm(table, *kernel_, forms_[slot]);
+    levels_.Release(old);
 }
 
 SoundSlotBank::~SoundSlotBank() = default;
@@ -104,7 +100,7 @@ void SoundSlotBank::InstallLocked(int slot, std::vector<std::uint8_t>& samples, 
     s.pan = 0;
     s.loudFirst = s.samples.size();
     s.loudEnd = 0;
-    RebuildTable(slot);
+    SetLevel(slot);
 }
 
 bool SoundSlotBank::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) {
@@ -197,7 +193,7 @@ void SoundSlotBank::VolumeLocked(int slot, std::int32_t volume) {
     Slot& s = slots_[slot];
     if (s.attenuation == attenuation) return;
     s.attenuation = attenuation;
-    RebuildTable(slot);
+    SetLevel(slot);
 }
 
 void SoundSlotBank::SetSlotVolume(int slot, std::int32_t volume) {
@@ -212,7 +208,7 @@ void SoundSlotBank::PanLocked(int slot, std::int32_t pan) {
     Slot& s = slots_[slot];
     if (s.pan == value) return;
     s.pan = value;
-    RebuildTable(slot);
+    SetLevel(slot);
 }
 
 void SoundSlotBank::SetSlotPan(int slot, std::int32_t pan) {
@@ -227,7 +223,7 @@ void SoundSlotBank::StopAllSlots() {
 
 void SoundSlotBank::Mix(std::int16_t* stereoOut, std::size_t frames) {
     std::lock_guard lock(mutex_);
-    MixLocked(stereoOut, frames);
+    MixLocked(stereoOut, frames, nullptr);
 }
 
 // Adds the voice's contributions for `frames` frames. A voice that ends early still
@@ -334,53 +330,85 @@ const std::uint8_t* SoundSlotBank::VectorRow(Slot& s, std::size_t frames, std::s
     return row;
 }
 
-void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames) {
+void SoundSlotBank::SumChunk(std::size_t n) {
+    std::int64_t* const left = sums_.data();
+    std::int64_t* const right = sums_.data() + kMixChunk;
+    std::fill_n(left, n, 0);
+    std::fill_n(right, n, 0);
+    std::int64_t inGroup = 0;
+    std::size_t vectorCount = 0;
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        std::uint64_t& word = mayPlay_[std::size_t(slot) / 64];
+        if (word == 0) {
+            slot |= 63;  // none of these 64
+            continue;
+        }
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        if ((word & bit) == 0) continue;
+        Slot& s = slots_[slot];
+        if (!s.playing) {
+            word &= ~bit;
+            continue;
+        }
+        const FastMixForm& form = levels_.Form(level_[slot]);
+        if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, form)) {
+            if (const std::uint8_t* row = VectorRow(s, n, vectorCount)) vectorVoices_[vectorCount++] = {row, &form};
+            continue;
+        }
+        if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);
+        MixVoice(s, levels_.Table(level_[slot]), n);
+        if (++inGroup == kMixGroupVoices) {
+            FlushGroup(n, inGroup);
+            inGroup = 0;
+        }
+    }
+    if (inGroup > 0) FlushGroup(n, inGroup);
+    if (kernel_) VectorMixAdd(*kernel_, vectorVoices_.data(), vectorCount, n, left, right);
+}
+
+void SoundSlotBank::MixLocked(std::int16_t* out, std::size_t frames, ClipMeter* meter) {
     while (frames > 0) {
         const std::size_t n = std::min(frames, kMixChunk);
-        std::int64_t* const left = sums_.data();
-        std::int64_t* const right = sums_.data() + kMixChunk;
-        std::fill_n(left, n, 0);
-        std::fill_n(right, n, 0);
-        std::int64_t inGroup = 0;
-        std::size_t vectorCount = 0;
-        for (int slot = 0; slot < kSlotCount; ++slot) {
-            std::uint64_t& word = mayPlay_[std::size_t(slot) / 64];
-            if (word == 0) {
-                slot |= 63;  // none of these 64
-                continue;
-            }
-            const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-            if ((word & bit) == 0) continue;
-            Slot& s = slots_[slot];
-            if (!s.playing) {
-                word &= ~bit;
-                continue;
-            }
-            if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, forms_[slot])) {
-                if (const std::uint8_t* row = VectorRow(s, n, vectorCount))
-                    vectorVoices_[vectorCount++] = {row, &forms_[slot]};
-                continue;
-            }
-            if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);
-            MixVoice(s, &tables_[std::size_t(slot) * 256], n);
-            if (++inGroup == kMixGroupVoices) {
-                FlushGroup(n, inGroup);
-                inGroup = 0;
-            }
-        }
-        if (inGroup > 0) FlushGroup(n, inGroup);
-        if (kernel_) {
-            VectorMixAdd(*kernel_, vectorVoices_.data(), vectorCount, n, left, right);
+        SumChunk(n);
+        const std::int64_t* left = sums_.data();
+        const std::int64_t* right = sums_.data() + kMixChunk;
+        if (kernel_ && meter) {
+            VectorRoundMix(*kernel_, left, right, n, out, *meter);
+        } else if (kernel_) {
             VectorRoundMix(*kernel_, left, right, n, out);
         } else {
             for (std::size_t i = 0; i < n; ++i) {
                 out[2 * i] = RoundMixSum(left[i]);
                 out[2 * i + 1] = RoundMixSum(right[i]);
             }
+            if (meter) {
+                for (std::size_t i = 0; i < n; ++i) {
+                    meter->Add(RoundMixSumWide(left[i]));
+                    meter->Add(RoundMixSumWide(right[i]));
+                }
+            }
         }
         out += 2 * n;
         frames -= n;
     }
+}
+
+void SoundSlotBank::MixLocked(std::int32_t* out, std::size_t frames) {
+    while (frames > 0) {
+        const std::size_t n = std::min(frames, kMixChunk);
+        SumChunk(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            out[2 * i] = RoundMixSumWide(sums_[i]);
+            out[2 * i + 1] = RoundMixSumWide(sums_[kMixChunk + i]);
+        }
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+void SoundSlotBank::Mix(std::int32_t* stereoOut, std::size_t frames) {
+    std::lock_guard lock(mutex_);
+    MixLocked(stereoOut, frames);
 }
 
 int SoundSlotBank::SoundingLocked() const {

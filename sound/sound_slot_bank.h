@@ -13,6 +13,8 @@
 
 #include "platform/audio_out.h"
 #include "sound/mix_fast_form.h"
+#include "sound/mix_levels.h"
+#include "sound/mix_table.h"
 #include "sound/slot_control.h"
 #include "sound/vector_mixer.h"
 #include "sound/wave_format.h"
@@ -65,6 +67,9 @@ public:
 
     // Writes (not adds) `frames` interleaved left/right samples. Allocates nothing.
     void Mix(std::int16_t* stereoOut, std::size_t frames);
+    // The same samples before saturation, for an output stage that scales them first
+    // (a volume, a gain, a float output): Mix's samples are these saturated to 16 bits.
+    void Mix(std::int32_t* stereoOut, std::size_t frames);
     void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) override {
         Mix(stereoFrames, frameCount);
     }
@@ -96,7 +101,12 @@ public:
         void PlaySlot(int slot, int mode) override { bank_.PlayLocked(slot, mode); }
         void SetSlotVolume(int slot, std::int32_t volume) override { bank_.VolumeLocked(slot, volume); }
         void SetSlotPan(int slot, std::int32_t pan) override { bank_.PanLocked(slot, pan); }
-        void Mix(std::int16_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
+        void Mix(std::int16_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames, nullptr); }
+        // Mix, adding what saturation took to the meter.
+        void Mix(std::int16_t* stereoOut, std::size_t frames, ClipMeter& meter) {
+            bank_.MixLocked(stereoOut, frames, &meter);
+        }
+        void Mix(std::int32_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
         int SoundingCount() const { return bank_.SoundingLocked(); }
         std::uint64_t FramesUntilSilent() const { return bank_.SilentInLocked(); }
 
@@ -129,10 +139,13 @@ private:
     void PlayLocked(int slot, int mode);
     void VolumeLocked(int slot, std::int32_t volume);
     void PanLocked(int slot, std::int32_t pan);
-    void MixLocked(std::int16_t* stereoOut, std::size_t frames);
+    void MixLocked(std::int16_t* stereoOut, std::size_t frames, ClipMeter* meter);
+    void MixLocked(std::int32_t* stereoOut, std::size_t frames);
+    // Fills sums_ with the next n <= kMixChunk frames' channel sums.
+    void SumChunk(std::size_t n);
     void MixVoice(Slot& slot, const std::uint64_t* table, std::size_t frames);
     const std::uint8_t* VectorRow(Slot& slot, std::size_t frames, std::size_t stageRow);
-    void RebuildTable(int slot);
+    void SetLevel(int slot);
     void FlushGroup(std::size_t frames, std::int64_t voices);
     int SoundingLocked() const;
     std::uint64_t SilentInLocked() const;
@@ -146,8 +159,8 @@ private:
     // when it finds the slot silent, so a mix visits only the voices that sound.
     std::array<std::uint64_t, kSlotCount / 64> mayPlay_{};
     const std::optional<VectorKernel> kernel_;
-    std::unique_ptr<std::uint64_t[]> tables_;  // 256 packed contributions per slot
-    std::unique_ptr<FastMixForm[]> forms_;     // the same, split for the kernel (if any)
+    MixLevels levels_;                           // the tables (and kernel forms) in use
+    std::array<MixLevels::Id, kSlotCount> level_;  // each slot's, held once per slot
     std::unique_ptr<std::uint8_t[]> stage_;    // one chunk per voice that ends or wraps in it
     std::array<VectorVoice, kSlotCount> vectorVoices_{};
     std::array<std::uint64_t, kMixChunk> packed_{};

@@ -1,8 +1,9 @@
-// The vector mixer: adds many voices at once, with one of two kernels chosen at run
-// time. AVX-512 (VBMI + VNNI): byte permutes for the remainders, 4-voice dot products
-// for the gains, from each voice's byte form. AVX2: 2-voice 16-bit dot products for the
-// gains and rounding high multiplies for the remainders, from the word form. The bank
-// mixes from its tables where the processor has neither.
+// The vector mixer: adds many voices at once, with a kernel chosen at run time from
+// those built for the target's processor (vector_kernel_list.h). On x86-64, AVX-512
+// (VBMI + VNNI): byte permutes for the remainders, 4-voice dot products for the gains,
+// from each voice's byte form; AVX2: 2-voice 16-bit dot products for the gains and
+// rounding high multiplies for the remainders, from the word form. The bank mixes from
+// its tables where the processor runs none.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <optional>
 
 #include "sound/mix_fast_form.h"
+#include "sound/mix_table.h"
 
 // A voice as the vector mixer reads it: one source byte per output frame.
 struct VectorVoice {
@@ -17,7 +19,7 @@ struct VectorVoice {
     const FastMixForm* form;    // FormFits the kernel
 };
 
-// True when this processor runs the kernel.
+// True when the kernel is built for this target and this processor runs it.
 bool VectorKernelRuns(VectorKernel kernel);
 
 // The fastest kernel this processor runs, if any. Where both run, the first call times
@@ -37,3 +39,6 @@ void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t co
 // Writes RoundMixSum of left and right, interleaved. Needs VectorKernelRuns.
 void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                     std::int16_t* out);
+// The same, adding what saturation took to the meter.
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                    std::int16_t* out, ClipMeter& meter);

@@ -176,7 +176,7 @@ TEST_P(EachKernel, AddsExactlyTheTablesEntries) {
     }
 }
 
-TEST_P(EachKernel, RoundsAndSaturatesAsRoundMixSum) {
+TEST_P(EachKernel, RoundsAndSaturatesAsRoundMixSumAndMetersIt) {
     const VectorKernel kernel = GetParam().kernel;
     std::mt19937 rng(9);
     std::uniform_int_distribution<std::int64_t> wide(-(std::int64_t{1} << 34), std::int64_t{1} << 34);
@@ -198,6 +198,20 @@ TEST_P(EachKernel, RoundsAndSaturatesAsRoundMixSum) {
         }
         VectorRoundMix(kernel, left.data(), right.data(), frames, out.data());
         ASSERT_EQ(out, want) << frames << " frames";
+        // Metered: the same samples, and what saturation took, as the scalar meter finds it.
+        ClipMeter meter, wantMeter;
+        meter.clipped = 3;
+        wantMeter.clipped = 3;
+        for (std::size_t i = 0; i < frames; ++i) {
+            wantMeter.Add(RoundMixSumWide(left[i]));
+            wantMeter.Add(RoundMixSumWide(right[i]));
+        }
+        std::fill(out.begin(), out.end(), std::int16_t{0});
+        VectorRoundMix(kernel, left.data(), right.data(), frames, out.data(), meter);
+        ASSERT_EQ(out, want) << frames << " frames, metered";
+        EXPECT_EQ(meter.clipped, wantMeter.clipped) << frames << " frames";
+        EXPECT_EQ(meter.high, wantMeter.high) << frames << " frames";
+        EXPECT_EQ(meter.low, wantMeter.low) << frames << " frames";
     }
 }
 

@@ -93,7 +93,8 @@ ZQK_API void zqk_player_free(zqk_player* player);
  * song with looping off has ended and rung out; or a negative error code. */
 ZQK_API long zqk_player_render_s16(zqk_player* player, int16_t* out, long frames);
 
-/* As zqk_player_render_s16, in floats from -1 to 1 (a 16-bit sample s is s / 32768). */
+/* As zqk_player_render_s16, in floats where 1.0 is 16-bit full scale (s / 32768), not
+ * clipped: a loud song's peaks may exceed 1.0 where the 16-bit output saturates. */
 ZQK_API long zqk_player_render_f32(zqk_player* player, float* out, long frames);
 
 /* Looping on (nonzero, the default) plays from the loop start again after the loop end;
@@ -112,7 +113,8 @@ ZQK_API int zqk_player_rewind(zqk_player* player);
 /* The step sounding now: the last one started, -1 before the first (also for NULL). */
 ZQK_API int32_t zqk_player_position(const zqk_player* player);
 
-/* A gain from 0.0 to 1.0 applied after the mix (default 1.0, which changes nothing). */
+/* A gain from 0.0 to 1.0 applied to the mix before the 16-bit output saturates, so a
+ * lower volume also tames a song that clips (default 1.0, which changes nothing). */
 ZQK_API int zqk_player_set_volume(zqk_player* player, float volume);
 
 #ifdef __cplusplus

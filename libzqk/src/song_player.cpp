@@ -37,8 +37,12 @@ bool VoicesComplete(const SoundSlotBank& bank, const Song& song) {
     return true;
 }
 
-std::int16_t ScaleS16(std::int16_t sample, float volume) {
-    return static_cast<std::int16_t>(std::lrint(static_cast<float>(sample) * volume));
+// A wide engine sample at a volume, then saturated.
+std::int16_t ScaleS16(std::int32_t sample, float volume) {
+    const float scaled = static_cast<float>(sample) * volume;
+    if (!(scaled > -32768.0f)) return -32768;
+    if (scaled >= 32767.0f) return 32767;
+    return static_cast<std::int16_t>(std::lrint(scaled));
 }
 
 std::int16_t FloatToS16(float sample) {
@@ -63,7 +67,7 @@ SongPlayer::SongPlayer(const Song& song, std::uint32_t sampleRate)
     // The bank turns a failed allocation into a silent slot, as the programs want; a
     // library reports it instead.
     if (!VoicesComplete(renderer_.Bank(), renderer_.PlayedSong())) throw std::bad_alloc();
-    engineChunk_ = std::make_unique<std::int16_t[]>(2 * kChunkFrames);
+    engineChunk_ = std::make_unique<std::int32_t[]>(2 * kChunkFrames);
     if (rate_ != static_cast<std::uint32_t>(kOutputRate)) {
         int error = 0;
         converter_.reset(src_new(kConverterType, 2, &error));
@@ -87,6 +91,12 @@ void SongPlayer::Seek(std::uint32_t step) {
 }
 
 std::size_t SongPlayer::RenderNative(std::int16_t* out, std::size_t frames) {
+    const std::size_t n = renderer_.RenderUntilSilent(out, frames);
+    if (n > 0) started_ = true;
+    return n;
+}
+
+std::size_t SongPlayer::RenderNative(std::int32_t* out, std::size_t frames) {
     const std::size_t n = renderer_.RenderUntilSilent(out, frames);
     if (n > 0) started_ = true;
     return n;
@@ -120,14 +130,19 @@ std::size_t SongPlayer::RenderConverted(float* out, std::size_t frames) {
 }
 
 std::size_t SongPlayer::RenderS16(std::int16_t* out, std::size_t frames) {
-    if (!converter_) {
-        const std::size_t n = RenderNative(out, frames);
-        if (volume_ != 1.0f) {
-            for (std::size_t i = 0; i < 2 * n; ++i) out[i] = ScaleS16(out[i], volume_);
-        }
-        return n;
-    }
+    // At full volume the engine's own samples; otherwise the volume comes before saturation.
+    if (!converter_ && volume_ == 1.0f) return RenderNative(out, frames);
     std::size_t done = 0;
+    if (!converter_) {
+        while (done < frames) {
+            const std::size_t asked = std::min(frames - done, kChunkFrames);
+            const std::size_t n = RenderNative(engineChunk_.get(), asked);
+            for (std::size_t i = 0; i < 2 * n; ++i) out[2 * done + i] = ScaleS16(engineChunk_[i], volume_);
+            done += n;
+            if (n < asked) break;
+        }
+        return done;
+    }
     while (done < frames) {
         const std::size_t asked = std::min(frames - done, kChunkFrames);
         const std::size_t n = RenderConverted(output_.get(), asked);
@@ -151,8 +166,11 @@ std::size_t SongPlayer::RenderF32(float* out, std::size_t frames) {
         }
         return done;
     }
+    // Unclipped: a float output has room above full scale.
     const std::size_t n = RenderConverted(out, frames);
-    for (std::size_t i = 0; i < 2 * n; ++i) out[i] = std::clamp(out[i] * volume_, -1.0f, 1.0f);
+    if (volume_ != 1.0f) {
+        for (std::size_t i = 0; i < 2 * n; ++i) out[i] *= volume_;
+    }
     return n;
 }
 

@@ -59,8 +59,10 @@ private:
     };
     static constexpr std::size_t kChunkFrames = 256;
 
-    // Engine output at 22050 Hz.
+    // Engine output at 22050 Hz: saturated, or wide (before saturation, so the volume
+    // and a float output come before any clipping).
     std::size_t RenderNative(std::int16_t* out, std::size_t frames);
+    std::size_t RenderNative(std::int32_t* out, std::size_t frames);
     // Converted output, before the volume.
     std::size_t RenderConverted(float* out, std::size_t frames);
 
@@ -70,7 +72,7 @@ private:
     bool started_ = false;
 
     std::unique_ptr<SRC_STATE_tag, ConverterDeleter> converter_;
-    std::unique_ptr<std::int16_t[]> engineChunk_;  // 2 x kChunkFrames
+    std::unique_ptr<std::int32_t[]> engineChunk_;  // 2 x kChunkFrames, wide
     std::unique_ptr<float[]> input_;               // engineChunk_ as floats
     std::unique_ptr<float[]> output_;              // converted frames for RenderS16
     std::size_t inputFrames_ = 0;

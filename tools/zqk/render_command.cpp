@@ -52,6 +52,26 @@ std::optional<double> ParseDecimal(const std::string& text) {
     return value;
 }
 
+// A signed decimal number of dB such as -3, +1.5 or 0.
+std::optional<double> ParseGain(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    const bool negative = text[0] == '-';
+    const auto size = ParseDecimal(text[0] == '-' || text[0] == '+' ? text.substr(1) : text);
+    if (!size) return std::nullopt;
+    return negative ? -*size : *size;
+}
+
+// 1204 as "1,204".
+std::string Grouped(std::uint64_t n) {
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
 std::string Seconds(std::uint64_t frames, std::uint32_t rate) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", static_cast<double>(frames) / rate);
@@ -104,6 +124,13 @@ std::string ReadOptions(const CommandArgs& parsed, const std::string& out, Expor
         if (!fade || *fade > 3600) return "--fade takes seconds from 0 to 3600";
         options.fadeSeconds = *fade;
     }
+    if (const std::string* text = value("gain")) {
+        const auto gain = ParseGain(*text);
+        if (!gain || *gain < kMinGainDb || *gain > kMaxGainDb)
+            return "--gain takes dB from " + std::to_string(int(kMinGainDb)) + " to " +
+                   std::to_string(int(kMaxGainDb)) + ", such as -3";
+        options.gainDb = *gain;
+    }
     options.seamlessLoop = parsed.flags.count("loop") > 0;
     options.stems = parsed.flags.count("stems") > 0;
     if (!format)
@@ -117,7 +144,7 @@ std::string ReadOptions(const CommandArgs& parsed, const std::string& out, Expor
 int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     std::string problem;
     auto parsed = ParseCommandArgs(args, 2,
-                                   {"ticks", "format", "rate", "quality", "loops", "fade"},
+                                   {"ticks", "format", "rate", "quality", "loops", "fade", "gain"},
                                    {"float", "loop", "stems"}, problem);
     if (!parsed) return UsageError(io, problem);
     const std::string& path = parsed->words[0];
@@ -159,5 +186,8 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
                << " frames, " << Seconds(result.loop->length, rate) << " s) repeat forever\n";
     }
     for (std::size_t i = 1; i < result.files.size(); ++i) report << "stem: " << result.files[i] << '\n';
+    if (result.clippedSamples > 0)
+        io.err << Grouped(result.clippedSamples) << " samples clipped; try --gain "
+               << GainAvoidingClipping(result.peak, options.gainDb) << '\n';
     return kExitOk;
 }

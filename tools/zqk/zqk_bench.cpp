@@ -15,8 +15,9 @@
 
 namespace {
 
-// 4096 steps, three keys in every track at every step, pans changing every 8 steps.
-Song DenseSong() {
+// 4096 steps, three keys in every track at every step, the pans changing every
+// `panEvery` steps (0: never).
+Song DenseSong(std::uint32_t panEvery = 8) {
     Song song;
     InitNewSong(song);
     song.header.musicSize = 4096;
@@ -28,20 +29,21 @@ Song DenseSong() {
             const std::uint32_t root = (s * 5 + 7 * t) % 16;
             const std::uint32_t keys = (1u << root) | (1u << (root + 4)) | (1u << (root + 7));
             song.tracks[t][s] =
-                WithPan(keys, static_cast<PanCode>(s % 8 == 0 ? 1 + (s / 8 + t) % 7 : 0));
+                WithPan(keys, static_cast<PanCode>(panEvery > 0 && s % panEvery == 0 ? 1 + (s / panEvery + t) % 7 : 0));
         }
         song.tracks[kPercussionTrack][s] = drumKeys[s % 5];
     }
     return song;
 }
 
+// The argument: steps between pans (0: none; 1: a pan on every step of every track).
 void BM_ZqkRenderDenseSong(benchmark::State& state) {
     const auto folder =
         std::filesystem::temp_directory_path() / ("zqk_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string songPath = (folder / "dense.zqk").string();
     const std::string wavPath = (folder / "dense.wav").string();
-    Song song = DenseSong();
+    Song song = DenseSong(static_cast<std::uint32_t>(state.range(0)));
     SaveSong(song, songPath);
     const double audioSeconds = static_cast<double>(StepFrames(song, 4096)) / 22050.0;
     std::ostringstream out, err;
@@ -56,7 +58,13 @@ void BM_ZqkRenderDenseSong(benchmark::State& state) {
         audioSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_ZqkRenderDenseSong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZqkRenderDenseSong)
+    ->ArgName("pan_every")
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The engine alone (no file, no checks): what the command adds on top of it.
 void BM_RenderSongOnly(benchmark::State& state) {

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iomanip>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -725,7 +727,8 @@ TEST_F(ZqkTest, RenderWritesThePlayersOutput) {
     b.Save(PathOf("in.zqk"));
     RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(r.err.empty());  // not a terminal: no progress
+    // Not a terminal: no progress. The new song's drums clip where two sound together.
+    EXPECT_EQ(r.err, "87 samples clipped; try --gain -3\n");
 
     WavInfo w = ReadStereoWav(PathOf("out.wav"));
     EXPECT_EQ(w.channels, 2);
@@ -898,6 +901,85 @@ TEST_F(ZqkTest, RenderStemsListsTheFilesBesideTheMix) {
     for (const char* stem : {"mix-1.ogg", "mix-2.ogg", "mix-3.ogg", "mix-drums.ogg"}) {
         EXPECT_TRUE(fs::exists(PathOf(stem))) << stem;
         EXPECT_NE(r.out.find("stem: " + PathOf(stem) + "\n"), std::string::npos) << r.out;
+    }
+}
+
+// A new song's instruments and drums at full volume, three keys a track at every step:
+// its mix goes past 16-bit full scale.
+SongBuilder LoudSong() {
+    SongBuilder b;
+    b.Size(16).Wait(100);
+    for (std::uint32_t s = 0; s < 16; ++s) {
+        for (int t = 0; t < kTrackCount; ++t) b.Step(t, s, 0x91u << (s % 4));
+    }
+    for (TrackInstrument& in : b.song.header.instruments) in.volume = 300;
+    b.song.header.drumVolume = 300;
+    return b;
+}
+
+// The samples of a 32-bit float WAV on the 16-bit scale.
+std::vector<double> FloatSamples(const WavInfo& w) {
+    std::vector<float> floats(w.samples.size() / 2);
+    std::memcpy(floats.data(), w.samples.data(), floats.size() * sizeof(float));
+    return std::vector<double>(floats.begin(), floats.end());
+}
+
+std::int16_t Saturated(double v) { return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0)); }
+
+// The gain scales the mix before it saturates; a render that clips says how many
+// samples did and which gain would not have; a float WAV keeps every value.
+TEST_F(ZqkTest, RenderGainComesBeforeSaturationAndClippingIsCounted) {
+    LoudSong().Save(PathOf("loud.zqk"));
+    RunResult r = Run({"render", PathOf("loud.zqk"), PathOf("f.wav"), "--float"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");  // nothing clips in floats
+    const std::vector<double> mix = FloatSamples(ReadStereoWav(PathOf("f.wav")));
+    std::uint64_t beyond = 0;
+    double peak = 0;
+    for (const double v : mix) {
+        const double scaled = v * 32768.0;
+        ASSERT_EQ(scaled, std::floor(scaled));  // the mix's own integers, unclipped
+        beyond += scaled > 32767 || scaled < -32768 ? 1 : 0;
+        peak = std::max(peak, std::fabs(scaled));
+    }
+    ASSERT_GT(beyond, 1000u);
+
+    r = Run({"render", PathOf("loud.zqk"), PathOf("out.wav")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(r.err, m, std::regex("([0-9]{1,3}(,[0-9]{3})*) samples clipped; try --gain (-[0-9]+)\n")))
+        << r.err;
+    EXPECT_EQ(std::regex_replace(m[1].str(), std::regex(","), ""), std::to_string(beyond));
+    const int suggested = std::stoi(m[3].str());
+    EXPECT_EQ(suggested, static_cast<int>(std::floor(20 * std::log10(32767 / peak))));
+    const WavInfo plain = ReadStereoWav(PathOf("out.wav"));
+    ASSERT_EQ(plain.samples.size(), mix.size());
+    for (std::size_t i = 0; i < mix.size(); ++i) ASSERT_EQ(plain.samples[i], Saturated(mix[i] * 32768.0)) << i;
+
+    r = Run({"render", PathOf("loud.zqk"), PathOf("quiet.wav"), "--gain", "-6"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const WavInfo quiet = ReadStereoWav(PathOf("quiet.wav"));
+    ASSERT_EQ(quiet.samples.size(), mix.size());
+    const auto level = static_cast<float>(std::pow(10.0, -6 / 20.0));
+    std::int16_t loudest = 0;
+    for (std::size_t i = 0; i < mix.size(); ++i) {
+        ASSERT_EQ(quiet.samples[i], Saturated(std::nearbyint(static_cast<float>(mix[i] * 32768.0) * level))) << i;
+        loudest = std::max(loudest, quiet.samples[i]);
+    }
+    EXPECT_GT(loudest, 32767 / 2 + 1000);  // not the clipped peaks turned down
+
+    r = Run({"render", PathOf("loud.zqk"), PathOf("fits.wav"), "--gain=" + std::to_string(suggested)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    r = Run({"render", PathOf("loud.zqk"), PathOf("louder.wav"), "--gain", "+1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The suggestion is the whole gain, whatever gain the render had.
+    EXPECT_NE(r.err.find(" samples clipped; try --gain " + std::to_string(suggested) + "\n"), std::string::npos)
+        << r.err;
+    for (const char* bad : {"loud", "-61", "25", "3dB", ""}) {
+        r = Run({"render", PathOf("loud.zqk"), PathOf("bad.wav"), "--gain", bad});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--gain takes dB from -60 to 24"), std::string::npos) << r.err;
     }
 }
 

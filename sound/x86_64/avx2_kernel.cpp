@@ -1,7 +1,7 @@
 // The AVX2 kernel: voices in pairs, each frame's two bytes as 16-bit t = 128 - b side
 // by side, so one multiply-add gives both voices' gains; a rounding high multiply per
 // voice gives its remainder. Sums per pass: 2 x gain + remainder, as the word form says.
-#include "sound/vector_kernels.h"
+#include "sound/x86_64/x86_kernels.h"
 
 #include <immintrin.h>
 
@@ -186,16 +186,55 @@ ZQK_AVX2 inline __m256i Rounded(const std::int64_t* left, const std::int64_t* ri
     return _mm256_blend_epi32(_mm256_srli_epi64(l, 8), _mm256_slli_epi64(r, 24), 0xAA);
 }
 
-// RoundMixSum eight frames at a time: the signed pack saturates to 16 bits.
-ZQK_AVX2 void Avx2RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                           std::int16_t* out) {
+// RoundMixSum eight frames at a time: the signed pack saturates to 16 bits. Metered, the
+// rounded values' extremes and those beyond 16 bits are kept on the way (a lane counts
+// at most frames / 4 of them).
+template <bool kMeter>
+ZQK_AVX2 void RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out,
+                       ClipMeter* meter) {
+    const __m256i top = _mm256_set1_epi32(32767), bottom = _mm256_set1_epi32(-32768);
+    __m256i high = _mm256_setzero_si256(), low = high, over = high;
     std::size_t i = 0;
     for (; i + 8 <= frames; i += 8) {
-        const __m256i packed = _mm256_packs_epi32(Rounded(left + i, right + i), Rounded(left + i + 4, right + i + 4));
+        const __m256i a = Rounded(left + i, right + i), b = Rounded(left + i + 4, right + i + 4);
+        if constexpr (kMeter) {
+            high = _mm256_max_epi32(high, _mm256_max_epi32(a, b));
+            low = _mm256_min_epi32(low, _mm256_min_epi32(a, b));
+            over = _mm256_sub_epi32(over, _mm256_cmpgt_epi32(a, top));
+            over = _mm256_sub_epi32(over, _mm256_cmpgt_epi32(b, top));
+            over = _mm256_sub_epi32(over, _mm256_cmpgt_epi32(bottom, a));
+            over = _mm256_sub_epi32(over, _mm256_cmpgt_epi32(bottom, b));
+        }
+        const __m256i packed = _mm256_packs_epi32(a, b);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), _mm256_permute4x64_epi64(packed, 0xD8));
+    }
+    if constexpr (kMeter) {
+        alignas(32) std::int32_t h[8], l[8], o[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(h), high);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(l), low);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(o), over);
+        for (int k = 0; k < 8; ++k) {
+            meter->high = std::max(meter->high, h[k]);
+            meter->low = std::min(meter->low, l[k]);
+            meter->clipped += static_cast<std::uint32_t>(o[k]);
+        }
     }
     for (; i < frames; ++i) {
         out[2 * i] = RoundMixSum(left[i]);
         out[2 * i + 1] = RoundMixSum(right[i]);
+        if constexpr (kMeter) {
+            meter->Add(RoundMixSumWide(left[i]));
+            meter->Add(RoundMixSumWide(right[i]));
+        }
     }
+}
+
+ZQK_AVX2 void Avx2RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                           std::int16_t* out) {
+    RoundMix<false>(left, right, frames, out, nullptr);
+}
+
+ZQK_AVX2 void Avx2RoundMixMetered(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                                  std::int16_t* out, ClipMeter& meter) {
+    RoundMix<true>(left, right, frames, out, &meter);
 }
