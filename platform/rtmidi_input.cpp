@@ -33,8 +33,19 @@ bool IsHardwareSource(RtMidi::Api api, const std::string& name) {
 
 const char* ApiName(RtMidi::Api api) { return api == RtMidi::UNIX_JACK ? "JACK" : "ALSA"; }
 
-// Without a sequencer device the ALSA library and RtMidi would each print a complaint.
+// Whether a JACK server runs, asked without starting one.
+bool JackServerRuns() {
+    jack_status_t status{};
+    jack_client_t* client = jack_client_open("zqk-probe", JackNoStartServer, &status);
+    if (client == nullptr) return false;
+    jack_client_close(client);
+    return true;
+}
+
+// Without a sequencer device or a JACK server, the system's library and RtMidi would each
+// print a complaint (RtMidi's comes before an error callback can be set).
 bool Available(RtMidi::Api api) {
+    if (api == RtMidi::UNIX_JACK) return JackServerRuns();
     std::error_code ignored;
     return api != RtMidi::LINUX_ALSA || std::filesystem::exists("/dev/snd/seq", ignored);
 }
