@@ -5,19 +5,21 @@
 #include <memory>
 #include <vector>
 
+#include "base/try_allocate.h"
+
 namespace {
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// Appends up to `bytes` bytes of the file; false on a read error.
-bool ReadMore(std::FILE* file, std::vector<std::uint8_t>& into, std::size_t bytes) {
+// Appends up to `bytes` bytes of the file; CannotOpen on a read error.
+SongDataStatus ReadMore(std::FILE* file, std::vector<std::uint8_t>& into, std::size_t bytes) {
     const std::size_t start = into.size();
-    into.resize(start + bytes);
+    if (!TryResize(into, start + bytes)) return SongDataStatus::NoMemory;
     const std::size_t got = std::fread(into.data() + start, 1, bytes, file);
     into.resize(start + got);
-    return std::ferror(file) == 0;
+    return std::ferror(file) == 0 ? SongDataStatus::Ok : SongDataStatus::CannotOpen;
 }
 
 std::uint64_t SongBytes(std::uint32_t steps) {
@@ -36,7 +38,7 @@ SongDataStatus ReadSongData(std::span<const std::uint8_t> bytes, Song& song) {
     std::array<std::vector<StepWord>, kTrackCount> tracks;
     const std::uint8_t* at = bytes.data() + kHeaderBytes;
     for (auto& track : tracks) {
-        track.resize(header.musicSize);
+        if (!TryResize(track, std::size_t{header.musicSize})) return SongDataStatus::NoMemory;
         if (track.empty()) continue;  // an empty vector's data() may be null
         std::memcpy(track.data(), at, track.size() * sizeof(StepWord));
         at += track.size() * sizeof(StepWord);
@@ -51,13 +53,14 @@ SongDataStatus ReadSongDataFile(const std::string& path, Song& song) {
     if (!file) return SongDataStatus::CannotOpen;
     std::vector<std::uint8_t> bytes;
     // A folder opens but cannot be read.
-    if (!ReadMore(file.get(), bytes, kHeaderBytes)) return SongDataStatus::CannotOpen;
+    SongDataStatus status = ReadMore(file.get(), bytes, kHeaderBytes);
+    if (status != SongDataStatus::Ok) return status;
     if (bytes.size() == kHeaderBytes) {
         std::uint32_t steps = 0;
         std::memcpy(&steps, bytes.data() + offsetof(SongHeader, musicSize), sizeof steps);
-        if (steps <= kMaxLoadableMusicSize &&
-            !ReadMore(file.get(), bytes, static_cast<std::size_t>(SongBytes(steps) - kHeaderBytes))) {
-            return SongDataStatus::CannotOpen;
+        if (steps <= kMaxLoadableMusicSize) {
+            status = ReadMore(file.get(), bytes, static_cast<std::size_t>(SongBytes(steps) - kHeaderBytes));
+            if (status != SongDataStatus::Ok) return status;
         }
     }
     return ReadSongData(bytes, song);
