@@ -1,8 +1,9 @@
-// The vector mixer: adds many voices at once, with one of two kernels chosen at run
-// time. AVX-512 (VBMI + VNNI): byte permutes for the remainders, 4-voice dot products
-// for the gains, from each voice's byte form. AVX2: 2-voice 16-bit dot products for the
-// gains and rounding high multiplies for the remainders, from the word form. The bank
-// mixes from its tables where the processor has neither.
+// The vector mixer: adds many voices at once, with a kernel chosen at run time from
+// those built for the target's processor (vector_kernel_list.h). On x86-64, AVX-512
+// (VBMI + VNNI): byte permutes for the remainders, 4-voice dot products for the gains,
+// from each voice's byte form; AVX2: 2-voice 16-bit dot products for the gains and
+// rounding high multiplies for the remainders, from the word form. The bank mixes from
+// its tables where the processor runs none.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +18,7 @@ struct VectorVoice {
     const FastMixForm* form;    // FormFits the kernel
 };
 
-// True when this processor runs the kernel.
+// True when the kernel is built for this target and this processor runs it.
 bool VectorKernelRuns(VectorKernel kernel);
 
 // The fastest kernel this processor runs, if any. Where both run, the first call times

@@ -1,5 +1,6 @@
-// The vector mixer's kernels, each compiled for its own instruction set; vector_mixer.cpp
-// picks one. Each needs its processor support and voices whose forms it fits.
+// The x86-64 kernels, each compiled for its own instruction set in a file of its own;
+// kernel_list.cpp lists them. Each needs its processor support and voices whose forms
+// it fits.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The AVX2 kernel: voices in pairs, each frame's two bytes as 16-bit t = 128 - b side
 // by side, so one multiply-add gives both voices' gains; a rounding high multiply per
 // voice gives its remainder. Sums per pass: 2 x gain + remainder, as the word form says.
-#include "sound/vector_kernels.h"
+#include "sound/x86_64/x86_kernels.h"
 
 #include <immintrin.h>
 

@@ -1,0 +1,21 @@
+// The vector kernels built for the target's processor. Each architecture has a kernel
+// list of its own (x86_64/kernel_list.cpp; other_cpu/kernel_list.cpp lists none), and
+// CMake compiles the one for the target, so the mixer itself has no processor tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "sound/vector_mixer.h"
+
+struct VectorKernelEntry {
+    VectorKernel kernel;
+    bool (*runs)();  // true when this processor runs it
+    void (*mixAdd)(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
+                   std::int64_t* right);
+    void (*roundMix)(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out);
+};
+
+// The kernels built, the preferred first where timing cannot tell them apart.
+std::span<const VectorKernelEntry> BuiltVectorKernels();
