@@ -11,7 +11,7 @@ FileReplacement::FileReplacement(const std::string& path) : target_(path) { Fail
 
 FileReplacement::~FileReplacement() = default;
 
-std::FILE* FileReplacement::Stream() { return nullptr; }
+std::FILE* FileReplacement::Stream() { return stream_; }  // never opened
 
 bool FileReplacement::Commit() { return false; }
 
