@@ -7,6 +7,7 @@
 
 #include "sound/editor_playback.h"
 #include "sound/player_engine.h"
+#include "sound/sequencer.h"
 #include "sound/synthesizer.h"
 #include "sound/test_songs.h"
 #include "tests/support/fake_audio_out.h"

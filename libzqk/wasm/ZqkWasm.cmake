@@ -19,7 +19,7 @@ set_property(TARGET zqk_wasm APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE
 find_program(ZQK_WASM_OPT wasm-opt)
 if(ZQK_WASM_OPT)
   add_custom_command(TARGET zqk_wasm POST_BUILD
-    COMMAND ${ZQK_WASM_OPT} -O3 --strip-debug --strip-producers $<TARGET_FILE:zqk_wasm> -o $<TARGET_FILE:zqk_wasm>
+    COMMAND ${ZQK_WASM_OPT} -Oz --strip-debug --strip-producers $<TARGET_FILE:zqk_wasm> -o $<TARGET_FILE:zqk_wasm>
     COMMENT "Optimising zqk.wasm"
     VERBATIM)
 endif()
