@@ -15,18 +15,24 @@
 #include <numbers>
 
 #include "base/readable_file.h"
+#include "base/try_allocate.h"
+#include "song/song_bytes.h"
 
 namespace {
 
-// Reads up to `bytes` bytes; whatever the file lacks stays as it was in `into`.
-void ReadUpTo(std::FILE* file, void* into, std::size_t bytes) {
-    auto* at = static_cast<unsigned char*>(into);
-    while (bytes > 0) {
-        std::size_t got = std::fread(at, 1, bytes, file);
-        if (got == 0) return;
-        at += got;
-        bytes -= got;
+// Appends up to `bytes` bytes of the file to `into` (fewer at its end); false when
+// memory runs out.
+bool ReadUpTo(std::FILE* file, std::vector<std::uint8_t>& into, std::size_t bytes) {
+    const std::size_t start = into.size();
+    if (!TryResize(into, start + bytes)) return false;
+    std::size_t got = 0;
+    while (got < bytes) {
+        const std::size_t n = std::fread(into.data() + start + got, 1, bytes - got, file);
+        if (n == 0) break;
+        got += n;
     }
+    into.resize(start + got);
+    return true;
 }
 
 bool WriteAll(std::FILE* file, const void* data, std::size_t bytes) {
@@ -107,13 +113,12 @@ void InitNewSong(Song& song) {
 SongCheck CheckSongFile(const std::string& path) {
     FilePtr file = OpenForReading(path);
     if (!file) return SongCheck::Unreadable;
-    unsigned char head[4] = {};
+    std::uint8_t head[4] = {};
     std::size_t got = std::fread(head, 1, sizeof head, file.get());
     bool readFailed = std::ferror(file.get()) != 0;
     file.reset();
     if (readFailed) return SongCheck::Unreadable;
-    if (got >= 3 && head[0] == 'Z' && head[1] == 'Q' && head[2] == 'K') return SongCheck::Song;
-    return SongCheck::NotASong;
+    return StartsWithSongMagic({head, got}) ? SongCheck::Song : SongCheck::NotASong;
 }
 
 int LoadSong(Song& song, const std::string& path, std::string* error) {
@@ -122,25 +127,24 @@ int LoadSong(Song& song, const std::string& path, std::string* error) {
         if (error) *error = std::string("cannot open: ") + std::strerror(errno ? errno : ENOENT);
         return 0;
     }
-    // The unread rest of a short header keeps what the block held before.
-    SongHeader header = song.header;
-    ReadUpTo(file.get(), &header, sizeof header);
-    if (header.musicSize > kMaxLoadableMusicSize) {
-        if (error) {
-            *error = "the header asks for " + std::to_string(header.musicSize) +
-                     " steps per track; at most " + std::to_string(kMaxLoadableMusicSize) +
-                     " are supported";
+    // No more than the song needs: the header, then the tracks it announces.
+    std::vector<std::uint8_t> bytes;
+    bool read = ReadUpTo(file.get(), bytes, kHeaderBytes);
+    std::uint32_t steps = 0;
+    if (read && bytes.size() >= offsetof(SongHeader, musicSize) + sizeof steps) {
+        std::memcpy(&steps, bytes.data() + offsetof(SongHeader, musicSize), sizeof steps);
+        if (steps <= kMaxLoadableMusicSize) {
+            read = ReadUpTo(file.get(), bytes, static_cast<std::size_t>(SongByteCount(steps) - kHeaderBytes));
         }
-        return 0;
     }
-    std::array<std::vector<StepWord>, kTrackCount> tracks;
-    for (auto& track : tracks) {
-        track.assign(header.musicSize, 0);
-        ReadUpTo(file.get(), track.data(), track.size() * sizeof(StepWord));
+    const SongBytesStatus status = read ? ReadSongBytes(bytes, song, ShortSong::ReadAsEmpty) : SongBytesStatus::NoMemory;
+    if (status == SongBytesStatus::TooLarge && error) {
+        *error = "the header asks for " + std::to_string(steps) +
+                 " steps per track; at most " + std::to_string(kMaxLoadableMusicSize) + " are supported";
+    } else if (status == SongBytesStatus::NoMemory && error) {
+        *error = "not enough memory for the song";
     }
-    song.header = header;
-    song.tracks = std::move(tracks);
-    return 1;
+    return status == SongBytesStatus::Ok ? 1 : 0;
 }
 
 int SaveSong(const Song& song, const std::string& path, std::string* error) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/try_allocate.h"
+#include "song/song_bytes.h"
 
 namespace {
 
@@ -22,30 +23,17 @@ SongDataStatus ReadMore(std::FILE* file, std::vector<std::uint8_t>& into, std::s
     return std::ferror(file) == 0 ? SongDataStatus::Ok : SongDataStatus::CannotOpen;
 }
 
-std::uint64_t SongBytes(std::uint32_t steps) {
-    return kHeaderBytes + std::uint64_t{kTrackCount} * sizeof(StepWord) * steps;
-}
-
 }  // namespace
 
 SongDataStatus ReadSongData(std::span<const std::uint8_t> bytes, Song& song) {
-    if (bytes.size() < 3 || std::memcmp(bytes.data(), "ZQK", 3) != 0) return SongDataStatus::NotASong;
-    if (bytes.size() < kHeaderBytes) return SongDataStatus::Truncated;
-    SongHeader header{};
-    std::memcpy(&header, bytes.data(), sizeof header);
-    if (header.musicSize > kMaxLoadableMusicSize) return SongDataStatus::TooLarge;
-    if (bytes.size() < SongBytes(header.musicSize)) return SongDataStatus::Truncated;
-    std::array<std::vector<StepWord>, kTrackCount> tracks;
-    const std::uint8_t* at = bytes.data() + kHeaderBytes;
-    for (auto& track : tracks) {
-        if (!TryResize(track, std::size_t{header.musicSize})) return SongDataStatus::NoMemory;
-        if (track.empty()) continue;  // an empty vector's data() may be null
-        std::memcpy(track.data(), at, track.size() * sizeof(StepWord));
-        at += track.size() * sizeof(StepWord);
+    switch (ReadSongBytes(bytes, song, ShortSong::Refuse)) {
+        case SongBytesStatus::Ok: return SongDataStatus::Ok;
+        case SongBytesStatus::NotASong: return SongDataStatus::NotASong;
+        case SongBytesStatus::Truncated: return SongDataStatus::Truncated;
+        case SongBytesStatus::TooLarge: return SongDataStatus::TooLarge;
+        case SongBytesStatus::NoMemory: return SongDataStatus::NoMemory;
     }
-    song.header = header;
-    song.tracks = std::move(tracks);
-    return SongDataStatus::Ok;
+    return SongDataStatus::NoMemory;
 }
 
 SongDataStatus ReadSongDataFile(const std::string& path, Song& song) {
@@ -59,7 +47,7 @@ SongDataStatus ReadSongDataFile(const std::string& path, Song& song) {
         std::uint32_t steps = 0;
         std::memcpy(&steps, bytes.data() + offsetof(SongHeader, musicSize), sizeof steps);
         if (steps <= kMaxLoadableMusicSize) {
-            status = ReadMore(file.get(), bytes, static_cast<std::size_t>(SongBytes(steps) - kHeaderBytes));
+            status = ReadMore(file.get(), bytes, static_cast<std::size_t>(SongByteCount(steps) - kHeaderBytes));
             if (status != SongDataStatus::Ok) return status;
         }
     }

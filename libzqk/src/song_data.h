@@ -1,6 +1,6 @@
-// Reading a whole song, strictly, for programs that embed the player: unlike the
-// editor and the player, a song cut short is refused, since nothing can stand in for
-// its missing bytes. The step bound is the programs' own.
+// Reading a whole song, strictly (song/song_bytes.h's ShortSong::Refuse), for programs
+// that embed the player: unlike the editor and the player, a song cut short is refused,
+// since nothing can stand in for its missing bytes. The step bound is the programs' own.
 #pragma once
 
 #include <cstdint>
