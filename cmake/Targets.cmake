@@ -63,6 +63,12 @@ function(zqk_test name)
     # Listing the tests would run the program at build time: one CTest test each,
     # run through CMAKE_CROSSCOMPILING_EMULATOR.
     add_test(NAME ${name} COMMAND ${name})
+    if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+      # Node 20 crashes at exit (in V8, after the test passed) when a WASI program grew
+      # its memory to tens of MiB, as the largest-song tests do; 128 MiB from the start
+      # need no growth.
+      target_link_options(${name} PRIVATE -Wl,--initial-memory=134217728)
+    endif()
     if(arg_PROPERTIES)
       set_tests_properties(${name} PROPERTIES ${arg_PROPERTIES})
     endif()
