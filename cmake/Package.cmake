@@ -1,5 +1,5 @@
 # `cpack -G DEB` in the build folder makes zqk_<version>_<arch>.deb from the install rules
-# (cmake/Install.cmake), and libzqk0 and libzqk-dev from the library's (libzqk/), with the
+# (cmake/Install.cmake), and libzqk1 and libzqk-dev from the library's (libzqk/), with the
 # library dependencies found by dpkg-shlibdeps.
 set(CPACK_PACKAGE_NAME zqk)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -39,19 +39,19 @@ add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/doc/changelo
 install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${zqk_doc_dir} COMPONENT programs)
 
-# The library's install components (libzqk/) as packages of their own: libzqk0 with the
-# runtime library (its shlibs file tells dependants which package gives libzqk.so.0) and
+# The library's install components (libzqk/) as packages of their own: libzqk1 with the
+# runtime library (its shlibs file tells dependants which package gives libzqk.so.1) and
 # libzqk-dev with what building against it needs.
 set(CPACK_COMPONENTS_ALL programs libzqk libzqk-dev)
-set(CPACK_DEBIAN_LIBZQK_PACKAGE_NAME libzqk0)
+set(CPACK_DEBIAN_LIBZQK_PACKAGE_NAME libzqk1)
 set(CPACK_DEBIAN_LIBZQK_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_LIBZQK_PACKAGE_SECTION libs)
-# Only libzqk0 holds a shared object, so only it gets a shlibs file.
+# Only libzqk1 holds a shared object, so only it gets a shlibs file.
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # dpkg runs ldconfig once after all packages are in, rather than a script per package.
-configure_file(${CMAKE_SOURCE_DIR}/share/deb/libzqk0.triggers ${CMAKE_BINARY_DIR}/deb/libzqk0/triggers COPYONLY)
-set(CPACK_DEBIAN_LIBZQK_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/deb/libzqk0/triggers)
+configure_file(${CMAKE_SOURCE_DIR}/share/deb/libzqk1.triggers ${CMAKE_BINARY_DIR}/deb/libzqk1/triggers COPYONLY)
+set(CPACK_DEBIAN_LIBZQK_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/deb/libzqk1/triggers)
 set(CPACK_DEBIAN_LIBZQK_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_LIBZQK_DESCRIPTION "library that plays zqk step-sequencer songs
 libzqk plays songs made with the ZQK Studio step sequencer inside any program:
@@ -61,14 +61,15 @@ stereo at any rate from 8000 to 192000 Hz, bit-exact with the zqk tool at
 set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_NAME libzqk-dev)
 set(CPACK_DEBIAN_LIBZQK-DEV_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_DEPENDS "libzqk0 (= ${PROJECT_VERSION}), libsamplerate0-dev")
+set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_DEPENDS "libzqk1 (= ${PROJECT_VERSION}), libsamplerate0-dev")
 set(CPACK_DEBIAN_LIBZQK-DEV_PACKAGE_SHLIBDEPS OFF)
 set(CPACK_DEBIAN_LIBZQK-DEV_DESCRIPTION "library that plays zqk step-sequencer songs (development files)
 libzqk plays songs made with the ZQK Studio step sequencer inside any program.
 This package holds what building against it needs: the C header zqk.h, the
-static library, the pkg-config file zqk.pc and the CMake package zqk.")
+static library, the pkg-config file zqk.pc, the CMake package zqk, the manual
+page zqk(3) and example programs.")
 install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzqk0 COMPONENT libzqk)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzqk1 COMPONENT libzqk)
 install(FILES ${CMAKE_SOURCE_DIR}/share/doc/copyright ${CMAKE_BINARY_DIR}/doc/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libzqk-dev COMPONENT libzqk-dev)
 

@@ -59,7 +59,20 @@ function(zqk_test name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LINKS} GTest::gtest_main)
   zqk_headers(${name})
-  if(arg_PROPERTIES)
+  if(CMAKE_CROSSCOMPILING)
+    # Listing the tests would run the program at build time: one CTest test each,
+    # run through CMAKE_CROSSCOMPILING_EMULATOR.
+    add_test(NAME ${name} COMMAND ${name})
+    if(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+      # Node 20 crashes at exit (in V8, after the test passed) when a WASI program grew
+      # its memory to tens of MiB, as the largest-song tests do; 128 MiB from the start
+      # need no growth.
+      target_link_options(${name} PRIVATE -Wl,--initial-memory=134217728)
+    endif()
+    if(arg_PROPERTIES)
+      set_tests_properties(${name} PROPERTIES ${arg_PROPERTIES})
+    endif()
+  elseif(arg_PROPERTIES)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${arg_PROPERTIES})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)

@@ -18,7 +18,7 @@ namespace {
 // Work bounds of one execution, as in the song target.
 constexpr std::uint32_t kFuzzMaxSteps = 4096;
 constexpr std::uint32_t kFuzzMaxNoteLength = 256;
-constexpr long kPiece = 512;
+constexpr std::size_t kPiece = 512;
 constexpr int kPieces = 8;
 constexpr std::array<int, 6> kRates = {22050, 48000, 8000, 192000, 44100, 11025};
 
@@ -78,6 +78,20 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
     }
     FuzzExpect(made == ZQK_OK && player != nullptr, "zqk_player_new refused a playable song");
 
+    // The song's times at the player's rate: the steps' time once through, rounded.
+    const std::uint64_t wait = Word(bytes, offsetof(SongHeader, musicWait));
+    const auto framesTo = [&](std::int64_t step) -> std::uint64_t {
+        step = std::clamp<std::int64_t>(step, 0, steps);
+        const std::uint64_t engine = static_cast<std::uint64_t>(step) * wait * 441 / 20;
+        return (engine * static_cast<std::uint64_t>(rate) + 11025) / 22050;
+    };
+    const auto loopWord = [&](std::size_t at) { return static_cast<std::int32_t>(Word(bytes, at)); };
+    FuzzExpect(zqk_player_length_frames(player) == framesTo(steps), "length in frames");
+    FuzzExpect(zqk_player_loop_start_frame(player) == framesTo(loopWord(offsetof(SongHeader, loopStart))),
+               "loop start in frames");
+    FuzzExpect(zqk_player_loop_end_frame(player) == framesTo(loopWord(offsetof(SongHeader, loopEnd))),
+               "loop end in frames");
+
     const bool loop = (control & 0x40) == 0;
     zqk_player_set_loop(player, loop ? 1 : 0);
     if (control & 0x80) FuzzExpect(zqk_player_set_volume(player, 0.25f) == ZQK_OK, "volume");
@@ -89,14 +103,14 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
             FuzzExpect(zqk_player_seek_step(player, control % steps) == ZQK_OK, "seek inside the song");
             ended = false;
         }
-        long got = 0;
+        std::size_t got = 0;
         if (i % 2 == 0) {
             got = zqk_player_render_s16(player, s16.data(), kPiece);
         } else {
             got = zqk_player_render_f32(player, f32.data(), kPiece);
-            for (long k = 0; k < 2 * got; ++k) FuzzExpect(std::fabs(f32[k]) <= 1.0f, "float sample out of range");
+            for (std::size_t k = 0; k < 2 * got; ++k) FuzzExpect(std::fabs(f32[k]) <= 1.0f, "float sample out of range");
         }
-        FuzzExpect(got >= 0 && got <= kPiece, "frames rendered");
+        FuzzExpect(got <= kPiece, "frames rendered");
         FuzzExpect(loop ? got == kPiece : !ended || got == 0, "frames after the end");
         if (got < kPiece) ended = true;
     }

@@ -14,6 +14,9 @@ packages=(
   librtmidi-dev jackd2 libjack-jackd2-dev
   libsmf-dev sox
   gettext locales
+  lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  googletest binaryen wabt nodejs
+  g++-mingw-w64-x86-64-posix
 )
 
 missing=()

@@ -8,22 +8,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numbers>
 
+#include "song/song_bytes.h"
 
 namespace {
-
-// Copies up to `bytes` bytes from the front of `from`, which it then drops; whatever
-// `from` lacks stays as it was in `into`.
-void TakeUpTo(std::span<const std::uint8_t>& from, void* into, std::size_t bytes) {
-    const std::size_t n = std::min(bytes, from.size());
-    if (n > 0) std::memcpy(into, from.data(), n);
-    from = from.subspan(n);
-}
 
 bool WriteAll(std::FILE* file, const void* data, std::size_t bytes) {
     return bytes == 0 || std::fwrite(data, 1, bytes, file) == bytes;
@@ -114,25 +108,17 @@ int LoadSong(Song& song, const std::string& path, std::string* error) {
 }
 
 int LoadSongBytes(Song& song, std::span<const std::uint8_t> bytes, std::string* error) {
-    // The unread rest of a short header keeps what the block held before.
-    SongHeader header = song.header;
-    TakeUpTo(bytes, &header, sizeof header);
-    if (header.musicSize > kMaxLoadableMusicSize) {
-        if (error) {
-            *error = "the header asks for " + std::to_string(header.musicSize) +
-                     " steps per track; at most " + std::to_string(kMaxLoadableMusicSize) +
-                     " are supported";
-        }
-        return 0;
+    const SongBytesStatus status = ReadSongBytes(bytes, song, ShortSong::ReadAsEmpty);
+    if (status == SongBytesStatus::TooLarge && error) {
+        std::uint32_t steps = song.header.musicSize;
+        if (bytes.size() >= offsetof(SongHeader, musicSize) + sizeof steps)
+            std::memcpy(&steps, bytes.data() + offsetof(SongHeader, musicSize), sizeof steps);
+        *error = "the header asks for " + std::to_string(steps) + " steps per track; at most " +
+                 std::to_string(kMaxLoadableMusicSize) + " are supported";
+    } else if (status == SongBytesStatus::NoMemory && error) {
+        *error = "not enough memory for the song";
     }
-    std::array<std::vector<StepWord>, kTrackCount> tracks;
-    for (auto& track : tracks) {
-        track.assign(header.musicSize, 0);
-        TakeUpTo(bytes, track.data(), track.size() * sizeof(StepWord));
-    }
-    song.header = header;
-    song.tracks = std::move(tracks);
-    return 1;
+    return status == SongBytesStatus::Ok ? 1 : 0;
 }
 
 int SaveSong(const Song& song, const std::string& path, std::string* error) {

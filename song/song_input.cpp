@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "song/song.h"
+#include "song/song_bytes.h"
 
 namespace {
 
@@ -93,8 +94,7 @@ SongFileRead ReadSongFile(const std::string& path, SongSource source, bool heade
         if (!ok) {
             read = Refused(SongCheck::Unreadable, "cannot be read: " + ErrnoText(errno));
         } else {
-            const bool magic = read.bytes.size() >= 3 && std::memcmp(read.bytes.data(), "ZQK", 3) == 0;
-            read.check = magic ? SongCheck::Song : SongCheck::NotASong;
+            read.check = StartsWithSongMagic(read.bytes) ? SongCheck::Song : SongCheck::NotASong;
             read.fileSize = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : read.bytes.size();
         }
     }

@@ -2,30 +2,26 @@
 // drives the steps when there is no audio device.
 #pragma once
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 #include "platform/audio_out.h"
 
 class PacedPullThread {
 public:
-    PacedPullThread() = default;
-    ~PacedPullThread() { Stop(); }
+    PacedPullThread();
+    ~PacedPullThread();
     PacedPullThread(const PacedPullThread&) = delete;
     PacedPullThread& operator=(const PacedPullThread&) = delete;
 
     // Renders `source` in millisecond slices against the steady clock, so that frame k
     // is rendered at about k / 22050 s after the start. Does nothing while running.
+    // A target without threads has no second thread to do it: there Start does nothing
+    // and the host pulls the audio from its own loop.
     void Start(AudioSource& source);
     // Ends the thread; no render runs after this returns.
     void Stop();
 
 private:
-    void Loop(AudioSource& source);
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    std::thread thread_;
+    struct Runner;  // the thread and its stop signal
+    std::unique_ptr<Runner> runner_;
 };

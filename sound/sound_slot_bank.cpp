@@ -5,6 +5,7 @@
 #include <new>
 #include <utility>
 
+#include "base/try_allocate.h"
 #include "sound/mix_table.h"
 
 namespace {
@@ -18,11 +19,9 @@ bool InRange(int slot) { return slot >= 0 && slot < kSlotCount; }
 std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
-    try {
-        return std::vector<std::uint8_t>(bytes, 128);
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
+    std::vector<std::uint8_t> samples;
+    if (!TryResize(samples, std::size_t{bytes}, std::uint8_t{128})) return {};
+    return samples;
 }
 
 std::optional<VectorKernel> KernelFor(MixPath path) {
@@ -74,7 +73,7 @@ SoundSlotBank::~SoundSlotBank() = default;
 bool SoundSlotBank::InitSound(bool deviceAvailable) {
     std::array<Slot, kSlotCount> old;
     {
-        std::lock_guard lock(mutex_);
+        BankGuard lock(mutex_);
         std::swap(old, slots_);
         device_.store(deviceAvailable);
     }
@@ -108,7 +107,7 @@ bool SoundSlotBank::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFo
     // Allocate and free outside the lock so the audio thread never waits for the heap.
     std::vector<std::uint8_t> samples = SilentSamples(bytes);
     if (samples.size() != bytes) return false;
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     InstallLocked(slot, samples, format);
     return true;
 }
@@ -135,7 +134,7 @@ bool SoundSlotBank::FillLocked(int slot, const std::uint8_t* samples, std::uint3
 }
 
 bool SoundSlotBank::FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     return FillLocked(slot, samples, count);
 }
 
@@ -147,7 +146,7 @@ void SoundSlotBank::ReleaseSlot(int slot) {
     if (!InRange(slot)) return;
     Slot old;
     {
-        std::lock_guard lock(mutex_);
+        BankGuard lock(mutex_);
         std::swap(old, slots_[slot]);
     }
 }
@@ -182,7 +181,7 @@ void SoundSlotBank::PlayLocked(int slot, int mode) {
 }
 
 void SoundSlotBank::PlaySlot(int slot, int mode) {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     PlayLocked(slot, mode);
 }
 
@@ -197,7 +196,7 @@ void SoundSlotBank::VolumeLocked(int slot, std::int32_t volume) {
 }
 
 void SoundSlotBank::SetSlotVolume(int slot, std::int32_t volume) {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     VolumeLocked(slot, volume);
 }
 
@@ -212,17 +211,17 @@ void SoundSlotBank::PanLocked(int slot, std::int32_t pan) {
 }
 
 void SoundSlotBank::SetSlotPan(int slot, std::int32_t pan) {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     PanLocked(slot, pan);
 }
 
 void SoundSlotBank::StopAllSlots() {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     for (Slot& s : slots_) s.playing = false;
 }
 
 void SoundSlotBank::Mix(std::int16_t* stereoOut, std::size_t frames) {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     MixLocked(stereoOut, frames, nullptr);
 }
 
@@ -407,7 +406,7 @@ void SoundSlotBank::MixLocked(std::int32_t* out, std::size_t frames) {
 }
 
 void SoundSlotBank::Mix(std::int32_t* stereoOut, std::size_t frames) {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     MixLocked(stereoOut, frames);
 }
 
@@ -429,7 +428,7 @@ std::uint64_t SoundSlotBank::SilentInLocked() const {
 }
 
 std::uint64_t SoundSlotBank::FramesUntilSilent() const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     return SilentInLocked();
 }
 
@@ -438,53 +437,53 @@ const SoundSlotBank::Slot* SoundSlotBank::Find(int slot) const {
 }
 
 bool SoundSlotBank::SlotFilled(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     return Find(slot) != nullptr;
 }
 
 std::uint32_t SoundSlotBank::SlotBytes(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     const Slot* s = Find(slot);
     return s ? static_cast<std::uint32_t>(s->samples.size()) : 0;
 }
 
 std::vector<std::uint8_t> SoundSlotBank::SlotSamples(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     const Slot* s = Find(slot);
     return s ? s->samples : std::vector<std::uint8_t>{};
 }
 
 WaveFormat SoundSlotBank::SlotFormat(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     const Slot* s = Find(slot);
     return s ? s->format : WaveFormat{};
 }
 
 std::int32_t SoundSlotBank::SlotAttenuation(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     const Slot* s = Find(slot);
     return s ? s->attenuation : 0;
 }
 
 std::int32_t SoundSlotBank::SlotPan(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     const Slot* s = Find(slot);
     return s ? s->pan : 0;
 }
 
 bool SoundSlotBank::SlotPlaying(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     const Slot* s = Find(slot);
     return s && s->playing;
 }
 
 std::uint32_t SoundSlotBank::SlotPlayPosition(int slot) const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     const Slot* s = Find(slot);
     return s ? static_cast<std::uint32_t>(s->pos >> 32) : 0;
 }
 
 int SoundSlotBank::SoundingCount() const {
-    std::lock_guard lock(mutex_);
+    BankGuard lock(mutex_);
     return SoundingLocked();
 }

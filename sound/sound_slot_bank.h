@@ -6,12 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <atomic>
 #include <optional>
 #include <vector>
 
 #include "platform/audio_out.h"
+#include "sound/bank_mutex.h"
 #include "sound/mix_fast_form.h"
 #include "sound/mix_levels.h"
 #include "sound/mix_table.h"
@@ -92,9 +92,8 @@ public:
     // or PlayerEngine's Start/StopStepTimer (the lock is not recursive).
     class Locked : public SlotControl {
     public:
-        explicit Locked(SoundSlotBank& bank) : bank_(bank), hold_(bank.mutex_, std::defer_lock) {
-            if (bank.access_ == BankAccess::Shared) hold_.lock();
-        }
+        explicit Locked(SoundSlotBank& bank)
+            : bank_(bank), hold_(bank.mutex_, bank.access_ == BankAccess::Shared) {}
         bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
         bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
         void ReleaseSlot(int slot) override;
@@ -112,7 +111,7 @@ public:
 
     private:
         SoundSlotBank& bank_;
-        std::unique_lock<std::mutex> hold_;
+        BankGuard hold_;
     };
 
 private:
@@ -153,7 +152,7 @@ private:
 
     const BankAccess access_;
     std::atomic<bool> device_{false};
-    mutable std::mutex mutex_;
+    mutable BankMutex mutex_;
     std::array<Slot, kSlotCount> slots_;
     // A bit for every slot that may be playing: set at each start, cleared by the mixer
     // when it finds the slot silent, so a mix visits only the voices that sound.

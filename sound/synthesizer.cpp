@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "base/try_allocate.h"
 #include "song/song_file.h"
 
 namespace {
@@ -100,9 +101,7 @@ bool RenderInstrument(SlotControl& slots, const std::int8_t* waveform, const std
     }
     std::vector<std::uint8_t> scratch;
     InstrumentTables tables;
-    try {
-        scratch.resize(length);
-    } catch (const std::bad_alloc&) {
+    if (!TryResize(scratch, std::size_t{length})) {
         // Silent buffers would pass for rendered ones; leave the slots empty instead.
         for (int k = 0; k < kKeysPerTrack; ++k) slots.ReleaseSlot(firstSlot + k);
         return false;

@@ -5,7 +5,7 @@
 
 /* Runs on SDL's audio thread: the render call allocates nothing and takes no lock. */
 static void fill(void* player, Uint8* stream, int bytes) {
-    zqk_player_render_s16((zqk_player*)player, (int16_t*)stream, bytes / 4);
+    zqk_player_render_s16((zqk_player*)player, (int16_t*)stream, (size_t)bytes / 4);
 }
 
 int main(int argc, char** argv) {

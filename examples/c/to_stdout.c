@@ -1,6 +1,7 @@
 /* Writes a song as raw 16-bit stereo PCM to standard output, looping:
  *     to_stdout song.zqk 48000 | aplay -f S16_LE -c2 -r 48000
- * An optional third argument stops after that many seconds. */
+ * An optional third argument stops after that many seconds. The song's length and
+ * loop, in frames at that rate, go to standard error. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <zqk.h>
@@ -11,7 +12,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     int rate = argc > 2 ? atoi(argv[2]) : 48000;
-    long left = argc > 3 ? atol(argv[3]) * rate : -1; /* frames still to write; -1: forever */
+    /* frames still to write; -1: forever */
+    long long left = argc > 3 ? atoll(argv[3]) * rate : -1;
 
     zqk_song* song = NULL;
     zqk_player* player = NULL;
@@ -23,12 +25,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    fprintf(stderr, "%s: %lu frames, loop from frame %lu to %lu\n", argv[1],
+            (unsigned long)zqk_player_length_frames(player), (unsigned long)zqk_player_loop_start_frame(player),
+            (unsigned long)zqk_player_loop_end_frame(player));
+
     int16_t buffer[2 * 1024];
     while (left != 0) {
-        long frames = left < 0 || left > 1024 ? 1024 : left;
-        long got = zqk_player_render_s16(player, buffer, frames);
-        if (got <= 0 || fwrite(buffer, 4, (size_t)got, stdout) != (size_t)got) break;
-        if (left > 0) left -= got;
+        size_t frames = left < 0 || left > 1024 ? 1024 : (size_t)left;
+        size_t got = zqk_player_render_s16(player, buffer, frames);
+        if (got == 0 || fwrite(buffer, 4, got, stdout) != got) break;
+        if (left > 0) left -= (long long)got;
     }
     zqk_player_free(player);
     zqk_song_free(song);

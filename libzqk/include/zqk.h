@@ -13,7 +13,10 @@
  *
  * Errors: every call that can fail returns ZQK_OK (0) or a negative ZQK_ERROR_* code;
  * zqk_error_message turns a code into an English sentence. No call throws or aborts
- * on bad input. */
+ * on bad input, and running out of memory is ZQK_ERROR_MEMORY on every platform.
+ *
+ * Frames: counts of stereo frames are size_t (long is 32 bits on Windows and in
+ * WebAssembly). */
 #ifndef ZQK_H
 #define ZQK_H
 
@@ -24,15 +27,24 @@
 extern "C" {
 #endif
 
-/* Marks the library's calls: the shared library exports these and nothing else. */
-#if defined(__GNUC__)
+/* Marks the library's calls: the shared library exports these and nothing else. On
+ * Windows a program using the static library defines ZQK_STATIC first. */
+#if defined(_WIN32)
+#if defined(ZQK_BUILDING_LIBRARY)
+#define ZQK_API __declspec(dllexport)
+#elif defined(ZQK_STATIC)
+#define ZQK_API
+#else
+#define ZQK_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
 #define ZQK_API __attribute__((visibility("default")))
 #else
 #define ZQK_API
 #endif
 
-#define ZQK_VERSION_MAJOR 0
-#define ZQK_VERSION_MINOR 1
+#define ZQK_VERSION_MAJOR 1
+#define ZQK_VERSION_MINOR 0
 #define ZQK_VERSION_PATCH 0
 
 #define ZQK_OK 0
@@ -45,6 +57,7 @@ extern "C" {
 #define ZQK_ERROR_NEVER_STEPS (-7)   /* the step time is 0 ms, so the song never plays */
 #define ZQK_ERROR_SAMPLE_RATE (-8)   /* the sample rate is outside 8000..192000 Hz */
 #define ZQK_ERROR_INTERNAL (-9)      /* an unexpected failure inside the library */
+#define ZQK_ERROR_RATE_CONVERSION (-10) /* this build plays at 22050 Hz only (no rate conversion) */
 
 #define ZQK_MIN_SAMPLE_RATE 8000
 #define ZQK_MAX_SAMPLE_RATE 192000
@@ -82,7 +95,8 @@ ZQK_API int zqk_song_tracks(const zqk_song* song);
 
 /* Builds the song's voices and a player at `sample_rate` (8000..192000 Hz), looping,
  * at full volume, which starts at step 0 with the first frame rendered. Output at
- * 22050 Hz is the engine's own; other rates are converted with libsamplerate. */
+ * 22050 Hz is the engine's own; other rates are converted with libsamplerate, in a
+ * build that has it (the WebAssembly and Windows builds do not: ZQK_ERROR_RATE_CONVERSION). */
 ZQK_API int zqk_player_new(const zqk_song* song, int sample_rate, zqk_player** player);
 
 /* Frees a player (NULL is allowed). */
@@ -90,12 +104,13 @@ ZQK_API void zqk_player_free(zqk_player* player);
 
 /* Writes up to `frames` stereo frames (2 x frames int16_t, left first) to out.
  * Returns the frames written: all of them while the song plays; fewer, then 0, once a
- * song with looping off has ended and rung out; or a negative error code. */
-ZQK_API long zqk_player_render_s16(zqk_player* player, int16_t* out, long frames);
+ * song with looping off has ended and rung out. A NULL player or out writes nothing
+ * and returns 0. */
+ZQK_API size_t zqk_player_render_s16(zqk_player* player, int16_t* out, size_t frames);
 
 /* As zqk_player_render_s16, in floats where 1.0 is 16-bit full scale (s / 32768), not
  * clipped: a loud song's peaks may exceed 1.0 where the 16-bit output saturates. */
-ZQK_API long zqk_player_render_f32(zqk_player* player, float* out, long frames);
+ZQK_API size_t zqk_player_render_f32(zqk_player* player, float* out, size_t frames);
 
 /* Looping on (nonzero, the default) plays from the loop start again after the loop end;
  * off, the song ends there once its sounds have rung out. Turning it on does not
@@ -116,6 +131,18 @@ ZQK_API int32_t zqk_player_position(const zqk_player* player);
 /* A gain from 0.0 to 1.0 applied to the mix before the 16-bit output saturates, so a
  * lower volume also tames a song that clips (default 1.0, which changes nothing). */
 ZQK_API int zqk_player_set_volume(zqk_player* player, float volume);
+
+/* Times in output frames at the player's rate, counted from step 0 played straight
+ * through, so a program can line up events with the music or size its buffers.
+ * Each is 0 for NULL. */
+/* Frames until the last step ends: the song once through, without what rings on after. */
+ZQK_API size_t zqk_player_length_frames(const zqk_player* player);
+/* Frame at which the loop's first step starts (0 when it lies before step 0; the
+ * length when at or past the song's end). */
+ZQK_API size_t zqk_player_loop_start_frame(const zqk_player* player);
+/* Frame at which the loop first wraps to its start: the loop end, or the song's end
+ * when that comes first (0 when the loop ends before step 0). */
+ZQK_API size_t zqk_player_loop_end_frame(const zqk_player* player);
 
 #ifdef __cplusplus
 }

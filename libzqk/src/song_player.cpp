@@ -1,7 +1,5 @@
 #include "libzqk/src/song_player.h"
 
-#include <samplerate.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -14,9 +12,6 @@ namespace zqk {
 
 namespace {
 
-// Speed matters more than the last bit of stop-band: the engine's voices are
-// sample-and-hold tones, and the library must stay far faster than real time.
-constexpr int kConverterType = SRC_LINEAR;
 constexpr float kS16Scale = 1.0f / 32768.0f;
 
 // Slots the player's voices and kit fill when memory allows: the melodic voices of
@@ -56,26 +51,50 @@ std::int16_t FloatToS16(float sample) {
 
 PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate) {
     if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return PlayerProblem::SampleRate;
+    if (sampleRate != static_cast<std::uint32_t>(kOutputRate) && !RateConversionAvailable()) {
+        return PlayerProblem::RateUnsupported;
+    }
     if (song.header.musicWait == 0) return PlayerProblem::NeverSteps;
     return PlayerProblem::None;
 }
-
-void SongPlayer::ConverterDeleter::operator()(SRC_STATE_tag* state) const { src_delete(state); }
 
 SongPlayer::SongPlayer(const Song& song, std::uint32_t sampleRate)
     : renderer_(song, drum_samples::Find), rate_(sampleRate) {
     // The bank turns a failed allocation into a silent slot, as the programs want; a
     // library reports it instead.
-    if (!VoicesComplete(renderer_.Bank(), renderer_.PlayedSong())) throw std::bad_alloc();
-    engineChunk_ = std::make_unique<std::int32_t[]>(2 * kChunkFrames);
+    if (!VoicesComplete(renderer_.Bank(), renderer_.PlayedSong())) return;
+    engineChunk_.reset(new (std::nothrow) std::int32_t[2 * kChunkFrames]);
+    if (!engineChunk_) return;
     if (rate_ != static_cast<std::uint32_t>(kOutputRate)) {
-        int error = 0;
-        converter_.reset(src_new(kConverterType, 2, &error));
-        if (!converter_) throw std::bad_alloc();
-        input_ = std::make_unique<float[]>(2 * kChunkFrames);
-        output_ = std::make_unique<float[]>(2 * kChunkFrames);
+        converter_ = NewRateConverter();
+        input_.reset(new (std::nothrow) float[2 * kChunkFrames]);
+        output_.reset(new (std::nothrow) float[2 * kChunkFrames]);
+        if (!converter_ || !input_ || !output_) return;
     }
+    ready_ = true;
     Seek(0);
+}
+
+std::uint64_t SongPlayer::FramesToStep(std::int64_t step) const {
+    if (step <= 0) return 0;
+    const std::uint64_t engineFrames =
+        StepSample(static_cast<std::uint64_t>(step), renderer_.PlayedSong().header.musicWait);
+    // At another rate the same time, to the nearest frame (the converter adds no delay
+    // of its own beyond a fraction of a frame).
+    return (engineFrames * rate_ + kOutputRate / 2) / kOutputRate;
+}
+
+std::uint64_t SongPlayer::LengthFrames() const { return FramesToStep(Steps()); }
+
+std::uint64_t SongPlayer::LoopStartFrame() const {
+    const std::int64_t start = static_cast<std::int32_t>(renderer_.PlayedSong().header.loopStart);
+    return FramesToStep(std::min<std::int64_t>(start, Steps()));
+}
+
+std::uint64_t SongPlayer::LoopEndFrame() const {
+    // The loop wraps at the loop end or the song's end, whichever comes first.
+    const std::int64_t end = static_cast<std::int32_t>(renderer_.PlayedSong().header.loopEnd);
+    return FramesToStep(std::min<std::int64_t>(end, Steps()));
 }
 
 SongPlayer::~SongPlayer() = default;
@@ -83,7 +102,7 @@ SongPlayer::~SongPlayer() = default;
 void SongPlayer::Seek(std::uint32_t step) {
     renderer_.Restart(static_cast<std::int32_t>(step));
     started_ = false;
-    if (converter_) src_reset(converter_.get());
+    if (converter_) ResetRateConverter(*converter_);
     inputFrames_ = 0;
     inputUsed_ = 0;
     inputEnded_ = false;
@@ -111,20 +130,15 @@ std::size_t SongPlayer::RenderConverted(float* out, std::size_t frames) {
             inputEnded_ = inputFrames_ < kChunkFrames;
             for (std::size_t i = 0; i < 2 * inputFrames_; ++i) input_[i] = engineChunk_[i] * kS16Scale;
         }
-        SRC_DATA data{};
-        data.data_in = input_.get() + 2 * inputUsed_;
-        data.input_frames = static_cast<long>(inputFrames_ - inputUsed_);
-        data.data_out = out + 2 * done;
-        data.output_frames = static_cast<long>(frames - done);
-        data.src_ratio = static_cast<double>(rate_) / kOutputRate;
-        data.end_of_input = inputEnded_ ? 1 : 0;
-        if (src_process(converter_.get(), &data) != 0) {
+        RateChunk chunk{input_.get() + 2 * inputUsed_, inputFrames_ - inputUsed_, out + 2 * done, frames - done,
+                        static_cast<double>(rate_) / kOutputRate, inputEnded_};
+        if (!ConvertRate(*converter_, chunk)) {
             drained_ = true;  // cannot happen with a valid state and ratio; end rather than spin
             break;
         }
-        inputUsed_ += static_cast<std::size_t>(data.input_frames_used);
-        done += static_cast<std::size_t>(data.output_frames_gen);
-        if (inputEnded_ && inputUsed_ == inputFrames_ && data.output_frames_gen == 0) drained_ = true;
+        inputUsed_ += chunk.inUsed;
+        done += chunk.outMade;
+        if (inputEnded_ && inputUsed_ == inputFrames_ && chunk.outMade == 0) drained_ = true;
     }
     return done;
 }

@@ -1,7 +1,7 @@
 // The library's player, in C++: one song's voices (the player's form) played by the
 // same SongRenderer that `zqk render` and every export run (PlayerEngine over a
 // SoundSlotBank, as in the player program) and, at rates other than 22050 Hz, a
-// libsamplerate converter. The C API wraps it; `zqk render` can use it directly:
+// rate converter (libsamplerate, where the build has it). The C API wraps it; `zqk render` can use it directly:
 //
 //     SongPlayer player(song, kOutputRate);
 //     player.SetLoop(false);         // or SetStepLimit(steps) for --ticks
@@ -12,14 +12,14 @@
 #include <cstdint>
 #include <memory>
 
+#include "libzqk/src/rate_converter.h"
 #include "song/song.h"
 #include "sound/song_renderer.h"
 
-struct SRC_STATE_tag;
-
 namespace zqk {
 
-enum class PlayerProblem { None, NeverSteps, SampleRate };
+// RateUnsupported: a rate in range that this build cannot convert to.
+enum class PlayerProblem { None, NeverSteps, SampleRate, RateUnsupported };
 
 constexpr std::uint32_t kMinSampleRate = 8000;
 constexpr std::uint32_t kMaxSampleRate = 192000;
@@ -30,8 +30,9 @@ PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate);
 class SongPlayer {
 public:
     // Builds the voices and starts at step 0, looping, at full volume. The song must
-    // pass CheckPlayable. Throws std::bad_alloc when memory runs out.
+    // pass CheckPlayable. When memory runs out the player is not Ready and must not play.
     SongPlayer(const Song& song, std::uint32_t sampleRate);
+    bool Ready() const { return ready_; }
     ~SongPlayer();
     SongPlayer(const SongPlayer&) = delete;
     SongPlayer& operator=(const SongPlayer&) = delete;
@@ -53,10 +54,16 @@ public:
     // 0.0 .. 1.0.
     void SetVolume(float volume) { volume_ = volume; }
 
+    // Output frames at the player's rate from the start to where step `step` begins,
+    // played straight through (0 for a negative step).
+    std::uint64_t FramesToStep(std::int64_t step) const;
+    // Where the steps end (the song's length without what rings on), and where the
+    // loop first starts and wraps, as played from step 0: each clamped to 0..length.
+    std::uint64_t LengthFrames() const;
+    std::uint64_t LoopStartFrame() const;
+    std::uint64_t LoopEndFrame() const;
+
 private:
-    struct ConverterDeleter {
-        void operator()(SRC_STATE_tag* state) const;
-    };
     static constexpr std::size_t kChunkFrames = 256;
 
     // Engine output at 22050 Hz: saturated, or wide (before saturation, so the volume
@@ -70,8 +77,9 @@ private:
     const std::uint32_t rate_;
     float volume_ = 1.0f;
     bool started_ = false;
+    bool ready_ = false;
 
-    std::unique_ptr<SRC_STATE_tag, ConverterDeleter> converter_;
+    RateConverter converter_;
     std::unique_ptr<std::int32_t[]> engineChunk_;  // 2 x kChunkFrames, wide
     std::unique_ptr<float[]> input_;               // engineChunk_ as floats
     std::unique_ptr<float[]> output_;              // converted frames for RenderS16

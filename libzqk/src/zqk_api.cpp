@@ -1,11 +1,17 @@
 // The C API over SongPlayer and the strict song reader. No exception leaves a call:
-// each body runs inside Guard, which turns one into an error code.
+// allocations report failure by value (also where exceptions are off), and where
+// exceptions are on each allocating body runs inside Guard, which turns any other
+// into an error code.
 #include "zqk.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 
+#include "base/try_allocate.h"
 #include "libzqk/src/song_data.h"
 #include "libzqk/src/song_player.h"
 
@@ -24,15 +30,22 @@ struct zqk_player {
 namespace {
 
 template <typename Body>
-auto Guard(Body body) noexcept -> decltype(body()) {
-    using Result = decltype(body());
+int Guard(Body body) noexcept {
+#if defined(__cpp_exceptions)
     try {
         return body();
     } catch (const std::bad_alloc&) {
-        return Result{ZQK_ERROR_MEMORY};
+        return ZQK_ERROR_MEMORY;
     } catch (...) {
-        return Result{ZQK_ERROR_INTERNAL};
+        return ZQK_ERROR_INTERNAL;
     }
+#else
+    return body();
+#endif
+}
+
+std::size_t Frames(std::uint64_t frames) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(frames, std::numeric_limits<std::size_t>::max()));
 }
 
 int StatusCode(SongDataStatus status) {
@@ -42,6 +55,7 @@ int StatusCode(SongDataStatus status) {
         case SongDataStatus::NotASong: return ZQK_ERROR_NOT_A_SONG;
         case SongDataStatus::Truncated: return ZQK_ERROR_TRUNCATED;
         case SongDataStatus::TooLarge: return ZQK_ERROR_TOO_LARGE;
+        case SongDataStatus::NoMemory: return ZQK_ERROR_MEMORY;
     }
     return ZQK_ERROR_INTERNAL;
 }
@@ -49,7 +63,8 @@ int StatusCode(SongDataStatus status) {
 // Publishes the song only when it loaded.
 template <typename Read>
 int LoadAndPublish(zqk_song** out, Read read) {
-    auto loaded = std::make_unique<zqk_song>();
+    std::unique_ptr<zqk_song> loaded(TryNew<zqk_song>());
+    if (!loaded) return ZQK_ERROR_MEMORY;
     const int code = StatusCode(read(loaded->song));
     if (code == ZQK_OK) *out = loaded.release();
     return code;
@@ -76,6 +91,8 @@ const char* zqk_error_message(int code) {
         case ZQK_ERROR_NEVER_STEPS: return "The song's step time is 0 ms, so it never plays.";
         case ZQK_ERROR_SAMPLE_RATE: return "The sample rate must be from 8000 to 192000 Hz.";
         case ZQK_ERROR_INTERNAL: return "An unexpected error happened inside the zqk library.";
+        case ZQK_ERROR_RATE_CONVERSION:
+            return "This build of the zqk library plays at 22050 Hz only: it has no rate conversion.";
         default: return "Unknown zqk error code.";
     }
 }
@@ -116,28 +133,28 @@ int zqk_player_new(const zqk_song* song, int sample_rate, zqk_player** player) {
     switch (zqk::CheckPlayable(song->song, rate)) {
         case zqk::PlayerProblem::SampleRate: return ZQK_ERROR_SAMPLE_RATE;
         case zqk::PlayerProblem::NeverSteps: return ZQK_ERROR_NEVER_STEPS;
+        case zqk::PlayerProblem::RateUnsupported: return ZQK_ERROR_RATE_CONVERSION;
         case zqk::PlayerProblem::None: break;
     }
     return Guard([&] {
-        *player = new zqk_player(song->song, rate);
+        std::unique_ptr<zqk_player> made(TryNew<zqk_player>(song->song, rate));
+        if (!made || !made->player.Ready()) return ZQK_ERROR_MEMORY;
+        *player = made.release();
         return ZQK_OK;
     });
 }
 
 void zqk_player_free(zqk_player* player) { delete player; }
 
-long zqk_player_render_s16(zqk_player* player, int16_t* out, long frames) {
-    if (!player || !out || frames < 0) return ZQK_ERROR_ARGUMENT;
-    return Guard([&] {
-        return static_cast<long>(player->player.RenderS16(out, static_cast<std::size_t>(frames)));
-    });
+// The render calls allocate nothing, so nothing in them can throw.
+size_t zqk_player_render_s16(zqk_player* player, int16_t* out, size_t frames) {
+    if (!player || !out) return 0;
+    return player->player.RenderS16(out, frames);
 }
 
-long zqk_player_render_f32(zqk_player* player, float* out, long frames) {
-    if (!player || !out || frames < 0) return ZQK_ERROR_ARGUMENT;
-    return Guard([&] {
-        return static_cast<long>(player->player.RenderF32(out, static_cast<std::size_t>(frames)));
-    });
+size_t zqk_player_render_f32(zqk_player* player, float* out, size_t frames) {
+    if (!player || !out) return 0;
+    return player->player.RenderF32(out, frames);
 }
 
 int zqk_player_set_loop(zqk_player* player, int loop) {
@@ -164,6 +181,18 @@ int zqk_player_set_volume(zqk_player* player, float volume) {
     if (!player || !(volume >= 0.0f && volume <= 1.0f)) return ZQK_ERROR_ARGUMENT;
     player->player.SetVolume(volume);
     return ZQK_OK;
+}
+
+size_t zqk_player_length_frames(const zqk_player* player) {
+    return player ? Frames(player->player.LengthFrames()) : 0;
+}
+
+size_t zqk_player_loop_start_frame(const zqk_player* player) {
+    return player ? Frames(player->player.LoopStartFrame()) : 0;
+}
+
+size_t zqk_player_loop_end_frame(const zqk_player* player) {
+    return player ? Frames(player->player.LoopEndFrame()) : 0;
 }
 
 }  // extern "C"

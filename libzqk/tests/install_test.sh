@@ -11,6 +11,14 @@ for component in libzqk libzqk-dev; do
   DESTDIR="$stage/root" cmake --install "$build" --component "$component" >/dev/null
 done
 root="$stage/root$prefix"
+# The runtime under its SONAME, the manual page and the examples C programmers look for.
+for file in "$libdir/libzqk.so.1" share/man/man3/zqk.3.gz share/doc/zqk/examples/to_stdout.c \
+            share/doc/zqk/examples/play_sdl.c share/doc/zqk/examples/sunrise.zqk; do
+  if [ ! -e "$root/$file" ]; then
+    echo "the install lacks $file" >&2
+    exit 1
+  fi
+done
 example="$source/examples/c/to_stdout.c"
 song="$source/examples/sunrise.zqk"
 

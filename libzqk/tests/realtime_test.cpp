@@ -111,10 +111,10 @@ TEST_P(RenderAtRate, RenderAndControlsAllocateNothingAndTakeNoLock) {
     ASSERT_EQ(zqk_player_new(song, GetParam(), &player), ZQK_OK);
     std::vector<std::int16_t> s16(2 * 4096);
     std::vector<float> f32(2 * 4096);
-    long rendered = 0;
+    std::size_t rendered = 0;
     const Counts seen = Count([&] {
         for (int i = 0; i < 300; ++i) {
-            const long frames = 1 + (i * 397) % 4096;
+            const std::size_t frames = 1 + static_cast<std::size_t>(i * 397) % 4096;
             rendered += i % 2 ? zqk_player_render_s16(player, s16.data(), frames)
                               : zqk_player_render_f32(player, f32.data(), frames);
             if (i == 100) zqk_player_seek_step(player, 5);

@@ -34,7 +34,7 @@ void RenderDemo(benchmark::State& state) {
         state.SkipWithError("cannot load the demo song");
         return;
     }
-    constexpr long kFrames = 1024;  // a typical audio callback
+    constexpr std::size_t kFrames = 1024;  // a typical audio callback
     std::vector<std::int16_t> out(2 * kFrames);
     for (auto _ : state) {
         benchmark::DoNotOptimize(zqk_player_render_s16(player, out.data(), kFrames));

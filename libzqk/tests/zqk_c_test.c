@@ -107,15 +107,15 @@ static zqk_player* player_for(const unsigned char* bytes, size_t size, int rate)
 }
 
 /* Renders until the player ends (loop off), at most `max` frames, in odd-sized pieces. */
-static int16_t* render_all(zqk_player* player, long max, long* frames) {
-    int16_t* out = malloc(sizeof(int16_t) * 2 * (size_t)max);
-    long got;
+static int16_t* render_all(zqk_player* player, size_t max, size_t* frames) {
+    int16_t* out = malloc(sizeof(int16_t) * 2 * max);
+    size_t got;
     *frames = 0;
     while (out && *frames < max) {
-        long piece = max - *frames < 997 ? max - *frames : 997;
+        size_t piece = max - *frames < 997 ? max - *frames : 997;
         got = zqk_player_render_s16(player, out + 2 * *frames, piece);
-        CHECK(got >= 0 && got <= piece);
-        if (got <= 0) break;
+        CHECK(got <= piece);
+        if (got == 0) break;
         *frames += got;
     }
     return out;
@@ -126,7 +126,7 @@ static void test_version_and_messages(void) {
     int code;
     snprintf(expected, sizeof expected, "%d.%d.%d", ZQK_VERSION_MAJOR, ZQK_VERSION_MINOR, ZQK_VERSION_PATCH);
     CHECK(strcmp(zqk_version(), expected) == 0);
-    for (code = ZQK_ERROR_INTERNAL; code <= ZQK_OK; ++code) {
+    for (code = ZQK_ERROR_RATE_CONVERSION; code <= ZQK_OK; ++code) {
         CHECK(zqk_error_message(code) != NULL && strlen(zqk_error_message(code)) > 8);
         if (code < ZQK_OK) CHECK(strcmp(zqk_error_message(code), zqk_error_message(code + 1)) != 0);
     }
@@ -140,7 +140,7 @@ static void test_matches_zqk_render(const unsigned char* bytes, size_t size, con
     const unsigned char* expected = wav ? wav_data(wav, wav_size, &data_bytes) : NULL;
     zqk_song* song = NULL;
     zqk_player* player = NULL;
-    long frames = 0, i;
+    size_t frames = 0, i;
     int16_t* out;
     float* floats;
     CHECK(expected != NULL);
@@ -153,8 +153,8 @@ static void test_matches_zqk_render(const unsigned char* bytes, size_t size, con
     CHECK(zqk_song_tracks(song) == 4);
     CHECK(zqk_player_new(song, ZQK_NATIVE_SAMPLE_RATE, &player) == ZQK_OK);
     CHECK(zqk_player_set_loop(player, 0) == ZQK_OK);
-    out = render_all(player, (long)(data_bytes / 4) + 50000, &frames);
-    CHECK((size_t)frames * 4 == data_bytes);
+    out = render_all(player, data_bytes / 4 + 50000, &frames);
+    CHECK(frames * 4 == data_bytes);
     CHECK(memcmp(out, expected, data_bytes) == 0); /* the WAV is little-endian, as we are */
     CHECK(zqk_player_render_s16(player, out, 100) == 0);
 
@@ -192,7 +192,7 @@ static void test_other_rates_keep_length_and_pitch(void) {
     size_t size;
     unsigned char* bytes = sine_song(8, 250, 22050, &size);
     zqk_player *native, *converted;
-    long native_frames, converted_frames;
+    size_t native_frames, converted_frames;
     int16_t *a, *b;
     double expected_frames, f22, f48;
     set_keys(bytes, 0, 0, 1u << 9); /* one key, one second long */
@@ -204,7 +204,7 @@ static void test_other_rates_keep_length_and_pitch(void) {
     b = render_all(converted, 10 * 48000, &converted_frames);
     expected_frames = native_frames * 48000.0 / 22050.0;
     CHECK(native_frames == 2 * 22050); /* 8 steps of 250 ms */
-    CHECK(fabs(converted_frames - expected_frames) <= 2.0);
+    CHECK(fabs((double)converted_frames - expected_frames) <= 2.0);
     f22 = left_frequency(a, 2205, 22050 - 2205, 22050);
     f48 = left_frequency(b, 4800, 48000 - 4800, 48000);
     CHECK(f22 > 100.0);
@@ -220,10 +220,10 @@ static void test_other_rates_keep_length_and_pitch(void) {
  * rewind gives a new player's output. */
 static void test_seek_and_rewind(void) {
     size_t size;
-    const long step_frames = 2205; /* 100 ms */
+    const size_t step_frames = 2205; /* 100 ms */
     unsigned char* bytes = sine_song(16, 100, 1500, &size);
     zqk_player *fresh, *moved;
-    long frames, i;
+    size_t frames, i;
     int16_t *reference, *out;
     uint32_t s;
     for (s = 0; s < 16; ++s) set_keys(bytes, (int)(s % 3), s, (1u << (s % 24)) | (s % 5 == 1 ? (s % 8u) << 24 : 0));
@@ -234,11 +234,11 @@ static void test_seek_and_rewind(void) {
     CHECK(frames == 16 * step_frames);
     CHECK(zqk_player_position(fresh) == 15);
 
-    out = malloc(sizeof(int16_t) * 2 * 16 * (size_t)step_frames);
+    out = malloc(sizeof(int16_t) * 2 * 16 * step_frames);
     for (s = 0; s < 16; s += 5) {
         CHECK(zqk_player_seek_step(moved, s) == ZQK_OK);
         CHECK(zqk_player_position(moved) == -1);
-        CHECK(zqk_player_render_s16(moved, out, (16 - (long)s) * step_frames) == (16 - (long)s) * step_frames);
+        CHECK(zqk_player_render_s16(moved, out, (16 - s) * step_frames) == (16 - s) * step_frames);
         CHECK(memcmp(out, reference + 2 * s * step_frames, sizeof(int16_t) * 2 * (16 - s) * step_frames) == 0);
         CHECK(zqk_player_position(moved) == 15);
     }
@@ -247,7 +247,7 @@ static void test_seek_and_rewind(void) {
     CHECK(zqk_player_render_s16(moved, out, 3 * step_frames + 17) == 3 * step_frames + 17);
     CHECK(zqk_player_rewind(moved) == ZQK_OK);
     CHECK(zqk_player_render_s16(moved, out, 16 * step_frames) == 16 * step_frames);
-    CHECK(memcmp(out, reference, sizeof(int16_t) * 2 * 16 * (size_t)step_frames) == 0);
+    CHECK(memcmp(out, reference, sizeof(int16_t) * 2 * 16 * step_frames) == 0);
 
     /* Half volume halves every sample; 0 silences. */
     CHECK(zqk_player_set_volume(moved, 0.5f) == ZQK_OK);
@@ -282,7 +282,7 @@ static void test_loop_off_ends(void) {
     size_t size;
     unsigned char* bytes = sine_song(4, 100, 5000, &size);
     zqk_player* player;
-    long frames;
+    size_t frames;
     int16_t* out;
     float floats[2 * 64];
     int rate;
@@ -306,13 +306,63 @@ static void test_loop_off_ends(void) {
     for (rate = ZQK_MIN_SAMPLE_RATE; rate <= ZQK_MAX_SAMPLE_RATE; rate *= 4) {
         player = player_for(bytes, size, rate);
         zqk_player_set_loop(player, 0);
-        out = render_all(player, 20L * rate, &frames);
-        CHECK(fabs(frames - (3 * 2205 + 5000) * (double)rate / 22050) <= 2.0);
+        out = render_all(player, 20 * (size_t)rate, &frames);
+        CHECK(fabs((double)frames - (3 * 2205 + 5000) * (double)rate / 22050) <= 2.0);
         CHECK(zqk_player_render_f32(player, floats, 64) == 0);
         free(out);
         zqk_player_free(player);
     }
     free(bytes);
+}
+
+/* The song's length and loop in frames at the player's rate, and the loop really wraps
+ * there: what follows the loop end is what followed the loop start. */
+static void test_times_in_frames(void) {
+    static const struct {
+        uint32_t loop_start, loop_end; /* steps, as stored */
+        int rate;
+        size_t length, start_frame, end_frame;
+    } cases[] = {
+        {4, 12, 22050, 16 * 2205, 4 * 2205, 12 * 2205},
+        {4, 12, 48000, 76800, 19200, 57600},        /* 1.6 s, 0.4 s, 1.2 s */
+        {0, 100, 44100, 16 * 4410, 0, 16 * 4410},   /* the song ends before the loop */
+        {0xFFFFFFF0u, 3, 22050, 16 * 2205, 0, 3 * 2205}, /* a loop from before step 0 */
+        {20, 30, 22050, 16 * 2205, 16 * 2205, 16 * 2205},
+        {4, 12, 8000, 12800, 3200, 9600},
+    };
+    size_t c, size, frames, k;
+    for (c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+        unsigned char* bytes = sine_song(16, 100, 1500, &size);
+        zqk_player* player;
+        put32(bytes + LOOP_START_OFFSET, cases[c].loop_start);
+        put32(bytes + LOOP_END_OFFSET, cases[c].loop_end);
+        player = player_for(bytes, size, cases[c].rate);
+        CHECK(zqk_player_length_frames(player) == cases[c].length);
+        CHECK(zqk_player_loop_start_frame(player) == cases[c].start_frame);
+        CHECK(zqk_player_loop_end_frame(player) == cases[c].end_frame);
+        zqk_player_free(player);
+        free(bytes);
+    }
+    {
+        /* Notes shorter than a step, so nothing rings across the wrap. */
+        unsigned char* bytes = sine_song(16, 100, 1500, &size);
+        zqk_player* player;
+        size_t start, end;
+        int16_t* out;
+        for (k = 0; k < 16; ++k) set_keys(bytes, (int)(k % 3), (uint32_t)k, 1u << (k % 24));
+        put32(bytes + LOOP_START_OFFSET, 4);
+        put32(bytes + LOOP_END_OFFSET, 12);
+        player = player_for(bytes, size, 22050);
+        start = zqk_player_loop_start_frame(player);
+        end = zqk_player_loop_end_frame(player);
+        out = render_all(player, 2 * end, &frames);
+        CHECK(frames == 2 * end && end > start);
+        CHECK(memcmp(out + 2 * end, out + 2 * start, sizeof(int16_t) * 2 * (end - start)) == 0);
+        CHECK(memcmp(out + 2 * (end - 2205), out + 2 * (start - 2205), sizeof(int16_t) * 2 * 2205) != 0);
+        free(out);
+        zqk_player_free(player);
+        free(bytes);
+    }
 }
 
 static void test_bad_input_is_refused(const unsigned char* good, size_t good_size) {
@@ -367,8 +417,10 @@ static void test_bad_input_is_refused(const unsigned char* good, size_t good_siz
 
     CHECK(zqk_song_steps(NULL) == 0 && zqk_song_step_ms(NULL) == 0 && zqk_song_tracks(NULL) == 0);
     CHECK(zqk_song_loop_start(NULL) == 0 && zqk_song_loop_end(NULL) == 0);
-    CHECK(zqk_player_render_s16(NULL, out, 4) == ZQK_ERROR_ARGUMENT);
-    CHECK(zqk_player_render_f32(NULL, floats, 4) == ZQK_ERROR_ARGUMENT);
+    CHECK(zqk_player_render_s16(NULL, out, 4) == 0);
+    CHECK(zqk_player_render_f32(NULL, floats, 4) == 0);
+    CHECK(zqk_player_length_frames(NULL) == 0 && zqk_player_loop_start_frame(NULL) == 0);
+    CHECK(zqk_player_loop_end_frame(NULL) == 0);
     CHECK(zqk_player_set_loop(NULL, 1) == ZQK_ERROR_ARGUMENT);
     CHECK(zqk_player_seek_step(NULL, 0) == ZQK_ERROR_ARGUMENT);
     CHECK(zqk_player_rewind(NULL) == ZQK_ERROR_ARGUMENT);
@@ -378,9 +430,8 @@ static void test_bad_input_is_refused(const unsigned char* good, size_t good_siz
     zqk_player_free(NULL);
 
     player = player_for(good, good_size, 22050);
-    CHECK(zqk_player_render_s16(player, NULL, 4) == ZQK_ERROR_ARGUMENT);
-    CHECK(zqk_player_render_f32(player, NULL, 4) == ZQK_ERROR_ARGUMENT);
-    CHECK(zqk_player_render_s16(player, out, -1) == ZQK_ERROR_ARGUMENT);
+    CHECK(zqk_player_render_s16(player, NULL, 4) == 0);
+    CHECK(zqk_player_render_f32(player, NULL, 4) == 0);
     CHECK(zqk_player_render_s16(player, out, 0) == 0);
     zqk_player_free(player);
     free(bytes);
@@ -401,6 +452,7 @@ int main(int argc, char** argv) {
     test_other_rates_keep_length_and_pitch();
     test_seek_and_rewind();
     test_loop_off_ends();
+    test_times_in_frames();
     test_bad_input_is_refused(song, size);
     free(song);
     if (failures) fprintf(stderr, "%d checks failed\n", failures);

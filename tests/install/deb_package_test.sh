@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian packages with CPack (zqk, libzqk0, libzqk-dev), checks their
+# Builds the Debian packages with CPack (zqk, libzqk1, libzqk-dev), checks their
 # dependencies and contents, runs lintian (no errors allowed), then, as root, installs
 # them with dpkg, runs the installed zqk, builds and runs examples/c/to_stdout.c against
 # the installed library with pkg-config, and removes them again. Meant for CI on a
@@ -24,9 +24,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/out/zqk_"$version"_*.deb 2>/dev/null | head -n 1 || true)
 [ -n "$deb" ] || { cat "$work/cpack.log"; fail "no zqk_${version}_*.deb was made"; }
 echo "package: $(basename "$deb")"
-libdeb=$(ls "$work"/out/libzqk0_"$version"_*.deb 2>/dev/null | head -n 1 || true)
+libdeb=$(ls "$work"/out/libzqk1_"$version"_*.deb 2>/dev/null | head -n 1 || true)
 devdeb=$(ls "$work"/out/libzqk-dev_"$version"_*.deb 2>/dev/null | head -n 1 || true)
-[ -n "$libdeb" ] && [ -n "$devdeb" ] || { ls "$work/out"; fail "no libzqk0 and libzqk-dev packages were made"; }
+[ -n "$libdeb" ] && [ -n "$devdeb" ] || { ls "$work/out"; fail "no libzqk1 and libzqk-dev packages were made"; }
 echo "packages: $(basename "$libdeb") $(basename "$devdeb")"
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=/usr/lib/$multiarch
@@ -52,22 +52,24 @@ done
 if grep -Eq '^/usr/bin/(editor|player)$' "$work/contents"; then fail "the package installs bin/editor or bin/player"; fi
 if grep -q 'libzqk\|zqk\.h$' "$work/contents"; then fail "the zqk package carries library files"; fi
 
-# The runtime library: the .so.0 in the multiarch folder, its shlibs entry, the ldconfig
+# The runtime library: the .so.1 in the multiarch folder, its shlibs entry, the ldconfig
 # trigger; the link name and everything for building belong to -dev.
 contents "$libdeb" >"$work/lib-contents"
-for path in "$libdir/libzqk.so.0" /usr/share/doc/libzqk0/copyright; do
-  grep -qx "$path" "$work/lib-contents" || fail "$path is not in libzqk0"
+for path in "$libdir/libzqk.so.1" /usr/share/doc/libzqk1/copyright; do
+  grep -qx "$path" "$work/lib-contents" || fail "$path is not in libzqk1"
 done
-if grep -Eq 'libzqk\.(so|a)$|\.h$|\.pc$' "$work/lib-contents"; then fail "libzqk0 carries development files"; fi
-dpkg-deb -I "$libdeb" shlibs | grep -qx "libzqk 0 libzqk0 (>= $version)" || fail "libzqk0 has no shlibs entry for libzqk.so.0"
-dpkg-deb -I "$libdeb" triggers | grep -qx "activate-noawait ldconfig" || fail "libzqk0 does not trigger ldconfig"
-dpkg-deb -f "$libdeb" Depends | grep -q libsamplerate0 || fail "libzqk0 Depends does not name libsamplerate0 (shlibdeps)"
+if grep -Eq 'libzqk\.(so|a)$|\.h$|\.pc$' "$work/lib-contents"; then fail "libzqk1 carries development files"; fi
+dpkg-deb -I "$libdeb" shlibs | grep -qx "libzqk 1 libzqk1 (>= $version)" || fail "libzqk1 has no shlibs entry for libzqk.so.1"
+dpkg-deb -I "$libdeb" triggers | grep -qx "activate-noawait ldconfig" || fail "libzqk1 does not trigger ldconfig"
+dpkg-deb -f "$libdeb" Depends | grep -q libsamplerate0 || fail "libzqk1 Depends does not name libsamplerate0 (shlibdeps)"
 contents "$devdeb" >"$work/dev-contents"
 for path in /usr/include/zqk.h "$libdir/libzqk.so" "$libdir/libzqk.a" "$libdir/pkgconfig/zqk.pc" \
-            "$libdir/cmake/zqk/zqkConfig.cmake" /usr/share/doc/libzqk-dev/copyright; do
+            "$libdir/cmake/zqk/zqkConfig.cmake" /usr/share/doc/libzqk-dev/copyright \
+            /usr/share/man/man3/zqk.3.gz /usr/share/doc/zqk/examples/to_stdout.c \
+            /usr/share/doc/zqk/examples/play_sdl.c /usr/share/doc/zqk/examples/sunrise.zqk; do
   grep -qx "$path" "$work/dev-contents" || fail "$path is not in libzqk-dev"
 done
-dpkg-deb -f "$devdeb" Depends | grep -q "libzqk0 (= $version)" || fail "libzqk-dev does not depend on libzqk0 (= $version)"
+dpkg-deb -f "$devdeb" Depends | grep -q "libzqk1 (= $version)" || fail "libzqk-dev does not depend on libzqk1 (= $version)"
 
 # lintian as root would complain about being root; it runs its checks all the same.
 for package in "$deb" "$libdeb" "$devdeb"; do
@@ -80,13 +82,13 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "SKIPPED: the package was built and checked; installing it with dpkg needs root"
   exit 77
 fi
-for name in zqk libzqk0 libzqk-dev; do
+for name in zqk libzqk1 libzqk-dev; do
   if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed'; then
     echo "SKIPPED: a $name package is already installed on this machine; not replacing it"
     exit 77
   fi
 done
-remove() { dpkg -r libzqk-dev zqk libzqk0 >"$work/dpkg-r.log" 2>&1; }
+remove() { dpkg -r libzqk-dev zqk libzqk1 >"$work/dpkg-r.log" 2>&1; }
 dpkg -i "$deb" "$libdeb" "$devdeb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; remove || true; fail "dpkg -i"; }
 answer=$(/usr/bin/zqk --version) || true
 # The example, built as a user of the -dev package would: one pkg-config line.
@@ -101,7 +103,7 @@ remove || { cat "$work/dpkg-r.log"; fail "dpkg -r"; }
 # One second of 48000 Hz 16-bit stereo.
 [ "$bytes" -eq 192000 ] || fail "the installed example wrote $bytes bytes, not 192000"
 for path in /usr/bin/zqk /usr/bin/zqk-editor /usr/share/applications/org.zqkstudio.Editor.desktop \
-            "$libdir/libzqk.so.0" /usr/include/zqk.h "$libdir/pkgconfig/zqk.pc"; do
+            "$libdir/libzqk.so.1" /usr/include/zqk.h "$libdir/pkgconfig/zqk.pc"; do
   [ ! -e "$path" ] || fail "$path is still there after dpkg -r"
 done
 echo "installed, ran zqk --version, built and ran to_stdout with pkg-config, removed: ok"

@@ -15,7 +15,7 @@ fi
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 
-for page in "$man"/*.1; do
+for page in "$man"/*.1 "$man"/*.3; do
   for device in ps utf8; do
     warnings=$(LC_ALL=C.UTF-8 groff -ww -man -T"$device" -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff -T$device $(basename "$page"):"$'\n'"$warnings"
@@ -37,6 +37,10 @@ compare "zqk's commands" \
   "$(echo "$help" | sed -n 's/^  \([a-z][a-z]*\) .*/\1/p' | sort -u)" \
   "$(sed -n 's/^\.BI "zqk \([a-z][a-z]*\) .*/\1/p' "$man/zqk.1" | sort -u)"
 compare "zqk's options" "$(echo "$help" | help_options)" "$(page_options "$man/zqk.1")"
+# zqk(3): its synopsis names exactly the calls of zqk.h.
+compare "libzqk's calls" \
+  "$(grep -oE '^ZQK_API [^(]*\bzqk_[a-z0-9_]+\(' "$man/../libzqk/include/zqk.h" | grep -oE 'zqk_[a-z0-9_]+' | sort -u)" \
+  "$(sed -n 's/^\.BI "[^"]*\b\(zqk_[a-z0-9_]*\)(.*/\1/p' "$man/zqk.3" | sort -u)"
 
 # The stems are named alike in both: NAME-1.EXT ... NAME-drums.EXT for OUT = NAME.EXT.
 "$zqk" help render | grep -q 'also write NAME-1, NAME-2, NAME-3 and NAME-drums' ||
