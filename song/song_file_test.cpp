@@ -29,27 +29,11 @@ namespace {
 
 using test_bytes::Bytes;
 
+using test_bytes::PutU32;
+using test_bytes::RandomSongBytes;
 using test_bytes::ReadFile;
 using test_bytes::U32At;
 using test_bytes::WriteFile;
-
-void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-// A song file of random bytes with the given header words, 1048 + 16 x musicSize long.
-Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed,
-                      std::uint32_t headerSize = 1048) {
-    std::mt19937 random(seed);
-    Bytes b(kHeaderBytes + 16ull * musicSize);
-    for (auto& byte : b) byte = static_cast<std::uint8_t>(random());
-    b[0] = 'Z';
-    b[1] = 'Q';
-    b[2] = 'K';
-    PutU32(b, 4, headerSize);
-    PutU32(b, 20, musicSize);
-    return b;
-}
 
 class SongFileTest : public ::testing::Test {
   protected:
@@ -113,17 +97,6 @@ TEST_F(SongFileTest, NewSongFileHasTheLiteralLayout) {
     for (std::size_t i = kHeaderBytes; i < b.size(); ++i) ASSERT_EQ(b[i], 0) << "track byte " << i;
 }
 
-TEST_F(SongFileTest, NewSongHasFourEmptyTracksOfTheDefaultSize) {
-    Song song;
-    song.tracks[2] = {1, 2, 3};
-    InitNewSong(song);
-    for (const auto& track : song.tracks) {
-        ASSERT_EQ(track.size(), 256u);
-        for (StepWord w : track) EXPECT_EQ(w, 0u);
-    }
-    EXPECT_TRUE(song.Editable());
-}
-
 struct RoundTripCase {
     std::uint32_t musicSize;
     std::uint32_t headerSize;
@@ -154,148 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RoundTripCase{256, 1048, 5144}, RoundTripCase{16, 1048, 1304},
                       RoundTripCase{4096, 1048, 66584}, RoundTripCase{37, 12, 1640},
                       RoundTripCase{100, 0xFFFFFFFF, 2648}, RoundTripCase{0, 1048, 1048}));
-
-TEST_F(SongFileTest, TracksAreReadInOrderAfterTheHeader) {
-    Bytes b = RandomSongBytes(16, 3);
-    for (int t = 0; t < 4; ++t) {
-        for (int s = 0; s < 16; ++s) PutU32(b, kHeaderBytes + 64 * t + 4 * s, 0x01000000u * t + s);
-    }
-    WriteFile(PathOf("in.zqk"), b);
-    Song song;
-    ASSERT_EQ(LoadSong(song, PathOf("in.zqk")), 1);
-    EXPECT_EQ(song.tracks[0][5], 5u);
-    EXPECT_EQ(song.tracks[2][15], 0x0200000Fu);
-    EXPECT_EQ(song.tracks[3][0], 0x03000000u);
-}
-
-TEST_F(SongFileTest, ShortTrackAreaReadsAsEmptySteps) {
-    Bytes b = RandomSongBytes(16, 9);
-    // Keep track 0 and the first two and a half words of track 1.
-    b.resize(kHeaderBytes + 64 + 10);
-    WriteFile(PathOf("short.zqk"), b);
-    Song song;
-    ASSERT_EQ(LoadSong(song, PathOf("short.zqk")), 1);
-    for (const auto& track : song.tracks) ASSERT_EQ(track.size(), 16u);
-    EXPECT_EQ(song.tracks[0][15], U32At(b, kHeaderBytes + 60));
-    EXPECT_EQ(song.tracks[1][1], U32At(b, kHeaderBytes + 68));
-    // The half word keeps its two read bytes, the rest is zero.
-    EXPECT_EQ(song.tracks[1][2],
-              static_cast<StepWord>(b[kHeaderBytes + 72] | (b[kHeaderBytes + 73] << 8)));
-    EXPECT_EQ(song.tracks[1][3], 0u);
-    for (StepWord w : song.tracks[3]) EXPECT_EQ(w, 0u);
-}
-
-TEST_F(SongFileTest, ShortHeaderKeepsTheRestOfThePreviousHeader) {
-    Song song;
-    InitNewSong(song);
-    song.header.drumVolume = 123;
-    song.header.instruments[2].volume = 77;
-    // "ZQK", flags, headerSize, musicWait 60, loopStart 1, loopEnd 8, musicSize 16, then the file
-    // ends.
-    Bytes b(24, 0);
-    b[0] = 'Z';
-    b[1] = 'Q';
-    b[2] = 'K';
-    b[3] = 0x00;
-    PutU32(b, 4, 1048);
-    PutU32(b, 8, 60);
-    PutU32(b, 12, 1);
-    PutU32(b, 16, 8);
-    PutU32(b, 20, 16);
-    WriteFile(PathOf("header.zqk"), b);
-    ASSERT_EQ(LoadSong(song, PathOf("header.zqk")), 1);
-    EXPECT_EQ(song.header.musicWait, 60u);
-    EXPECT_EQ(song.header.musicSize, 16u);
-    EXPECT_FALSE(song.Editable());
-    EXPECT_EQ(song.header.drumVolume, 123);
-    EXPECT_EQ(song.header.instruments[2].volume, 77);
-    for (const auto& track : song.tracks) EXPECT_EQ(track, std::vector<StepWord>(16, 0));
-}
-
-TEST_F(SongFileTest, EmptyFileLoadsWithThePreviousHeaderAndEmptyTracks) {
-    Song song;
-    InitNewSong(song);
-    song.tracks[0][3] = 42;
-    WriteFile(PathOf("empty.zqk"), {});
-    ASSERT_EQ(LoadSong(song, PathOf("empty.zqk")), 1);
-    EXPECT_EQ(song.header.musicSize, 256u);
-    EXPECT_EQ(song.tracks[0][3], 0u);
-}
-
-TEST_F(SongFileTest, HugeMusicSizeIsRefusedAndChangesNothing) {
-    Song song;
-    InitNewSong(song);
-    song.tracks[1][7] = 0x04000005u;
-    Bytes b = RandomSongBytes(16, 5);
-    PutU32(b, 20, kMaxLoadableMusicSize + 1);
-    WriteFile(PathOf("huge.zqk"), b);
-    std::string error;
-    EXPECT_EQ(LoadSong(song, PathOf("huge.zqk"), &error), 0);
-    EXPECT_NE(error.find("1048577"), std::string::npos) << error;
-    EXPECT_EQ(song.header.musicSize, 256u);
-    EXPECT_EQ(song.header.musicWait, 150u);
-    EXPECT_EQ(song.tracks[1][7], 0x04000005u);
-
-    PutU32(b, 20, 0xFFFFFFFFu);
-    WriteFile(PathOf("huge.zqk"), b);
-    EXPECT_EQ(LoadSong(song, PathOf("huge.zqk")), 0);  // no error text asked for
-    EXPECT_EQ(song.header.musicSize, 256u);
-}
-
-TEST_F(SongFileTest, LargestLoadableMusicSizeIsAccepted) {
-    Bytes b = RandomSongBytes(16, 6);
-    PutU32(b, 20, kMaxLoadableMusicSize);
-    WriteFile(PathOf("big.zqk"), b);
-    Song song;
-    ASSERT_EQ(LoadSong(song, PathOf("big.zqk")), 1);
-    EXPECT_EQ(song.tracks[3].size(), kMaxLoadableMusicSize);
-    EXPECT_EQ(song.tracks[0][0], U32At(b, kHeaderBytes));
-    EXPECT_EQ(song.tracks[3].back(), 0u);
-}
-
-TEST_F(SongFileTest, LoadOfAMissingFileOrFolderChangesNothing) {
-    Song song;
-    InitNewSong(song);
-    song.header.musicWait = 99;
-    std::string error;
-    EXPECT_EQ(LoadSong(song, PathOf("missing.zqk"), &error), 0);
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(LoadSong(song, folder_.string(), &error), 0);
-    EXPECT_EQ(song.header.musicWait, 99u);
-    EXPECT_EQ(song.tracks[0].size(), 256u);
-}
-
-struct CheckCase {
-    const char* name;
-    std::optional<Bytes> content;  // nullopt: no such file
-    SongCheck result;
-};
-
-class CheckSongFileTest : public SongFileTest, public ::testing::WithParamInterface<CheckCase> {};
-
-TEST_P(CheckSongFileTest, Verdict) {
-    const CheckCase c = GetParam();
-    std::string path = PathOf("check.zqk");
-    if (c.content) WriteFile(path, *c.content);
-    EXPECT_EQ(CheckSongFile(path), c.result);
-}
-
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, CheckSongFileTest,
-    ::testing::Values(CheckCase{"Missing", std::nullopt, SongCheck::Unreadable},
-                      CheckCase{"ExactlyMagic", Bytes{'Z', 'Q', 'K'}, SongCheck::Song},
-                      CheckCase{"MagicAndLockedFlags", Bytes{'Z', 'Q', 'K', 0x00, 1}, SongCheck::Song},
-                      CheckCase{"MagicAnyFlags", Bytes{'Z', 'Q', 'K', 0x7F}, SongCheck::Song},
-                      CheckCase{"TwoBytes", Bytes{'Z', 'Q'}, SongCheck::NotASong},
-                      CheckCase{"Empty", Bytes{}, SongCheck::NotASong},
-                      CheckCase{"LowerCase", Bytes{'z', 'q', 'k', 0x80}, SongCheck::NotASong},
-                      CheckCase{"WaveFile", Bytes{'R', 'I', 'F', 'F', 0, 0}, SongCheck::NotASong}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(SongFileTest, AFolderIsUnreadableNotAnInvalidSong) {
-    EXPECT_EQ(CheckSongFile(folder_.string()), SongCheck::Unreadable);
-}
 
 TEST_F(SongFileTest, SaveReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     WriteFile(PathOf("song.zqk"), Bytes(9000, 0xEE));
@@ -507,61 +338,6 @@ TEST_F(SongFileTest, RootStillReplacesAReadOnlySong) {
     InitNewSong(song);
     EXPECT_EQ(SaveSong(song, PathOf("song.zqk")), 1);
     EXPECT_EQ(ReadFile(PathOf("song.zqk")).size(), kHeaderBytes + 16u * 256u);
-}
-
-TEST(ResizeTracksTest, GrowKeepsStepsAndAddsEmptyOnes) {
-    Song song;
-    InitNewSong(song);
-    for (int t = 0; t < 4; ++t) {
-        for (int s = 0; s < 256; ++s) song.tracks[t][s] = static_cast<StepWord>(t * 1000 + s + 1);
-    }
-    song.header.musicSize = 300;
-    ResizeTracks(song);
-    for (int t = 0; t < 4; ++t) {
-        ASSERT_EQ(song.tracks[t].size(), 300u);
-        for (int s = 0; s < 256; ++s)
-            ASSERT_EQ(song.tracks[t][s], static_cast<StepWord>(t * 1000 + s + 1));
-        for (int s = 256; s < 300; ++s) ASSERT_EQ(song.tracks[t][s], 0u);
-    }
-    song.header.musicSize = 200;
-    ResizeTracks(song);
-    for (int t = 0; t < 4; ++t) {
-        ASSERT_EQ(song.tracks[t].size(), 200u);
-        EXPECT_EQ(song.tracks[t][199], static_cast<StepWord>(t * 1000 + 200));
-    }
-    // Growing again after a shrink brings back empty steps, not the dropped ones.
-    song.header.musicSize = 256;
-    ResizeTracks(song);
-    EXPECT_EQ(song.tracks[0][200], 0u);
-}
-
-TEST(DefaultsTest, WaveformFirstQuarterIsAsListed) {
-    const int firstQuarter[65] = {
-        0,  1,  2,  3,  4,  6,  7,  8,  9,  10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24,
-        25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 37, 38, 39, 40, 40, 41, 42, 42, 43,
-        44, 44, 45, 45, 46, 46, 47, 47, 47, 48, 48, 48, 49, 49, 49, 49, 49, 49, 49, 49, 49};
-    const auto& wave = DefaultWaveform();
-    for (int i = 0; i <= 64; ++i) EXPECT_EQ(wave[i], firstQuarter[i]) << "sample " << i;
-}
-
-TEST(DefaultsTest, WaveformIsSymmetric) {
-    const auto& wave = DefaultWaveform();
-    for (int i = 1; i <= 64; ++i) EXPECT_EQ(wave[128 - i], wave[i]) << i;
-    for (int i = 0; i < 128; ++i) EXPECT_EQ(wave[128 + i], -wave[i]) << i;
-    EXPECT_EQ(wave[64], 49);
-    EXPECT_EQ(wave[192], -49);
-    EXPECT_EQ(*std::max_element(wave.begin(), wave.end()), 49);
-    EXPECT_EQ(*std::min_element(wave.begin(), wave.end()), -49);
-}
-
-TEST(DefaultsTest, EnvelopeRisesHoldsAndFalls) {
-    const auto& e = DefaultEnvelope();
-    const int edges[4] = {24, 48, 72, 96};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(e[i], edges[i]);
-        EXPECT_EQ(e[63 - i], edges[i]);
-    }
-    for (int i = 4; i <= 59; ++i) EXPECT_EQ(e[i], 117) << i;
 }
 
 }  // namespace

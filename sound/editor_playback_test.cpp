@@ -1,8 +1,6 @@
 // The editor's in-stream stepping: exact frames, the loop option, stop and edits.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "sound/editor_playback.h"
@@ -121,14 +119,6 @@ TEST_F(EditorPlaybackTest, MarkedVoiceStartNamesItsFirstStreamFrame) {
 
     playback.RenderAudio(out.data(), 256);
     EXPECT_EQ(playback.VoiceStarts().sounded, 1u);  // timed once
-}
-
-TEST_F(EditorPlaybackTest, TimerThreadStepsWithoutADevice) {
-    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Build(), -1, kLoopOption);
-    playback.UseTimerThread();
-    for (int i = 0; i < 500 && playback.Position() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    playback.StopTimerThread();
-    EXPECT_GE(playback.Position(), 1);
 }
 
 }  // namespace

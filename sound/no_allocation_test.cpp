@@ -24,7 +24,11 @@ std::atomic<int> allocations{0};
 void* operator new(std::size_t size) {
     if (counting.load()) allocations.fetch_add(1);
     if (void* p = std::malloc(size ? size : 1)) return p;
+#if defined(__cpp_exceptions)
     throw std::bad_alloc();
+#else
+    std::abort();  // a build without exceptions (WebAssembly)
+#endif
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 #include <vector>
 
 #include "sound/slot_recorder.h"
 #include "sound/test_songs.h"
-#include "tests/support/fake_audio_out.h"
 
 namespace {
 
@@ -154,44 +151,6 @@ TEST_F(Engine, ThePlayerNeverStopsByItself) {
     }
     EXPECT_EQ(positions, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 2, 3, 4, 2}));
     EXPECT_TRUE(engine.Playing());
-}
-
-// The UI thread starts and stops stepping and presses buttons while the audio thread
-// renders; after StopStepTimer returns no step may run. (Run under ThreadSanitizer too.)
-TEST_F(Engine, StopStepTimerWaitsForARunningStep) {
-    FakeAudioOut audio(engine, 64);
-    audio.Start();
-    audio.WaitForPulls(1);
-    for (int round = 0; round < 50; ++round) {
-        engine.StartStepTimer(1);
-        engine.Play();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        engine.Rewind();
-        engine.StopStepTimer();
-        const std::int32_t after = engine.Position();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-        ASSERT_EQ(engine.Position(), after) << round;
-        engine.Stop();
-    }
-    audio.Stop();
-}
-
-TEST_F(Engine, TheTimerThreadStepsWithoutADevice) {
-    using Clock = std::chrono::steady_clock;
-    engine.StartStepTimer(10);
-    engine.Play();
-    const Clock::time_point start = Clock::now();
-    engine.UseTimerThread();
-    while (engine.Position() < 5 && Clock::now() - start < std::chrono::seconds(10)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    engine.StopTimerThread();
-    const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    const std::int32_t reached = engine.Position();
-    EXPECT_GE(reached, 5);
-    EXPECT_LE(reached, elapsedMs / 10);  // never ahead of the clock
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(engine.Position(), reached);
 }
 
 }  // namespace

@@ -18,8 +18,11 @@ set(CMAKE_SYSROOT /usr)
 
 set(CMAKE_C_FLAGS_INIT "-nostdlibinc -isystem /usr/include/wasm32-wasi")
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -nostdlibinc -isystem /usr/include/wasm32-wasi/c++/v1 -isystem /usr/include/wasm32-wasi")
-# The compile-only flags above reach the link line too.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fuse-ld=lld -Wno-unused-command-line-argument")
+# The compile-only flags above reach the link line too. The stack: 64 KiB by default,
+# less than a sound bank on it needs, and below it a stack that overflows would
+# overwrite the module's data without a sign; first in memory, an overflow traps.
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-fuse-ld=lld -Wno-unused-command-line-argument -Wl,--stack-first -Wl,-z,stack-size=1048576")
 
 # One thread, no exceptions: the engine reports failures by value.
 set(ZQK_SINGLE_THREADED ON CACHE BOOL "")
