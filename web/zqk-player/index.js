@@ -100,13 +100,16 @@ export class ZqkPlayerNode extends AudioWorkletNode {
   #loop = true;
   #volume = 1;
 
-  constructor(context, song, module) {
+  constructor(context, song, module, { loop = true, volume = 1, playing = false } = {}) {
     super(context, 'zqk-player', {
       numberOfInputs: 0,
       numberOfOutputs: 1,
       outputChannelCount: [2],
-      processorOptions: { module, bytes: song.bytes },
+      processorOptions: { module, bytes: song.bytes, loop, volume, playing },
     });
+    this.#loop = loop;
+    this.#volume = volume;
+    this.#playing = playing;
     this.ready = new Promise((resolve, reject) => {
       this.port.onmessage = ({ data }) => {
         if (data.type === 'ready') resolve(this);
@@ -143,11 +146,12 @@ export class ZqkPlayerNode extends AudioWorkletNode {
 
 const worklets = new WeakMap(); // context -> its addModule promise
 
-// A player node for `song` in `context`, playing at the context's rate. Rejects when the
-// engine cannot play there (its message says why).
-export async function createPlayer(context, song) {
+// A player node for `song` in `context`, playing at the context's rate. `options` sets
+// its first state (loop, volume, playing), in place before the first block is rendered,
+// as an OfflineAudioContext needs. Rejects when the engine cannot play at that rate.
+export async function createPlayer(context, song, options = {}) {
   const module = await compileModule();
   if (!worklets.has(context)) worklets.set(context, context.audioWorklet.addModule(workletUrl));
   await worklets.get(context);
-  return new ZqkPlayerNode(context, song, module).ready;
+  return new ZqkPlayerNode(context, song, module, options).ready;
 }

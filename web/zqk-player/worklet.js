@@ -5,15 +5,17 @@ import { startEngine } from './engine.js';
 const blockFrames = 128;
 
 class ZqkPlayerProcessor extends AudioWorkletProcessor {
-  constructor({ processorOptions: { module, bytes } }) {
+  constructor({ processorOptions: { module, bytes, loop, volume, playing } }) {
     super();
-    this.playing = false;
+    this.playing = playing;
     this.position = -1;
     try {
       this.engine = startEngine(module);
       const song = this.engine.loadSong(bytes);
       this.player = this.engine.newPlayer(song, sampleRate); // the context's own rate
       this.engine.zqk.zqk_song_free(song);
+      this.engine.zqk.zqk_player_set_loop(this.player, loop ? 1 : 0);
+      this.engine.zqk.zqk_player_set_volume(this.player, volume);
       this.buffer = this.engine.alloc(blockFrames * 2 * 4);
       this.port.onmessage = ({ data }) => this.command(data);
       this.port.postMessage({ type: 'ready' });
