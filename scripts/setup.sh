@@ -11,6 +11,7 @@ packages=(
   desktop-file-utils appstream groff-base dpkg-dev file lintian
   libsndfile1-dev libsamplerate0-dev libogg-dev libflac-dev
   vorbis-tools flac ffmpeg python3-mido timidity freepats
+  zlib1g-dev nodejs chromium
 )
 
 missing=()
@@ -19,7 +20,19 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# The web tests drive Chromium with puppeteer-core, pinned by tests/web/package-lock.json.
+web_tests() {
+  local folder
+  folder="$(dirname "$0")/../tests/web"
+  if [ ! -d "$folder/node_modules/puppeteer-core" ] && command -v npm >/dev/null; then
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$folder" --no-audit --no-fund --silent
+  fi
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  web_tests
+  exit 0
+fi
 
 line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then
@@ -31,3 +44,4 @@ echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+web_tests

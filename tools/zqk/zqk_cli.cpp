@@ -5,6 +5,7 @@
 
 #include "tools/zqk/engine_commands.h"
 #include "tools/zqk/file_commands.h"
+#include "tools/zqk/link_command.h"
 #include "tools/zqk/usage.h"
 #include "version/program_info.h"
 
@@ -28,5 +29,6 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     if (command == "trace") return RunTraceCommand(rest, io);
     if (command == "render") return RunRenderCommand(rest, io, drums);
     if (command == "midi") return RunMidiCommand(rest, io, drums);
+    if (command == "link") return RunLinkCommand(rest, io);
     return UsageError(io, "unknown command '" + command + "'");
 }
