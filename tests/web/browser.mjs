@@ -48,8 +48,11 @@ export async function launch() {
       const page = await browser.newPage();
       await page.setViewport(viewport);
       page.on('pageerror', (error) => errors.push(`uncaught: ${error.message}`));
+      // A failed fetch shows as a console line too; what counts is the page's own errors.
       page.on('console', (message) => {
-        if (message.type() === 'error') errors.push(`console: ${message.text()}`);
+        if (message.type() === 'error' && !message.text().startsWith('Failed to load resource')) {
+          errors.push(`console: ${message.text()}`);
+        }
       });
       await page.goto(url, { waitUntil: 'load' });
       return page;

@@ -39,12 +39,13 @@ function guarded(action) {
   };
 }
 
-async function useSong(bytes, name) {
+// `source` names where the bytes came from in a message: a file's name or "The link".
+async function useSong(bytes, name, source = name) {
   let song;
   try {
     song = await loadSong(bytes);
   } catch (error) {
-    throw new Error(`${name} is not a song we can play: ${error.message}`);
+    throw new Error(`${source} holds no song we can play. ${error.message}`);
   }
   stopPlayer();
   state.song = song;
@@ -97,7 +98,7 @@ async function openFile(file) {
 
 async function openFromAddress() {
   const fromLink = await songFromFragment(location.hash);
-  if (fromLink) return useSong(fromLink, 'Song from the link');
+  if (fromLink) return useSong(fromLink, 'The song from the link', 'The link');
   const src = new URLSearchParams(location.search).get('src');
   if (!src) return;
   let response;
