@@ -22,15 +22,17 @@ for p in "${packages[@]}"; do
 done
 
 # The web tests drive Chromium with puppeteer-core, pinned by tests/web/package-lock.json.
-web_tests() {
+web_dependencies() {
   local folder
+  # libsamplerate's source, which zqk.wasm compiles (as root: it asks apt).
+  if [ "$(id -u)" -eq 0 ]; then bash "$(dirname "$0")/fetch-libsamplerate.sh"; fi
   folder="$(dirname "$0")/../tests/web"
   if [ ! -d "$folder/node_modules/puppeteer-core" ] && command -v npm >/dev/null; then
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$folder" --no-audit --no-fund --silent
   fi
 }
 if [ ${#missing[@]} -eq 0 ]; then
-  web_tests
+  web_dependencies
   exit 0
 fi
 
@@ -44,4 +46,4 @@ echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
-web_tests
+web_dependencies

@@ -69,8 +69,8 @@ function stopPlayer() {
 function playerForSong() {
   if (!state.starting) {
     const song = state.song;
-    // The engine's own rate: the browser converts it to the device's.
-    state.context ??= new AudioContext({ sampleRate: 22050 });
+    // The device's own rate: the engine converts to it with libsamplerate.
+    state.context ??= new AudioContext();
     state.starting = createPlayer(state.context, song).then((player) => {
       player.connect(state.context.destination);
       player.addEventListener('step', showStatus);

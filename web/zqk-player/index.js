@@ -146,7 +146,8 @@ export class ZqkPlayerNode extends AudioWorkletNode {
 
 const worklets = new WeakMap(); // context -> its addModule promise
 
-// A player node for `song` in `context`, playing at the context's rate. `options` sets
+// A player node for `song` in `context`, playing at the context's rate (other rates
+// than 22050 Hz through libsamplerate, as the desktop library does). `options` sets
 // its first state (loop, volume, playing), in place before the first block is rendered,
 // as an OfflineAudioContext needs. Rejects when the engine cannot play at that rate.
 export async function createPlayer(context, song, options = {}) {
