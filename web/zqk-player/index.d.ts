@@ -50,5 +50,17 @@ export declare class ZqkPlayerNode extends AudioWorkletNode {
 /** Loads a song from its file's bytes; rejects with the library's message for a bad file. */
 export declare function loadSong(bytes: Uint8Array | ArrayBuffer): Promise<Song>;
 
-/** A player node for the song, playing at the context's rate inside an AudioWorklet. */
-export declare function createPlayer(context: BaseAudioContext, song: Song): Promise<ZqkPlayerNode>;
+export interface PlayerOptions {
+  /** Loop between the song's loop points (default true). */
+  loop?: boolean;
+  /** Gain from 0 to 1 (default 1). */
+  volume?: number;
+  /** Playing from the first block rendered (default false), as an OfflineAudioContext needs. */
+  playing?: boolean;
+}
+
+/**
+ * A player node for the song, playing at the context's rate inside an AudioWorklet.
+ * Rejects with the library's message when the engine cannot play there.
+ */
+export declare function createPlayer(context: BaseAudioContext, song: Song, options?: PlayerOptions): Promise<ZqkPlayerNode>;
