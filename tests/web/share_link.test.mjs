@@ -1,5 +1,6 @@
 // A link from `zqk link`, opened in the player page, plays that song: one click on play,
-// then its position advances and its steps fire.
+// then its position advances and its steps fire; the page's Copy link gives a link to
+// the same bytes.
 //     node share_link.test.mjs SITE ZQK-PROGRAM SONG.zqk
 import { execFileSync } from 'node:child_process';
 import { run, check, until } from './browser.mjs';
@@ -36,5 +37,20 @@ await run(site, async ({ open, url, errors }) => {
   check(await page.evaluate(() => window.zqkPlayer.position) === held, 'the position moved while stopped');
   await page.click('#rewind');
   await until(page, () => window.zqkPlayer.position === -1, 'the rewind');
+
+  // The page's own link of the song holds the same bytes, and opens as well.
+  await page.click('#copy-link');
+  await until(page, () => !document.getElementById('link').hidden, 'the copied link');
+  const copied = await page.$eval('#link', (l) => l.value);
+  check(copied.startsWith(`${url}player.html#s=`) && copied === page.url(), `the copied link ${copied}`);
+  const same = await page.evaluate(async (a, b) => {
+    const { songFromFragment } = await import('/song_link.js');
+    const [x, y] = [await songFromFragment(new URL(a).hash), await songFromFragment(new URL(b).hash)];
+    return x.length === y.length && x.every((v, i) => v === y[i]);
+  }, copied, link);
+  check(same, 'the page\'s link and zqk link hold different bytes');
+  const again = await open(copied);
+  await until(again, (steps) => document.getElementById('status').textContent.includes(`of ${steps}`),
+    'the song from the copied link', 10000, steps);
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
 });
