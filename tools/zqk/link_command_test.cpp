@@ -1,5 +1,7 @@
 // zqk link: the link's data unpacks (raw inflate, as the browser does) to the song's
 // exact bytes; base64url by the RFC 4648 vectors; bad songs and bases refused.
+#include "tools/zqk/link_command.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "drum_samples.h"
-#include "tools/zqk/link_command.h"
 #include "tools/zqk/zqk_cli.h"
 
 namespace {
@@ -24,7 +25,8 @@ struct ToolRun {
 ToolRun Zqk(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     ToolIo io{out, err};
-    const int status = RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
+    const int status =
+        RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
     return {status, out.str(), err.str()};
 }
 
@@ -67,8 +69,8 @@ std::vector<std::uint8_t> FileBytes(const std::string& path) {
 
 TEST(LinkCommand, Base64UrlFollowsRfc4648WithoutPadding) {
     const std::pair<std::string, std::string> cases[] = {
-        {"", ""}, {"f", "Zg"}, {"fo", "Zm8"}, {"foo", "Zm9v"}, {"foob", "Zm9vYg"},
-        {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xfe", "-__-"}};
+        {"", ""},           {"f", "Zg"},          {"fo", "Zm8"},          {"foo", "Zm9v"},
+        {"foob", "Zm9vYg"}, {"fooba", "Zm9vYmE"}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xfe", "-__-"}};
     for (const auto& [plain, coded] : cases) {
         EXPECT_EQ(Base64Url({plain.begin(), plain.end()}), coded) << plain;
     }
@@ -76,8 +78,10 @@ TEST(LinkCommand, Base64UrlFollowsRfc4648WithoutPadding) {
 
 TEST(LinkCommand, LinkHoldsTheSongsBytesRawDeflated) {
     const std::string song = std::string(ZQK_SOURCE_DIR) + "/examples/night-drive.zqk";
-    for (const std::string& base : {std::string(kDefaultLinkBase), std::string("https://example.org/zqk/player.html")}) {
-        const ToolRun run = base == kDefaultLinkBase ? Zqk({"link", song}) : Zqk({"link", song, "--base", base});
+    for (const std::string& base :
+         {std::string(kDefaultLinkBase), std::string("https://example.org/zqk/player.html")}) {
+        const ToolRun run =
+            base == kDefaultLinkBase ? Zqk({"link", song}) : Zqk({"link", song, "--base", base});
         ASSERT_EQ(run.status, 0) << run.err;
         const std::string prefix = base + "#s=";
         ASSERT_EQ(run.out.rfind(prefix, 0), 0u) << run.out;
