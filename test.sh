@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, builds, and runs the tests.
 #   ./test.sh          the normal build (Release, warnings as errors) and every unit,
-#                      golden-image and end-to-end test
+#                      golden-image and end-to-end test; the WebAssembly and Windows
+#                      cross builds, the tests in WebAssembly under node and its
+#                      renders of the demo songs against `zqk render`
 #   ./test.sh --full   also the sanitizer build (clang, AddressSanitizer and
 #                      UndefinedBehaviorSanitizer) with the same tests but the end-to-end
 #                      ones, the fuzz targets (ZQK_FUZZ_SECONDS each, default 60) and the
@@ -28,6 +30,10 @@ stage "unit, golden-image and end-to-end tests"
 ctest --test-dir build --output-on-failure -j"$jobs" | tee build/ctest.log
 count() { grep -o 'out of [0-9]*' "$1" | tail -1 | grep -o '[0-9]*'; }
 passed=$(count build/ctest.log)
+
+stage "cross builds: WebAssembly (with its tests under node) and Windows"
+bash scripts/cross-builds.sh build/tools/zqk/zqk | tee build/cross.log
+passed=$(( passed + $(count build/cross.log) ))
 
 if [ "$full" -eq 1 ]; then
   stage "sanitizer build: clang, AddressSanitizer + UndefinedBehaviorSanitizer, fuzz targets"

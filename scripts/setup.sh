@@ -11,7 +11,10 @@ packages=(
   desktop-file-utils appstream groff-base dpkg-dev file lintian
   libsndfile1-dev libsamplerate0-dev libogg-dev libflac-dev
   vorbis-tools flac ffmpeg python3-mido timidity freepats
-  zlib1g-dev nodejs chromium
+  lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
+  googletest binaryen wabt nodejs
+  g++-mingw-w64-x86-64-posix
+  zlib1g-dev chromium
 )
 
 missing=()

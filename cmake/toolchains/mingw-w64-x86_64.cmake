@@ -11,12 +11,18 @@ set(CMAKE_RC_COMPILER ${zqk_mingw}-windres)
 set(CMAKE_AR ${zqk_mingw}-gcc-ar-posix CACHE FILEPATH "")
 set(CMAKE_RANLIB ${zqk_mingw}-gcc-ranlib-posix CACHE FILEPATH "")
 
-# The C++ runtime goes into the DLL, so it needs no other DLL of the compiler's.
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++ -Wl,-Bstatic,--whole-archive -lwinpthread -Wl,--no-whole-archive,-Bdynamic")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# The C++ runtime goes into the DLL, so it needs no other DLL of the compiler's; what
+# the calls do not reach is left out.
+set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${zqk_mingw})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The tests are not built for Windows here (nothing on this machine would run them).
+set(BUILD_TESTING OFF CACHE BOOL "")

@@ -26,3 +26,9 @@ if(ZQK_WASM_OPT)
     COMMENT "Optimising zqk.wasm"
     VERBATIM)
 endif()
+
+if(BUILD_TESTING)
+  add_test(NAME zqk_wasm_module
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/check_wasm_module.sh $<TARGET_FILE:zqk_wasm>
+                   ${CMAKE_CURRENT_SOURCE_DIR}/include/zqk.h)
+endif()
