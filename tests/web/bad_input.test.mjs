@@ -1,5 +1,5 @@
-// A bad link and a bad file each show a clear message in the player page, and nothing
-// throws uncaught; a good song after them plays as ever.
+// A bad link and a bad file (chosen or dropped) each show a clear message in the player
+// page, and nothing throws uncaught; a good song after them loads as ever.
 //     node bad_input.test.mjs SITE SONG.zqk
 import { deflateRawSync } from 'node:zlib';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
@@ -50,6 +50,19 @@ await run(site, async ({ open, url, errors }) => {
     console.log(`${name}: ${text}`);
     check(text.includes(expected) && text.length > expected.length + 5, `${name}: the message "${text}"`);
   }
+  // Files dropped on the page: a bad one says why, a good one loads.
+  const drop = (name, bytes) => page.evaluate((name, bytes) => {
+    const data = new DataTransfer();
+    data.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, name, [...bytes]);
+  await drop('dropped.txt', Buffer.from('not a song'));
+  await until(page, () => document.getElementById('message').textContent.startsWith('dropped.txt holds no song'),
+    'a message for the dropped file');
+  await drop('dropped.zqk', songBytes);
+  await until(page, () => document.getElementById('status').textContent.startsWith('dropped.zqk'), 'the dropped song');
+  check(await message(page) === '', 'the old message stays after a dropped song');
+
   // A good file after the bad ones: the message goes, the song is there.
   writeFileSync(join(scratch, 'good.zqk'), songBytes);
   await chooser.uploadFile(join(scratch, 'good.zqk'));

@@ -1,5 +1,6 @@
 // The package in a page renders every song exactly as the native `zqk render` does
-// (22050 Hz, one pass, looping off), sample for sample: offline with song.render(), and
+// (22050 Hz, one pass, looping off), sample for sample: offline with song.render() and
+// song.renderFloat(), and
 // through the AudioWorklet player in an OfflineAudioContext at 22050 Hz.
 //     node render_songs.test.mjs SITE ZQK-PROGRAM SONG.zqk...
 import { execFileSync } from 'node:child_process';
@@ -42,6 +43,8 @@ async function renderInPage(names) {
     const frames = want.length / 2;
     const song = await loadSong(await bytesOf(`/ref/${name}.zqk`));
     const offline = compare(song.render({ loop: false, frames: frames + 4096 }), want);
+    const floats = song.renderFloat({ loop: false, frames: frames + 4096 });
+    const asFloat = compare(Int16Array.from(floats, (f) => Math.round(f * 32768)), want);
 
     const context = new OfflineAudioContext(2, frames, 22050);
     const player = await createPlayer(context, song, { loop: false, playing: true });
@@ -53,7 +56,7 @@ async function renderInPage(names) {
       worklet[2 * i] = Math.round(left[i] * 32768);
       worklet[2 * i + 1] = Math.round(right[i] * 32768);
     }
-    results.push({ name, offline, worklet: compare(worklet, want) });
+    results.push({ name, offline, asFloat, worklet: compare(worklet, want) });
     song.free();
   }
   return results;
@@ -62,9 +65,10 @@ async function renderInPage(names) {
 await run(root, async ({ open, url, errors }) => {
   const page = await open(`${url}site/player.html`);
   const results = await page.evaluate(renderInPage, names);
-  for (const { name, offline, worklet } of results) {
+  for (const { name, offline, asFloat, worklet } of results) {
     console.log(`${name}: offline ${JSON.stringify(offline)}, worklet ${JSON.stringify(worklet)}`);
     check(offline.samples === offline.want && offline.differing === 0, `${name}: offline render differs`);
+    check(asFloat.samples === asFloat.want && asFloat.differing === 0, `${name}: renderFloat differs`);
     check(worklet.differing === 0, `${name}: the worklet's render differs`);
   }
   check(results.length === names.length, 'not every song was rendered');

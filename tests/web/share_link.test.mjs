@@ -30,6 +30,18 @@ await run(site, async ({ open, url, errors }) => {
   console.log(`status: ${status}`);
   check(/step \d+ of/.test(status) && status.includes('playing'), 'the status does not follow the steps');
 
+  // The engine runs on the audio thread: a main thread busy for 1.3 s (10 steps) holds
+  // no step back.
+  const [before, after] = await page.evaluate(async () => {
+    const from = window.zqkPlayer.position;
+    const until = performance.now() + 1300;
+    while (performance.now() < until) { /* busy */ }
+    await new Promise((r) => setTimeout(r, 50));
+    return [from, window.zqkPlayer.position];
+  });
+  console.log(`position before and after the busy main thread: ${before}, ${after}`);
+  check(after - before >= 6, 'the music stalled while the main thread was busy');
+
   // Stop holds the position; rewind goes back before step 0.
   await page.click('#stop');
   const held = await page.evaluate(() => window.zqkPlayer.position);
