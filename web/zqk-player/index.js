@@ -19,7 +19,11 @@ function compileModule() {
     compiled = (async () => {
       const response = await fetch(wasmUrl);
       if (!response.ok) throw new Error(`zqk.wasm could not be fetched (${response.status})`);
-      return WebAssembly.compileStreaming(response);
+      // Streaming compilation needs the server to say application/wasm; not every one does.
+      if (response.headers.get('Content-Type')?.startsWith('application/wasm')) {
+        return WebAssembly.compileStreaming(response);
+      }
+      return WebAssembly.compile(await response.arrayBuffer());
     })();
     compiled.catch(() => { compiled = null; }); // a later call may try again
   }
@@ -88,7 +92,8 @@ export class Song {
 // Loads a song from its file's bytes (Uint8Array or ArrayBuffer). Rejects with the
 // library's message when the bytes are not a song.
 export async function loadSong(bytes) {
-  const data = bytes instanceof Uint8Array ? bytes.slice() : new Uint8Array(bytes);
+  // The song's own copy: the caller may reuse its buffer.
+  const data = new Uint8Array(bytes instanceof ArrayBuffer ? bytes.slice(0) : bytes);
   const e = await pageEngine();
   return new Song(e, e.loadSong(data), data);
 }
