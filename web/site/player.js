@@ -58,8 +58,7 @@ async function useSong(bytes, name, source = name) {
 
 function stopPlayer() {
   if (state.player) {
-    state.player.stop();
-    state.player.disconnect();
+    state.player.close();
     state.player = null;
   }
   state.starting = null;
@@ -75,6 +74,7 @@ function playerForSong() {
       player.connect(state.context.destination);
       player.addEventListener('step', showStatus);
       if (state.song === song) state.player = player;
+      else player.close(); // another song came while this one was being set up
       return player;
     });
     state.starting.catch(() => { state.starting = null; });

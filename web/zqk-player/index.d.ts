@@ -36,6 +36,8 @@ export declare class ZqkPlayerNode extends AudioWorkletNode {
   stop(): void;
   /** Back to step 0. */
   rewind(): void;
+  /** Ends the node for good: it falls silent and its engine's memory can go. */
+  close(): void;
   readonly playing: boolean;
   /** The step sounding now, -1 before the first. */
   readonly position: number;

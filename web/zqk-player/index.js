@@ -134,6 +134,8 @@ export class ZqkPlayerNode extends AudioWorkletNode {
   stop() { this.#send('stop'); this.#playing = false; }
   // Back to step 0 (playing goes on if it was playing).
   rewind() { this.#send('rewind'); this.#position = -1; }
+  // Ends the node for good: it falls silent and its engine's memory can go.
+  close() { this.#send('close'); this.#playing = false; this.disconnect(); }
 
   get playing() { return this.#playing; }
   // The step sounding now (-1 before the first), as the audio thread last reported it.

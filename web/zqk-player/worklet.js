@@ -26,6 +26,10 @@ class ZqkPlayerProcessor extends AudioWorkletProcessor {
   }
 
   command({ type, value }) {
+    if (type === 'close') {
+      this.engine = null; // process() returns false: the processor may go
+      return;
+    }
     const zqk = this.engine.zqk;
     if (type === 'play') this.playing = true;
     else if (type === 'stop') this.playing = false;
