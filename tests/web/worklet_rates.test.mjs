@@ -1,5 +1,6 @@
 // At other rates than the engine's own, an OfflineAudioContext running the worklet player
-// (and song.render at that rate) matches the desktop library at that rate within 2 LSB.
+// (and song.render at that rate) matches the desktop library at that rate within 2 LSB;
+// the volume option scales the output.
 // The reference is libzqk's to_stdout example: a new player at RATE, looping.
 //     node worklet_rates.test.mjs SITE TO-STDOUT-PROGRAM SONG.zqk
 import { execFileSync } from 'node:child_process';
@@ -42,12 +43,27 @@ async function playAtRates(name, rates, references) {
     results.push({ rate: rates[r], offline: largest(offline, want), worklet: largest(worklet, want),
       offlineSamples: offline.length, want: want.length });
   }
-  return results;
+  // The volume option: half the gain, within rounding of half the full output.
+  const full = song.renderFloat({ frames: 22050 * 2 });
+  const context = new OfflineAudioContext(2, 22050 * 2, 22050);
+  const player = await createPlayer(context, song, { playing: true, volume: 0.5 });
+  player.connect(context.destination);
+  const rendered = await context.startRendering();
+  let volumeError = 0;
+  for (let c = 0; c < 2; ++c) {
+    const data = rendered.getChannelData(c);
+    for (let i = 0; i < data.length; ++i) {
+      volumeError = Math.max(volumeError, Math.abs(data[i] - full[2 * i + c] / 2) * 32768);
+    }
+  }
+  return { results, volumeError };
 }
 
 await run(site, async ({ open, url, errors }) => {
   const page = await open(`${url}player.html`);
-  const results = await page.evaluate(playAtRates, basename(song), rates, references);
+  const { results, volumeError } = await page.evaluate(playAtRates, basename(song), rates, references);
+  console.log(`volume 0.5: at most ${volumeError.toFixed(3)} LSB from half the output`);
+  check(volumeError <= 1, 'the volume option does not halve the output');
   for (const result of results) {
     console.log(JSON.stringify(result));
     check(result.offlineSamples === result.want, `${result.rate} Hz: song.render made ${result.offlineSamples} samples`);
