@@ -40,14 +40,24 @@ class ZqkPlayerProcessor extends AudioWorkletProcessor {
     else if (type === 'volume') zqk.zqk_player_set_volume(this.player, value);
   }
 
+  // The block's samples in the module's memory; a new view only when memory has grown,
+  // so the audio thread makes no garbage.
+  samplesView(memory) {
+    if (this.samples?.buffer !== memory) {
+      this.samples = new Float32Array(memory, this.buffer, blockFrames * 2);
+    }
+    return this.samples;
+  }
+
   process(_inputs, outputs) {
     if (!this.engine) return false;
     if (!this.playing) return true; // the outputs come zeroed
-    const [left, right] = outputs[0];
+    const left = outputs[0][0];
+    const right = outputs[0][1];
     const zqk = this.engine.zqk;
     const frames = Math.min(left.length, blockFrames);
     const made = zqk.zqk_player_render_f32(this.player, this.buffer, frames) >>> 0;
-    const samples = new Float32Array(zqk.memory.buffer, this.buffer, made * 2);
+    const samples = this.samplesView(zqk.memory.buffer);
     for (let i = 0; i < made; ++i) {
       left[i] = samples[2 * i];
       right[i] = samples[2 * i + 1];
