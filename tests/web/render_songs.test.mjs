@@ -1,7 +1,7 @@
 // The package in a page renders every song exactly as the native `zqk render` does
 // (22050 Hz, one pass, looping off), sample for sample: offline with song.render() and
-// song.renderFloat(), and
-// through the AudioWorklet player in an OfflineAudioContext at 22050 Hz.
+// song.renderFloat(), and through the AudioWorklet player in an OfflineAudioContext at
+// 22050 Hz, which then ends.
 //     node render_songs.test.mjs SITE ZQK-PROGRAM SONG.zqk...
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, rmSync, symlinkSync, mkdirSync } from 'node:fs';
@@ -46,17 +46,22 @@ async function renderInPage(names) {
     const floats = song.renderFloat({ loop: false, frames: frames + 4096 });
     const asFloat = compare(Int16Array.from(floats, (f) => Math.round(f * 32768)), want);
 
-    const context = new OfflineAudioContext(2, frames, 22050);
+    // A second more than the song: with looping off it ends, says so, and falls silent.
+    const context = new OfflineAudioContext(2, frames + 22050, 22050);
     const player = await createPlayer(context, song, { loop: false, playing: true });
     player.connect(context.destination);
+    const ended = new Promise((resolve) => player.addEventListener('ended', resolve));
     const rendered = await context.startRendering();
     const [left, right] = [rendered.getChannelData(0), rendered.getChannelData(1)];
+    const silentTail = left.subarray(frames).every((v) => v === 0) && right.subarray(frames).every((v) => v === 0);
+    const endedEvent = await Promise.race([ended.then(() => true),
+      new Promise((resolve) => setTimeout(() => resolve(false), 2000))]);
     const worklet = new Int16Array(frames * 2);
     for (let i = 0; i < frames; ++i) {
       worklet[2 * i] = Math.round(left[i] * 32768);
       worklet[2 * i + 1] = Math.round(right[i] * 32768);
     }
-    results.push({ name, offline, asFloat, worklet: compare(worklet, want) });
+    results.push({ name, offline, asFloat, worklet: compare(worklet, want), silentTail, endedEvent });
     song.free();
   }
   return results;
@@ -65,7 +70,8 @@ async function renderInPage(names) {
 await run(root, async ({ open, url, errors }) => {
   const page = await open(`${url}site/player.html`);
   const results = await page.evaluate(renderInPage, names);
-  for (const { name, offline, asFloat, worklet } of results) {
+  for (const { name, offline, asFloat, worklet, silentTail, endedEvent } of results) {
+    check(silentTail && endedEvent, `${name}: the worklet player did not end (silent ${silentTail}, event ${endedEvent})`);
     console.log(`${name}: offline ${JSON.stringify(offline)}, worklet ${JSON.stringify(worklet)}`);
     check(offline.samples === offline.want && offline.differing === 0, `${name}: offline render differs`);
     check(asFloat.samples === asFloat.want && asFloat.differing === 0, `${name}: renderFloat differs`);
