@@ -12,13 +12,12 @@ target="build-deps/libsamplerate-$version"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/parts" "$work/lists/partial" "$work/cache" "$work/source"
-cat > "$work/parts/debian-source.sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+# The Debian archive this machine's apt already uses, asked for source packages instead.
+awk 'BEGIN { RS = ""; ORS = "\n\n" } /debian-archive-keyring/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' \
+  /etc/apt/sources.list.d/*.sources > "$work/parts/debian-source.sources" 2>/dev/null || true
+if [ -f /etc/apt/sources.list ]; then
+  sed -n 's/^deb \(.*debian.*\)$/deb-src \1/p' /etc/apt/sources.list > "$work/parts/debian-source.list"
+fi
 apt_private=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work/parts"
              -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache"
              -o APT::Sandbox::User=root)
