@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the three programs and the library, and starts the editor
 # on a demo song. `cmake --install build` then installs them.
+#   ./run.sh [SONG]    the editor on a copy of SONG (default: examples/sunrise.zqk)
+#   ./run.sh --web     builds the web player into build-web/site/ (and the npm package as
+#                      build-web/zqk-player-VERSION.tgz) and serves it at
+#                      http://127.0.0.1:8000/ (port: ZQK_WEB_PORT)
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
+if [ "${1:-}" = "--web" ]; then
+  # Only the site and its package; no programs, tests or benchmarks.
+  cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DZQK_GUI=OFF \
+        -DZQK_GENERATORS=OFF >/dev/null
+  cmake --build build-web -j"$(nproc)" --target web_site
+  port="${ZQK_WEB_PORT:-8000}"
+  echo "The web player: http://127.0.0.1:$port/player.html (Ctrl+C stops the server)"
+  echo "A song's link: build/tools/zqk/zqk link SONG, or the page's Copy link"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
+fi
 # What `cmake --install build` installs, and only that: no tests, no benchmarks. The
 # build folder is the one test.sh uses, so neither builds twice.
 bash scripts/build-programs.sh build

@@ -17,6 +17,7 @@ packages=(
   lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
   googletest binaryen wabt nodejs
   g++-mingw-w64-x86-64-posix
+  zlib1g-dev chromium
 )
 
 missing=()
@@ -27,7 +28,21 @@ for p in "${packages[@]}"; do
 done
 # The Japanese locale, in which the programs' tests check their Japanese texts.
 has_japanese_locale() { locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; }
-[ ${#missing[@]} -eq 0 ] && has_japanese_locale && exit 0
+
+# The web tests drive Chromium with puppeteer-core, pinned by tests/web/package-lock.json.
+web_dependencies() {
+  local folder
+  # libsamplerate's source, which zqk.wasm compiles (as root: it asks apt).
+  if [ "$(id -u)" -eq 0 ]; then bash "$(dirname "$0")/fetch-libsamplerate.sh"; fi
+  folder="$(dirname "$0")/../tests/web"
+  if [ ! -d "$folder/node_modules/puppeteer-core" ] && command -v npm >/dev/null; then
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$folder" --no-audit --no-fund --silent
+  fi
+}
+if [ ${#missing[@]} -eq 0 ] && has_japanese_locale; then
+  web_dependencies
+  exit 0
+fi
 
 line="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
 # Listed in /etc/locale.gen too, so that a later locale-gen keeps it.
@@ -53,3 +68,4 @@ if ! has_japanese_locale; then
   echo "Generating the locale ja_JP.UTF-8" >&2
   sh -c "$locale_line"
 fi
+web_dependencies

@@ -14,6 +14,9 @@ add_executable(zqk_wasm ${zqk_objects})
 set_target_properties(zqk_wasm PROPERTIES OUTPUT_NAME zqk LINKER_LANGUAGE CXX)
 target_link_options(zqk_wasm PRIVATE -mexec-model=reactor ${zqk_wasm_export_flags} -Wl,--strip-debug)
 set_property(TARGET zqk_wasm APPEND PROPERTY LINK_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/zqk.h)
+if(ZQK_SAMPLERATE)
+  target_link_libraries(zqk_wasm PRIVATE PkgConfig::SAMPLERATE)
+endif()
 
 # Smaller and faster with binaryen's optimiser, where it is installed (a host tool).
 find_program(ZQK_WASM_OPT wasm-opt)

@@ -15,11 +15,14 @@ export function wasiShim({ log = console.log, error = console.error } = {}) {
   let memory = null;
   const view = () => new DataView(memory.buffer);
   const lines = { 1: '', 2: '' };
-  const decoder = new TextDecoder();
+  // An AudioWorklet's scope has neither TextDecoder nor performance: the text is made
+  // only when the module writes, and the clock falls back to Date.
+  let decoder = null;
+  const now = () => (globalThis.performance ? performance.now() : Date.now());
 
   const imports = {
     clock_time_get(_id, _precision, out) {
-      const ns = BigInt(Math.round(performance.now() * 1e6));
+      const ns = BigInt(Math.round(now() * 1e6));
       view().setBigUint64(out, ns, true);
       return 0;
     },
@@ -29,6 +32,7 @@ export function wasiShim({ log = console.log, error = console.error } = {}) {
       for (let i = 0; i < count; ++i) {
         const base = view().getUint32(iovs + 8 * i, true);
         const length = view().getUint32(iovs + 8 * i + 4, true);
+        decoder ??= new TextDecoder();
         lines[fd] += decoder.decode(new Uint8Array(memory.buffer, base, length));
         total += length;
       }

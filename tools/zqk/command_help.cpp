@@ -65,6 +65,12 @@ constexpr std::array kCommands = {
                 "dropped. OUT is never overwritten",
                 "--tracks A,B,C  the channels for Track I, II and III\n",
                 "import song.mid imported.zqk"},
+    CommandHelp{"link", "link SONG [--base URL]",
+                "print the song as a link to the web player: URL\n"
+                "(default http://127.0.0.1:8000/player.html, the\n"
+                "page ./run.sh --web serves), #s= and the song's\n"
+                "bytes raw-deflated in base64url",
+                "--base URL  the player page the link opens\n", "link song.zqk"},
 };
 
 constexpr int kOverviewColumn = 35;  // where the summaries start in the overview

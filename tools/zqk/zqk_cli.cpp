@@ -8,6 +8,7 @@
 #include "tools/zqk/file_commands.h"
 #include "tools/zqk/import_command.h"
 #include "tools/zqk/instrument_command.h"
+#include "tools/zqk/link_command.h"
 #include "tools/zqk/usage.h"
 #include "version/program_info.h"
 
@@ -53,5 +54,6 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     if (command == "midi") return RunMidiCommand(rest, io, drums);
     if (command == "instrument") return RunInstrumentCommand(rest, io);
     if (command == "import") return RunImportCommand(rest, io);
+    if (command == "link") return RunLinkCommand(rest, io);
     return UnknownCommand(command, io);
 }
