@@ -7,7 +7,9 @@
 #include "song/file_replacement.h"
 #include "song/stale_temporaries.h"
 
-FileReplacement::FileReplacement(const std::string& path) : target_(path) { Fail(ENOTSUP); }
+FileReplacement::FileReplacement(const std::string& path, OtherTarget) : target_(path) {
+    Refuse("saving is not supported on this platform");
+}
 
 FileReplacement::~FileReplacement() = default;
 
@@ -15,7 +17,7 @@ std::FILE* FileReplacement::Stream() { return stream_; }  // never opened
 
 bool FileReplacement::Commit() { return false; }
 
-void FileReplacement::Discard() {}
+void FileReplacement::Discard() { writeThrough_ = toStandardOutput_ = false; }  // nothing to write into
 
 void FileReplacement::Abandon(int error) { Fail(error); }
 
@@ -23,10 +25,21 @@ void FileReplacement::Fail(int error) {
     if (error_ == 0) error_ = error;
 }
 
-std::string FileReplacement::ErrorText() const { return "saving is not supported on this platform"; }
+void FileReplacement::Refuse(const std::string& why) {
+    Fail(ENOTSUP);
+    if (refusal_.empty()) refusal_ = why;
+}
+
+bool FileReplacement::CopyThrough() { return false; }
+
+std::string FileReplacement::ErrorText() const { return refusal_; }
 
 std::string ResolveSaveTarget(const std::string& path) { return path; }
 
-bool IsTemporaryOf(const std::string&, const std::string&) { return false; }
+std::string TemporaryNamePrefix(const std::string& targetName, std::size_t) { return "." + targetName + "."; }
+
+std::size_t NameMaxBeside(const std::string&) { return kDefaultNameMax; }
+
+bool IsTemporaryOf(const std::string&, const std::string&, std::size_t) { return false; }
 
 int RemoveStaleTemporaries(const std::string&, std::chrono::seconds) { return 0; }
