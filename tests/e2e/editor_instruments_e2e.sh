@@ -11,13 +11,11 @@ set -u
 editor=$1
 zqk=$2
 source_dir=$3
-work=${4:-$(mktemp -d /tmp/editor-instruments-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_instruments_e2e] $*"; }
-fail() { log "FAIL: $*"; screenshot "$work/failed.png" 2>/dev/null; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${4:-}"
+fail() { log "FAIL: $*"; screenshot "$work/failed.png" 2>/dev/null; exit 1; }
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy

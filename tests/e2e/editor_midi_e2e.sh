@@ -14,13 +14,10 @@ set -u
 editor=$1
 helper=$2
 sender=$3
-work=${4:-$(mktemp -d /tmp/editor-midi-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_midi_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${4:-}"
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state" ZQK_AUDIO_STATS=1
