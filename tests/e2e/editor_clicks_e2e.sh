@@ -40,11 +40,7 @@ desktop_poll 30 cmp -s "$song" "$work/expected.zqk" || {
   screenshot "$work/clicks.png"
   fail "the saved song is not the 50 clicked notes: $("$helper" show "$song") (expected notes=50; $work)"
 }
-xdotool key Escape
-dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-focus_window "$dialog" || fail "the save dialog did not get the focus"
-xdotool key Escape
-wait_editor_end 0
+close_with Escape
 cmp -s "$song" "$work/expected.zqk" || fail "the file changed after the save"
 log "50 move-and-click pairs: passed"
 log "passed"

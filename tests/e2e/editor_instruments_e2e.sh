@@ -39,15 +39,6 @@ keys_and_see() {
   wait_screen_change "$work/before-keys.png" 15 || fail "nothing changed on screen after $*"
 }
 
-save_and_end() {
-  xdotool key Escape
-  local dialog
-  dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-  focus_window "$dialog" || fail "the save dialog did not get the focus"
-  xdotool key Return
-  wait_editor_end 0
-}
-
 # --- 1. Presets by keys, saved and compared.
 song=$work/presets.zqk
 cp "$source_dir/examples/sunrise.zqk" "$song"
@@ -57,7 +48,7 @@ open_settings
 keys_and_see 2
 keys_and_see shift+4
 screenshot "$work/presets.png"
-save_and_end
+close_with Return
 [ "$(stat -c %s "$song")" = "$(stat -c %s "$source_dir/examples/sunrise.zqk")" ] || fail "the saved song has another size"
 outside=$(instrument_bytes "$source_dir/examples/sunrise.zqk" "$song")
 [ -z "$outside" ] || fail "bytes outside Track I's waveform and envelope changed: $outside"
@@ -83,11 +74,11 @@ start_editor "$to" to.log
 skip_splash
 open_settings
 keys_and_see ctrl+shift+v
-save_and_end
+close_with Return
 
 tpid=$from_tpid
 focus_window "$from_wid" || fail "the first editor did not get the focus back"
-save_and_end
+close_with Return
 
 "$zqk" instrument export "$from" 1 "$work/from.zqki" >/dev/null || fail "cannot export the first song's Track I"
 "$zqk" instrument export "$to" 1 "$work/to.zqki" >/dev/null || fail "cannot export the second song's Track I"

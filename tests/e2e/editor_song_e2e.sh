@@ -71,11 +71,7 @@ edit_cell "$(cell_left $empty)" "$(key_top $emptyKey)"
 edit_cell "$(cell_left $panStep)" "$(pan_top $panCode)"
 screenshot "$work/edited.png"
 
-xdotool key Escape
-dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-focus_window "$dialog" || fail "the save dialog did not get the focus"
-xdotool key Return
-wait_editor_end 0
+close_with Return
 
 if ! cmp -s "$work/expected.zqk" "$song"; then
   cmp -l "$work/expected.zqk" "$song" | head -20 | sed 's/^/[editor_song_e2e]   offset, expected, saved (octal): /'
