@@ -27,6 +27,16 @@ bool Sleeping(pid_t pid) {
     return false;
 }
 
+// A child that waits for a signal, standing in for a message box; -1 if fork failed.
+pid_t ForkWaitingChild() {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        pause();
+        _exit(0);
+    }
+    return pid;
+}
+
 bool KilledBySigkill(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
 
 // One test, in order: the process-wide flag, once set, stays set.
@@ -43,11 +53,7 @@ TEST(TerminationSignals, GuardedChildrenEndWithTheProgramAndOnTheSignal) {
     ASSERT_GE(program, 0);
     if (program == 0) {
         const ModalChildGuard guard;
-        const pid_t box = fork();
-        if (box == 0) {
-            pause();
-            _exit(0);
-        }
+        const pid_t box = ForkWaitingChild();
         if (write(pipeFds[1], &box, sizeof box) != static_cast<ssize_t>(sizeof box)) _exit(2);
         Sleeping(box);
         _exit(0);  // the box is left behind
@@ -64,12 +70,8 @@ TEST(TerminationSignals, GuardedChildrenEndWithTheProgramAndOnTheSignal) {
     // SIGTERM with a box open: the box is killed, so the program gets back to its loop.
     {
         const ModalChildGuard guard;
-        const pid_t waiting = fork();
+        const pid_t waiting = ForkWaitingChild();
         ASSERT_GE(waiting, 0);
-        if (waiting == 0) {
-            pause();
-            _exit(0);
-        }
         ASSERT_TRUE(Sleeping(waiting));
         ASSERT_EQ(raise(SIGTERM), 0);
         ASSERT_EQ(waitpid(waiting, &status, 0), waiting);
@@ -80,12 +82,8 @@ TEST(TerminationSignals, GuardedChildrenEndWithTheProgramAndOnTheSignal) {
     // After the signal no box is shown at all: a guarded child ends at once.
     {
         const ModalChildGuard guard;
-        const pid_t late = fork();
+        const pid_t late = ForkWaitingChild();
         ASSERT_GE(late, 0);
-        if (late == 0) {
-            pause();
-            _exit(0);
-        }
         ASSERT_EQ(waitpid(late, &status, 0), late);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     }

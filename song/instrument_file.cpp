@@ -44,27 +44,27 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The fields a track's instrument and an instrument file share, under the same names.
+template <typename From, typename To>
+void CopySound(const From& from, To& to) {
+    static_assert(sizeof to.waveform == sizeof from.waveform && sizeof to.envelope == sizeof from.envelope);
+    to.octave = from.octave;
+    to.icon = from.icon;
+    to.length = from.length;
+    to.volume = from.volume;
+    std::memcpy(to.waveform, from.waveform, sizeof to.waveform);
+    std::memcpy(to.envelope, from.envelope, sizeof to.envelope);
+}
+
 }  // namespace
 
 InstrumentSound SoundOf(const TrackInstrument& instrument) {
     InstrumentSound sound;
-    sound.octave = instrument.octave;
-    sound.icon = instrument.icon;
-    sound.length = instrument.length;
-    sound.volume = instrument.volume;
-    std::memcpy(sound.waveform, instrument.waveform, sizeof sound.waveform);
-    std::memcpy(sound.envelope, instrument.envelope, sizeof sound.envelope);
+    CopySound(instrument, sound);
     return sound;
 }
 
-void ApplySound(const InstrumentSound& sound, TrackInstrument& instrument) {
-    instrument.octave = sound.octave;
-    instrument.icon = sound.icon;
-    instrument.length = sound.length;
-    instrument.volume = sound.volume;
-    std::memcpy(instrument.waveform, sound.waveform, sizeof sound.waveform);
-    std::memcpy(instrument.envelope, sound.envelope, sizeof sound.envelope);
-}
+void ApplySound(const InstrumentSound& sound, TrackInstrument& instrument) { CopySound(sound, instrument); }
 
 std::string InstrumentSoundProblem(const InstrumentSound& sound) {
     if (sound.octave > kMaxOctave)

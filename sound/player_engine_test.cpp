@@ -5,23 +5,13 @@
 #include <vector>
 
 #include "sound/slot_recorder.h"
+#include "sound/step_click_engine.h"
 #include "sound/test_songs.h"
 
 namespace {
 
-// Track 0 key 0 at every step, its slot one loud sample long: each step shows up as
-// exactly one non-zero output frame, at the frame where the step happened.
-class Engine : public testing::Test {
+class Engine : public testing::Test, public StepClickEngine {
 protected:
-    Engine() {
-        SongBuilder b;
-        for (std::uint32_t s = 0; s < 256; ++s) b.Key(0, s, 0);
-        song = b.Build();
-        bank.InitSound(true);
-        const std::uint8_t loud = 255;
-        bank.CreateSlotBuffer(400, 1, kVoiceFormat);
-        bank.FillSlot(400, &loud, 1);
-    }
     // Renders `frames` frames in chunks of the given sizes, cycling; returns the frames
     // (counted from the first rendered) that sounded.
     std::vector<std::uint64_t> Render(std::uint64_t frames, const std::vector<std::size_t>& chunks) {
@@ -40,9 +30,6 @@ protected:
         }
         return hits;
     }
-    Song song;
-    SoundSlotBank bank;
-    PlayerEngine engine{bank, song};
     std::uint64_t rendered = 0;
 };
 

@@ -9,27 +9,13 @@
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/synthesizer.h"
+#include "sound/step_click_engine.h"
 #include "sound/test_songs.h"
 #include "tests/support/fake_audio_out.h"
 
 namespace {
 
-// Track 0 key 0 at every step, its slot one loud sample long.
-class EngineThreads : public testing::Test {
-protected:
-    EngineThreads() {
-        SongBuilder b;
-        for (std::uint32_t s = 0; s < 256; ++s) b.Key(0, s, 0);
-        song = b.Build();
-        bank.InitSound(true);
-        const std::uint8_t loud = 255;
-        bank.CreateSlotBuffer(400, 1, kVoiceFormat);
-        bank.FillSlot(400, &loud, 1);
-    }
-    Song song;
-    SoundSlotBank bank;
-    PlayerEngine engine{bank, song};
-};
+class EngineThreads : public testing::Test, public StepClickEngine {};
 
 // The UI thread starts and stops stepping and presses buttons while the audio thread
 // renders; after StopStepTimer returns no step may run. (Run under ThreadSanitizer too.)

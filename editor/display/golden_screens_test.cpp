@@ -85,6 +85,14 @@ protected:
         bank_->ClearBackBuffer();
     }
 
+    // The mouse cursor at (x, y).
+    void DrawCursorAt(int x, int y, MarkerDrag markerDrag) {
+        InputState input;
+        input.cursorX = x;
+        input.cursorY = y;
+        DrawCursor(*bank_, input, markerDrag);
+    }
+
     // Compares the back page and palette with golden/<name>.png, or writes that file
     // when ZQK_UPDATE_GOLDEN is set.
     void CompareWithGolden(const std::string& name) {
@@ -154,10 +162,7 @@ TEST_F(GoldenScreensTest, RollScreenOfAMelodicTrack) {
     state.clipboard.end = 26;
     state.clipboard.count = 4;
     DrawRollScreen(*bank_, song_, state);
-    InputState input;
-    input.cursorX = 300;
-    input.cursorY = 200;
-    DrawCursor(*bank_, input, kLoopEndHeld);
+    DrawCursorAt(300, 200, kLoopEndHeld);
     CompareWithGolden("roll_screen");
 }
 
@@ -167,10 +172,7 @@ TEST_F(GoldenScreensTest, RollScreenOfThePercussionTrackWhilePlaying) {
     state.playing = 1;
     state.playCursor.position = 12;
     DrawRollScreen(*bank_, song_, state);
-    InputState input;
-    input.cursorX = 630;
-    input.cursorY = 470;
-    DrawCursor(*bank_, input, kNoMarkerHeld);
+    DrawCursorAt(630, 470, kNoMarkerHeld);
     CompareWithGolden("roll_screen_percussion");
 }
 
@@ -181,10 +183,7 @@ TEST_F(GoldenScreensTest, SettingsScreen) {
     state.settingsField = 3;
     state.highlightFrame = 3;
     DrawSettingsScreen(*bank_, song_, state);
-    InputState input;
-    input.cursorX = 150;
-    input.cursorY = 120;
-    DrawCursor(*bank_, input, kNoMarkerHeld);
+    DrawCursorAt(150, 120, kNoMarkerHeld);
     CompareWithGolden("settings_screen");
 }
 
@@ -219,10 +218,8 @@ TEST_F(GoldenScreensTest, HelpPage) {
     state.track = 0;
     DrawRollScreen(*bank_, song_, state);
     EXPECT_TRUE(DrawHelpPage(*bank_)) << "the help page is full: shorten its texts";
-    InputState input;
-    input.cursorX = 636;  // off the page, so that a screenshot can be compared with it
-    input.cursorY = 476;
-    DrawCursor(*bank_, input, kNoMarkerHeld);
+    // The cursor off the page, so that a screenshot can be compared with it.
+    DrawCursorAt(636, 476, kNoMarkerHeld);
     CompareWithGolden("help_page");
 }
 
@@ -232,10 +229,7 @@ TEST_F(GoldenScreensTest, PanelTipOverTheDrumTrack) {
     state.track = 3;
     DrawRollScreen(*bank_, song_, state);
     DrawPanelTip(*bank_, PanelTipAt(560, 420));
-    InputState input;
-    input.cursorX = 560;
-    input.cursorY = 420;
-    DrawCursor(*bank_, input, kNoMarkerHeld);
+    DrawCursorAt(560, 420, kNoMarkerHeld);
     CompareWithGolden("panel_tip");
 }
 

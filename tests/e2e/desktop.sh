@@ -1,8 +1,10 @@
 # Shared part of the end-to-end scripts: a private X display with a window manager, and
 # waits on real conditions (windows, dialogs, pixels, processes) instead of fixed sleeps.
-# Source it after defining `fail MESSAGE` (which must exit) and setting `work` (a folder
-# for logs and screenshots); then call desktop_start.
+# Source it, call e2e_setup (or define `fail MESSAGE`, which must exit, and set `work`, a
+# folder for logs and screenshots, yourself); then call desktop_start.
 #
+#   e2e_setup [WORKDIR]        `work` (WORKDIR, or a new folder in /tmp named after the
+#                              script), and `log` and `fail`, which tag lines with that name
 #   desktop_start              Xvfb on a free display + openbox; exports the test environment
 #   desktop_track PID          the process is killed when the script ends
 #   window_of_pid PID [S]      id of a visible window of PID or of a child of PID (timeout wrappers)
@@ -20,6 +22,14 @@
 #   wait_screen_change FILE [S]    true once the screen differs from the screenshot FILE
 # [S] is a limit in seconds, counted on the wall clock, so a busy machine only makes
 # the waits longer, never shorter.
+
+e2e_setup() {
+  e2e_name=$(basename "$0" .sh)
+  work=${1:-$(mktemp -d "/tmp/${e2e_name//_/-}.XXXXXX")}
+  mkdir -p "$work"
+  log() { echo "[$e2e_name] $*"; }
+  fail() { log "FAIL: $*"; exit 1; }
+}
 
 desktop_pids=()
 desktop_cleanup() {

@@ -4,12 +4,9 @@
 #   dialogs_e2e.sh DIALOG_PROBE [WORKDIR]
 set -u
 probe=$(realpath "$1")
-work=${2:-$(mktemp -d /tmp/dialogs-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[dialogs_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 . "$(dirname "$0")/desktop.sh"
+e2e_setup "${2:-}"
 desktop_start
 
 songs=$work/songs

@@ -7,13 +7,10 @@
 set -u
 editor=$1
 helper=$2
-work=${3:-$(mktemp -d /tmp/editor-clicks-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_clicks_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${3:-}"
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state"
@@ -43,11 +40,7 @@ desktop_poll 30 cmp -s "$song" "$work/expected.zqk" || {
   screenshot "$work/clicks.png"
   fail "the saved song is not the 50 clicked notes: $("$helper" show "$song") (expected notes=50; $work)"
 }
-xdotool key Escape
-dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-focus_window "$dialog" || fail "the save dialog did not get the focus"
-xdotool key Escape
-wait_editor_end 0
+close_with Escape
 cmp -s "$song" "$work/expected.zqk" || fail "the file changed after the save"
 log "50 move-and-click pairs: passed"
 log "passed"

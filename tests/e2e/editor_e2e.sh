@@ -8,13 +8,9 @@
 set -u
 editor=$1
 helper=$2
-work=${3:-$(mktemp -d /tmp/editor-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
-
 shared=$(dirname "$0")
 . "$shared/desktop.sh"
+e2e_setup "${3:-}"
 . "$shared/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy

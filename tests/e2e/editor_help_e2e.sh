@@ -8,12 +8,10 @@ set -u
 editor=$1
 original=$2
 golden=$3
-work=$(mktemp -d /tmp/editor-help-e2e.XXXXXX)
-log() { echo "[editor_help_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME=$work/state

@@ -11,13 +11,11 @@ set -u
 editor=$1
 zqk=$2
 source_dir=$3
-work=${4:-$(mktemp -d /tmp/editor-instruments-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_instruments_e2e] $*"; }
-fail() { log "FAIL: $*"; screenshot "$work/failed.png" 2>/dev/null; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${4:-}"
+fail() { log "FAIL: $*"; screenshot "$work/failed.png" 2>/dev/null; exit 1; }
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy
@@ -41,15 +39,6 @@ keys_and_see() {
   wait_screen_change "$work/before-keys.png" 15 || fail "nothing changed on screen after $*"
 }
 
-save_and_end() {
-  xdotool key Escape
-  local dialog
-  dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-  focus_window "$dialog" || fail "the save dialog did not get the focus"
-  xdotool key Return
-  wait_editor_end 0
-}
-
 # --- 1. Presets by keys, saved and compared.
 song=$work/presets.zqk
 cp "$source_dir/examples/sunrise.zqk" "$song"
@@ -59,7 +48,7 @@ open_settings
 keys_and_see 2
 keys_and_see shift+4
 screenshot "$work/presets.png"
-save_and_end
+close_with Return
 [ "$(stat -c %s "$song")" = "$(stat -c %s "$source_dir/examples/sunrise.zqk")" ] || fail "the saved song has another size"
 outside=$(instrument_bytes "$source_dir/examples/sunrise.zqk" "$song")
 [ -z "$outside" ] || fail "bytes outside Track I's waveform and envelope changed: $outside"
@@ -85,11 +74,11 @@ start_editor "$to" to.log
 skip_splash
 open_settings
 keys_and_see ctrl+shift+v
-save_and_end
+close_with Return
 
 tpid=$from_tpid
 focus_window "$from_wid" || fail "the first editor did not get the focus back"
-save_and_end
+close_with Return
 
 "$zqk" instrument export "$from" 1 "$work/from.zqki" >/dev/null || fail "cannot export the first song's Track I"
 "$zqk" instrument export "$to" 1 "$work/to.zqki" >/dev/null || fail "cannot export the second song's Track I"

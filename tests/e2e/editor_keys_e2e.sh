@@ -10,23 +10,14 @@
 set -u
 editor=$1
 helper=$2
-work=${3:-$(mktemp -d /tmp/editor-keys-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_keys_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${3:-}"
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state" ZQK_AUDIO_STATS=1
 
-# Writes the 32-bit word V at step S of track T of FILE (a new song has 256 steps).
-put_word() {  # file track step value
-  local v=$4
-  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))" |
-    dd of="$1" bs=1 seek=$(( 1048 + 4 * (256 * $2 + $3) )) conv=notrunc status=none
-}
 # Polls until FILE equals EXPECTED (a save may still be under way).
 wait_same() {  # file expected what
   desktop_poll 15 cmp -s "$1" "$2" && return 0
@@ -35,12 +26,7 @@ wait_same() {  # file expected what
 }
 close_declining() {
   focus_window "$wid" >/dev/null 2>&1
-  xdotool key Escape
-  local dialog
-  dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-  focus_window "$dialog" || fail "the save dialog did not get the focus"
-  xdotool key Escape
-  wait_editor_end 0
+  close_with Escape
 }
 
 song=$work/melody.zqk

@@ -14,22 +14,13 @@ set -u
 editor=$1
 helper=$2
 sender=$3
-work=${4:-$(mktemp -d /tmp/editor-midi-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_midi_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${4:-}"
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state" ZQK_AUDIO_STATS=1
-
-put_word() {  # file track step value
-  local v=$4
-  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))" |
-    dd of="$1" bs=1 seek=$(( 1048 + 4 * (256 * $2 + $3) )) conv=notrunc status=none
-}
 
 # Track I of a new song is at octave 3: MIDI note 60 is its row 0. 59 is below it.
 notes=(60:100 64:90 59:100 67:127 72:64 83:100)
@@ -42,12 +33,7 @@ save_compare_close() {  # song expected what
   desktop_poll 15 cmp -s "$1" "$2" || {
     cmp -l "$2" "$1" | head -10 | sed 's/^/[editor_midi_e2e]   offset, expected, saved (octal): /'
     fail "$3: the saved song differs from the expected one"; }
-  xdotool key Escape
-  local dialog
-  dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-  focus_window "$dialog" || fail "the save dialog did not get the focus"
-  xdotool key Escape
-  wait_editor_end 0
+  close_with Escape
 }
 
 run_through() {  # jack|alsa

@@ -9,13 +9,10 @@
 set -u
 editor=$1
 helper=$2
-work=${3:-$(mktemp -d /tmp/editor-playback-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_playback_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${3:-}"
 . "$here/editor_ui.sh"
 desktop_start
 
@@ -45,11 +42,7 @@ sleep 4
 move_cursor 616 420   # stop
 xdotool click 1
 sleep 0.5
-xdotool key Escape
-dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-focus_window "$dialog" || fail "the save dialog did not get the focus"
-xdotool key Return
-wait_editor_end 0
+close_with Return
 
 "$helper" check "$raw" "$song" "$playAt" 2.5 | sed 's/^/[editor_playback_e2e] /'
 [ "${PIPESTATUS[0]}" = 0 ] || fail "recorded audio"

@@ -20,13 +20,10 @@
 set -u
 editor=$1
 helper=$2
-work=${3:-$(mktemp -d /tmp/editor-recovery-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_recovery_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${3:-}"
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state"
@@ -41,15 +38,6 @@ alive() { kill -0 "$epid" 2>/dev/null; }
 # Toggles the note of key K at step S and waits until the cell shows it.
 toggle() { click_and_see $(( $(cell_left $1) + 9 )) $(( $(key_top $2) + 9 )) "$(cell_left $1)" "$(key_top $2)" 9 9; }
 
-# Closes the editor with Escape and answers the save dialog with KEY (Return or Escape).
-close_with() {
-  xdotool key Escape
-  local dialog
-  dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-  focus_window "$dialog" || fail "the save dialog did not get the focus"
-  xdotool key "$1"
-  wait_editor_end 0
-}
 
 # Edits, waits for the recovery copy, kills the editor.
 edit_and_kill() {  # step key

@@ -7,13 +7,10 @@
 set -u
 editor=$1
 original=$2
-work=${3:-$(mktemp -d /tmp/editor-song-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[editor_song_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 here=$(dirname "$0")
 . "$here/desktop.sh"
+e2e_setup "${3:-}"
 . "$here/editor_ui.sh"
 desktop_start
 export SDL_AUDIODRIVER=dummy
@@ -74,11 +71,7 @@ edit_cell "$(cell_left $empty)" "$(key_top $emptyKey)"
 edit_cell "$(cell_left $panStep)" "$(pan_top $panCode)"
 screenshot "$work/edited.png"
 
-xdotool key Escape
-dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
-focus_window "$dialog" || fail "the save dialog did not get the focus"
-xdotool key Return
-wait_editor_end 0
+close_with Return
 
 if ! cmp -s "$work/expected.zqk" "$song"; then
   cmp -l "$work/expected.zqk" "$song" | head -20 | sed 's/^/[editor_song_e2e]   offset, expected, saved (octal): /'

@@ -8,6 +8,9 @@
 #   click_and_see X Y L T W H  moves the cursor to (X, Y), clicks, waits until the rectangle
 #                              L,T,W,H changes (keep the cursor out of it)
 #   wait_editor_end STATUS     waits for the editor to end with STATUS
+#   close_with KEY             Escape, then KEY in the save dialog; waits for the editor to end
+#   put_word FILE T S V        writes the 32-bit word V at step S of track T of FILE (a new
+#                              song has 256 steps)
 #   cell_left I / key_top K / pan_top C   the piano roll's geometry on screen
 
 start_editor() {
@@ -75,6 +78,22 @@ click_and_see() {
 wait_editor_end() {
   wait_exit $tpid 20 || fail "the editor did not end"
   [ "$exit_status" = "$1" ] || fail "the editor ended with status $exit_status, not $1"
+}
+
+# Closes the editor with Escape and answers the save dialog with KEY (Return or Escape).
+close_with() {
+  xdotool key Escape
+  local dialog
+  dialog=$(wait_window 'ファイルの保存' 20) || fail "the save dialog did not appear"
+  focus_window "$dialog" || fail "the save dialog did not get the focus"
+  xdotool key "$1"
+  wait_editor_end 0
+}
+
+put_word() {  # file track step value
+  local v=$4
+  printf "$(printf '\\x%02x\\x%02x\\x%02x\\x%02x' $((v & 255)) $((v >> 8 & 255)) $((v >> 16 & 255)) $((v >> 24 & 255)))" |
+    dd of="$1" bs=1 seek=$(( 1048 + 4 * (256 * $2 + $3) )) conv=notrunc status=none
 }
 
 cell_left() { echo $(( 44 + 12 * $1 )); }

@@ -7,11 +7,9 @@
 set -u
 editor=$1
 probe=$2
-work=$(mktemp -d /tmp/language-e2e.XXXXXX)
-log() { echo "[language_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 . "$(dirname "$0")/desktop.sh"
+e2e_setup
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME=$work/state
 printf 'BM not a song' >"$work/picture.zqk"

@@ -7,12 +7,9 @@
 set -u
 editor=$1
 player=$2
-work=${3:-$(mktemp -d /tmp/message-box-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[message_box_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 . "$(dirname "$0")/desktop.sh"
+e2e_setup "${3:-}"
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME="$work/state"
 : >"$work/empty.zqk"

@@ -6,12 +6,9 @@
 set -u
 player=$1
 helper=$2
-work=${3:-$(mktemp -d /tmp/player-e2e.XXXXXX)}
-mkdir -p "$work"
-log() { echo "[player_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 . "$(dirname "$0")/desktop.sh"
+e2e_setup "${3:-}"
 desktop_start
 
 song=$work/steps.zqk

@@ -7,11 +7,9 @@ editor=$1
 player=$2
 applications=$3
 song=$4
-work=$(mktemp -d /tmp/window-identity-e2e.XXXXXX)
-log() { echo "[window_identity_e2e] $*"; }
-fail() { log "FAIL: $*"; exit 1; }
 
 . "$(dirname "$0")/desktop.sh"
+e2e_setup
 desktop_start
 export SDL_AUDIODRIVER=dummy XDG_STATE_HOME=$work/state
 cp "$song" "$work/song.zqk"

@@ -2,39 +2,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "drum_samples.h"
 #include "export/midi_export.h"
 #include "song/song_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
-#include "tools/zqk/zqk_cli.h"
+#include "tools/zqk/zqk_test_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun Zqk(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    ToolIo io{out, err};
-    const int status = RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
-    return {status, out.str(), err.str()};
-}
-
-class ImportCommand : public testing::Test {
+class ImportCommand : public TempFolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / "import_command";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
+    ImportCommand() : TempFolderTest("import_command") {}
 };
 
 TEST_F(ImportCommand, MidiOfADemoSongComesBackAsASong) {

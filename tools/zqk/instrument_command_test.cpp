@@ -2,37 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 
-#include "drum_samples.h"
 #include "song/instrument_file.h"
 #include "song/instrument_presets.h"
 #include "song/song_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
-#include "tools/zqk/zqk_cli.h"
+#include "tools/zqk/zqk_test_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status;
-    std::string out, err;
-};
-
-ToolRun Zqk(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    ToolIo io{out, err};
-    const int status = RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
-    return {status, out.str(), err.str()};
-}
-
-class InstrumentCommand : public testing::Test {
+class InstrumentCommand : public TempFolderTest {
   protected:
+    InstrumentCommand() : TempFolderTest("instrument_command") {}
     void SetUp() override {
-        dir_ = fs::path(testing::TempDir()) / "instrument_command";
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        TempFolderTest::SetUp();
         Song from;
         InitNewSong(from);
         TrackInstrument& lead = from.header.instruments[1];
@@ -48,8 +34,6 @@ class InstrumentCommand : public testing::Test {
         to.header.instruments[2].reservedWord2 = 99;
         ASSERT_EQ(SaveSong(to, Path("to.zqk")), 1);
     }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    fs::path dir_;
 };
 
 TEST_F(InstrumentCommand, MovesASoundBetweenSongs) {

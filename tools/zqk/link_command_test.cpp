@@ -7,28 +7,12 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "drum_samples.h"
-#include "tools/zqk/zqk_cli.h"
+#include "tools/zqk/zqk_test_run.h"
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Zqk(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    ToolIo io{out, err};
-    const int status =
-        RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
-    return {status, out.str(), err.str()};
-}
 
 std::vector<std::uint8_t> FromBase64Url(const std::string& text) {
     const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";

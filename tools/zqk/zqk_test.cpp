@@ -162,16 +162,17 @@ TEST_F(ZqkTest, CommandHelpExamplesRun) {
     }
 }
 
-struct HelpErrorCase {
+// Arguments the tool refuses with its usage, and what the message must say.
+struct UsageCase {
     const char* name;
     std::vector<std::string> args;
     const char* problem;
 };
 
-class ZqkHelpErrorTest : public ZqkTest, public ::testing::WithParamInterface<HelpErrorCase> {};
+class ZqkHelpErrorTest : public ZqkTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(ZqkHelpErrorTest, ExitsTwoAndSaysWhy) {
-    const HelpErrorCase& c = GetParam();
+    const UsageCase& c = GetParam();
     RunResult r = Run(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.empty()) << r.out;
@@ -182,18 +183,12 @@ TEST_P(ZqkHelpErrorTest, ExitsTwoAndSaysWhy) {
 INSTANTIATE_TEST_SUITE_P(
     Help, ZqkHelpErrorTest,
     ::testing::Values(
-        HelpErrorCase{"UnknownWithHelp", {"play", "--help"}, "unknown command 'play'"},
-        HelpErrorCase{"HelpForUnknown", {"help", "play"}, "unknown command 'play'"},
-        HelpErrorCase{"Export", {"export", "a.zqk", "a.wav"}, "use 'zqk render SONG OUT'"},
-        HelpErrorCase{"ExportHelp", {"export", "--help"}, "'zqk help render'"},
-        HelpErrorCase{"HelpExport", {"help", "export"}, "'zqk render SONG OUT'"}),
-    [](const ::testing::TestParamInfo<HelpErrorCase>& info) { return info.param.name; });
-
-struct UsageCase {
-    const char* name;
-    std::vector<std::string> args;
-    const char* problem;
-};
+        UsageCase{"UnknownWithHelp", {"play", "--help"}, "unknown command 'play'"},
+        UsageCase{"HelpForUnknown", {"help", "play"}, "unknown command 'play'"},
+        UsageCase{"Export", {"export", "a.zqk", "a.wav"}, "use 'zqk render SONG OUT'"},
+        UsageCase{"ExportHelp", {"export", "--help"}, "'zqk help render'"},
+        UsageCase{"HelpExport", {"help", "export"}, "'zqk render SONG OUT'"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
 
 class ZqkUsageTest : public ZqkTest, public ::testing::WithParamInterface<UsageCase> {};
 
