@@ -108,7 +108,10 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
             got = zqk_player_render_s16(player, s16.data(), kPiece);
         } else {
             got = zqk_player_render_f32(player, f32.data(), kPiece);
-            for (std::size_t k = 0; k < 2 * got; ++k) FuzzExpect(std::fabs(f32[k]) <= 1.0f, "float sample out of range");
+            // Floats are not clipped, but no mix passes every slot of the bank at full scale.
+            constexpr float kLoudestMix = 512.0f;
+            for (std::size_t k = 0; k < 2 * got; ++k)
+                FuzzExpect(std::isfinite(f32[k]) && std::fabs(f32[k]) <= kLoudestMix, "float sample out of range");
         }
         FuzzExpect(got <= kPiece, "frames rendered");
         FuzzExpect(loop ? got == kPiece : !ended || got == 0, "frames after the end");
