@@ -5,11 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "song/file_replacement.h"
+#include "song/song_bytes.h"
 
 namespace {
 
@@ -80,12 +82,12 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(const std::vector<std::uint8_t>& 
     std::memcpy(&t, bytes.data() + bytes.size() - sizeof t, sizeof t);
     if (std::memcmp(t.magic, kTrailerMagic, sizeof t.magic) != 0) return std::nullopt;
     const std::uint64_t expected = std::uint64_t{t.songBytes} + t.keyBytes + sizeof t;
-    if (expected != bytes.size() || t.songBytes < 1048) return std::nullopt;
+    if (expected != bytes.size() || t.songBytes < kHeaderBytes) return std::nullopt;
     // The song must be a whole song file: its magic, and exactly its header's tracks.
-    if (bytes[0] != 'Z' || bytes[1] != 'Q' || bytes[2] != 'K') return std::nullopt;
+    if (!StartsWithSongMagic(bytes)) return std::nullopt;
     std::uint32_t musicSize = 0;
-    std::memcpy(&musicSize, bytes.data() + 20, sizeof musicSize);
-    if (std::uint64_t{1048} + std::uint64_t{16} * musicSize != t.songBytes) return std::nullopt;
+    std::memcpy(&musicSize, bytes.data() + offsetof(SongHeader, musicSize), sizeof musicSize);
+    if (SongByteCount(musicSize) != t.songBytes) return std::nullopt;
     RecoveryCopy copy;
     copy.writtenAtMs = t.writtenAtMs;
     copy.song.assign(bytes.begin(), bytes.begin() + t.songBytes);
