@@ -86,8 +86,8 @@ bool SplitWords(const std::uint64_t* table, FastMixForm& form) { return SplitCha
 }  // namespace
 
 void BuildFastMixForm(const std::uint64_t* table, VectorKernel kernel, FastMixForm& form) {
-    form.usable = kernel == VectorKernel::Avx512 && SplitBytes(table, form);
-    form.wordUsable = kernel == VectorKernel::Avx2 && SplitWords(table, form);
+    form.usable = ReadsByteForm(kernel) && SplitBytes(table, form);
+    form.wordUsable = !ReadsByteForm(kernel) && SplitWords(table, form);
 }
 
 void BuildFastMixForm(const std::uint64_t* table, FastMixForm& form) {

@@ -4,7 +4,7 @@
 // Byte form (AVX-512): contribution(b) = s x A + R[b], with A = 256 x hi + lo an integer
 // gain and R a small per-byte remainder.
 //
-// Word form (AVX2): contribution(b) = 2 x H x s + ((t x D + 2^14) >> 15) with t = 128 - b
+// Word form (AVX2, SIMD128): contribution(b) = 2 x H x s + ((t x D + 2^14) >> 15) with t = 128 - b
 // = -s, H in 0..32768 and D 16-bit. Both weights fit 16 bits as the kernel takes them:
 // t x gainWeight (-H) = s x H is a 16-bit multiply-add, and the second term is a rounding
 // high multiply of t by restWeight (D), at most 128 in size.
@@ -12,8 +12,11 @@
 
 #include <cstdint>
 
-// The vector kernel that reads each form: AVX-512 the byte form, AVX2 the word form.
-enum class VectorKernel { Avx512, Avx2 };
+// The vector kernel that reads each form: AVX-512 the byte form, AVX2 and WebAssembly's
+// SIMD128 the word form.
+enum class VectorKernel { Avx512, Avx2, Simd128 };
+
+inline bool ReadsByteForm(VectorKernel kernel) { return kernel == VectorKernel::Avx512; }
 
 struct alignas(64) FastMixForm {
     std::int8_t rest[2][256]{};  // R per channel (0 left, 1 right), indexed by the byte

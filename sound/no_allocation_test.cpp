@@ -39,7 +39,7 @@ namespace {
 // Each mixer: the table mixer, each vector kernel (the table mixer again where the
 // processor lacks one).
 TEST(AudioPath, MixingAndSteppingAllocateNothing) {
-    for (MixPath path : {MixPath::Fastest, MixPath::Table, MixPath::Avx512, MixPath::Avx2}) {
+    for (MixPath path : {MixPath::Fastest, MixPath::Table, MixPath::Avx512, MixPath::Avx2, MixPath::Simd128}) {
         SCOPED_TRACE(static_cast<int>(path));
         SongBuilder b;
         b.Wait(20);

@@ -64,7 +64,10 @@ void BM_Mix96Voices(benchmark::State& state) {
         return;
     }
     const std::optional<VectorKernel> kernel = bank.MixKernel();
-    state.SetLabel(!kernel ? "table" : *kernel == VectorKernel::Avx2 ? "AVX2" : "AVX-512");
+    state.SetLabel(!kernel                              ? "table"
+                   : *kernel == VectorKernel::Avx2    ? "AVX2"
+                   : *kernel == VectorKernel::Simd128 ? "SIMD128"
+                                                      : "AVX-512");
     bank.InitSound(true);
     RebuildVoices(bank, song, ProgramForm::Player);
     std::vector<std::uint8_t> drum(44100);

@@ -29,8 +29,11 @@ std::optional<VectorKernel> KernelFor(MixPath path) {
         case MixPath::Fastest:
             return FastestVectorKernel();
         case MixPath::Avx512:
-        case MixPath::Avx2: {
-            const VectorKernel kernel = path == MixPath::Avx512 ? VectorKernel::Avx512 : VectorKernel::Avx2;
+        case MixPath::Avx2:
+        case MixPath::Simd128: {
+            const VectorKernel kernel = path == MixPath::Avx512 ? VectorKernel::Avx512
+                                        : path == MixPath::Avx2 ? VectorKernel::Avx2
+                                                                : VectorKernel::Simd128;
             if (VectorKernelRuns(kernel)) return kernel;
             return std::nullopt;
         }

@@ -34,9 +34,9 @@ constexpr std::uint32_t kMaxSlotRate = 200000;
 //
 // Two mixers give the same integers: the vector mixer (where the processor has it)
 // and the table mixer, which also takes the voices at other rates. Fastest takes the
-// fastest vector kernel there is; Avx512 and Avx2 take that kernel if the processor
-// runs it and the table mixer otherwise.
-enum class MixPath { Fastest, Table, Avx512, Avx2 };
+// fastest vector kernel there is; Avx512, Avx2 and Simd128 take that kernel if the
+// target has it and the table mixer otherwise.
+enum class MixPath { Fastest, Table, Avx512, Avx2, Simd128 };
 // Shared: the audio thread and the program's thread both use the bank, under its lock.
 // OneThread: one thread does everything (an offline render), so no lock is taken.
 enum class BankAccess { Shared, OneThread };

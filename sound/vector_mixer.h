@@ -2,8 +2,9 @@
 // those built for the target's processor (vector_kernel_list.h). On x86-64, AVX-512
 // (VBMI + VNNI): byte permutes for the remainders, 4-voice dot products for the gains,
 // from each voice's byte form; AVX2: 2-voice 16-bit dot products for the gains and
-// rounding high multiplies for the remainders, from the word form. The bank mixes from
-// its tables where the processor runs none.
+// rounding high multiplies for the remainders, from the word form; in WebAssembly,
+// SIMD128 does the same as AVX2, eight frames at a time. The bank mixes from its tables
+// where the processor runs none.
 #pragma once
 
 #include <cstddef>
@@ -28,7 +29,7 @@ std::optional<VectorKernel> FastestVectorKernel();
 
 // True when the kernel can mix a voice of this form.
 inline bool FormFits(VectorKernel kernel, const FastMixForm& form) {
-    return kernel == VectorKernel::Avx512 ? form.usable : form.wordUsable;
+    return ReadsByteForm(kernel) ? form.usable : form.wordUsable;
 }
 
 // Adds the voices' contributions (table units) to left and right, frames long each:

@@ -78,17 +78,20 @@ TEST(FastMixForm, OneKernelsFormAlone) {
     std::vector<std::uint64_t> table(256);
     for (const auto& [attenuation, pan] : {std::pair{0, 0}, std::pair{-600, 300}, std::pair{-2400, -2560}}) {
         BuildMixTable(attenuation, pan, table.data());
-        FastMixForm both, bytes, words;
+        FastMixForm both, bytes, words, simdWords;
         BuildFastMixForm(table.data(), both);
         BuildFastMixForm(table.data(), VectorKernel::Avx512, bytes);
         BuildFastMixForm(table.data(), VectorKernel::Avx2, words);
+        BuildFastMixForm(table.data(), VectorKernel::Simd128, simdWords);
         EXPECT_TRUE(bytes.usable && !bytes.wordUsable) << attenuation << " " << pan;
         EXPECT_TRUE(words.wordUsable && !words.usable) << attenuation << " " << pan;
+        EXPECT_TRUE(simdWords.wordUsable && !simdWords.usable) << attenuation << " " << pan;
         for (int b = 0; b < 256; ++b) {
             for (int c = 0; c < 2; ++c) {
                 const auto byte = static_cast<std::uint8_t>(b);
                 ASSERT_EQ(FastMixContribution(bytes, c, byte), FastMixContribution(both, c, byte));
                 ASSERT_EQ(WordMixContribution(words, c, byte), WordMixContribution(both, c, byte));
+                ASSERT_EQ(WordMixContribution(simdWords, c, byte), WordMixContribution(both, c, byte));
             }
         }
     }
@@ -103,12 +106,13 @@ struct KernelCase {
 const KernelCase kKernels[] = {
     {"Avx512", VectorKernel::Avx512, MixPath::Avx512},
     {"Avx2", VectorKernel::Avx2, MixPath::Avx2},
+    {"Simd128", VectorKernel::Simd128, MixPath::Simd128},
 };
 
 class EachKernel : public testing::TestWithParam<KernelCase> {
 protected:
     void SetUp() override {
-        if (!VectorKernelRuns(GetParam().kernel)) GTEST_SKIP() << "this processor does not run " << GetParam().name;
+        if (!VectorKernelRuns(GetParam().kernel)) GTEST_SKIP() << "this target does not run " << GetParam().name;
     }
 };
 
@@ -303,6 +307,8 @@ TEST(VectorMixer, FastestPathTakesTheFastestKernelThereIs) {
         EXPECT_EQ(FastestVectorKernel(), VectorKernel::Avx512);
     } else if (narrow) {
         EXPECT_EQ(FastestVectorKernel(), VectorKernel::Avx2);
+    } else if (VectorKernelRuns(VectorKernel::Simd128)) {
+        EXPECT_EQ(FastestVectorKernel(), VectorKernel::Simd128);
     } else {
         EXPECT_FALSE(fastest.MixesWithVectors());
     }
