@@ -18,15 +18,11 @@ set(CMAKE_SYSROOT /usr)
 
 set(CMAKE_C_FLAGS_INIT "-nostdlibinc -isystem /usr/include/wasm32-wasi")
 set(CMAKE_CXX_FLAGS_INIT "-fno-exceptions -fno-rtti -nostdlibinc -isystem /usr/include/wasm32-wasi/c++/v1 -isystem /usr/include/wasm32-wasi")
-# SIMD128 and the mixer's kernel for it: every browser with an AudioWorklet that is
-# still updated runs it (Chromium 91, Firefox 89, Safari 16.4) and node 16.4 on. OFF
-# builds a module for older engines, mixing from the tables.
-set(ZQK_WASM_SIMD ON CACHE BOOL "Build zqk.wasm with SIMD128 and its mixer kernel")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ZQK_WASM_SIMD)
-if(ZQK_WASM_SIMD)
-  string(APPEND CMAKE_C_FLAGS_INIT " -msimd128")
-  string(APPEND CMAKE_CXX_FLAGS_INIT " -msimd128")
-endif()
+# The mixer's SIMD128 kernel (sound/wasm32/), about twice as fast on dense songs. Only
+# its file is compiled with -msimd128, but a module with it does not load where SIMD128
+# is missing: every browser still updated has it (Chromium 91, Firefox 89, Safari 16.4)
+# and node from 16.4. OFF builds a module for older engines, mixing from the tables.
+set(ZQK_WASM_SIMD ON CACHE BOOL "Build zqk.wasm with the mixer's SIMD128 kernel")
 # A module travels over the network: optimised for size, across files. It still
 # renders thousands of times faster than real time in node.
 # (Cache entries: CMake would append its -O3 to *_INIT flags.)
