@@ -1,10 +1,13 @@
 // How fast builds of zqk.wasm render a dense song (dense_render.mjs), in node and, with
 // --browser, in headless Chromium too:
-//     node tests/wasm/render_bench.mjs [--runs N] [--browser] [--song SONG.zqk] ZQK.WASM...
+//     node tests/wasm/render_bench.mjs [--runs N] [--browser] [--song SONG.zqk]
+//                                      [--write-song DENSE.zqk] ZQK.WASM...
 // The modules take turns, N timed runs each after one untimed run that also checks that
 // every module gives the same samples. Prints each module's size (raw and gzip -9) and
-// its best and median speed in x real time.
-import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+// its best and median speed in x real time. --song: the song whose instruments the dense
+// song takes (examples/sunrise.zqk); --write-song also writes the dense song, for
+// `zqk render` and tests/wasm/render_songs.mjs.
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
 import process from 'node:process';
@@ -18,18 +21,21 @@ const args = process.argv.slice(2);
 let runs = 7;
 let browser = false;
 let songPath = join(here, '../../examples/sunrise.zqk');
+let writeSong = null;
 const modules = [];
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--runs') runs = Number(args[++i]);
   else if (args[i] === '--browser') browser = true;
   else if (args[i] === '--song') songPath = args[++i];
+  else if (args[i] === '--write-song') writeSong = args[++i];
   else modules.push(args[i]);
 }
 if (modules.length === 0 || !(runs >= 1)) {
-  console.error('usage: node render_bench.mjs [--runs N] [--browser] [--song SONG.zqk] ZQK.WASM...');
+  console.error('usage: node render_bench.mjs [--runs N] [--browser] [--song SONG.zqk] [--write-song DENSE.zqk] ZQK.WASM...');
   process.exit(2);
 }
 const song = denseSong(readFileSync(songPath));
+if (writeSong) writeFileSync(writeSong, song);
 
 function report(where, results) {
   let same = true;
@@ -53,21 +59,21 @@ moduleBytes.forEach((bytes, i) => {
 report('node', await measureModules(moduleBytes, wasiShim, song, runs, () => performance.now()));
 
 if (browser) {
-  // The same in a page: this file's two modules, the shim, the song and the builds served.
+  // The same in a page: dense_render.mjs, the shim, the dense song and the builds served.
   const { run } = await import('../web/browser.mjs');
   const folder = mkdtempSync(join(tmpdir(), 'zqk-render-bench-'));
   try {
     copyFileSync(join(here, 'dense_render.mjs'), join(folder, 'dense_render.mjs'));
     copyFileSync(join(here, '../../libzqk/wasm/wasi_shim.mjs'), join(folder, 'wasi_shim.mjs'));
-    copyFileSync(songPath, join(folder, 'song.zqk'));
+    writeFileSync(join(folder, 'dense.zqk'), song);
     const names = modules.map((path, i) => `${i}-${basename(path)}`);
     modules.forEach((path, i) => copyFileSync(path, join(folder, names[i])));
     await run(folder, async ({ open, url }) => {
       const page = await open(url);
       const results = await page.evaluate(async (names, runs) => {
         const { wasiShim } = await import('/wasi_shim.mjs');
-        const { denseSong, measureModules } = await import('/dense_render.mjs');
-        const song = denseSong(new Uint8Array(await (await fetch('/song.zqk')).arrayBuffer()));
+        const { measureModules } = await import('/dense_render.mjs');
+        const song = new Uint8Array(await (await fetch('/dense.zqk')).arrayBuffer());
         const bytes = await Promise.all(names.map(async (name) => (await fetch(`/${name}`)).arrayBuffer()));
         return measureModules(bytes, wasiShim, song, runs, () => performance.now());
       }, names, runs);
