@@ -66,21 +66,12 @@ export function timedRender(zqk, songBytes, now, hashing = false) {
   return { frames, ms, hash: hash >>> 0 };
 }
 
-// Instantiates each module (bytes) with its own shim, renders the song once with each,
-// hashing, then `runs` timed renders each, the modules taking turns so that a change of
-// load touches them alike. Returns per module { frames, hash, ms: [...] }.
-export async function measureModules(moduleBytes, shimFactory, songBytes, runs, now) {
-  const instances = [];
-  for (const bytes of moduleBytes) {
-    const shim = shimFactory();
-    const { instance } = await WebAssembly.instantiate(bytes, shim.imports);
-    shim.attach(instance);
-    instance.exports._initialize();
-    const first = timedRender(instance.exports, songBytes, now, true);
-    instances.push({ zqk: instance.exports, frames: first.frames, hash: first.hash, ms: [] });
-  }
-  for (let run = 0; run < runs; ++run) {
-    for (const m of instances) m.ms.push(timedRender(m.zqk, songBytes, now).ms);
-  }
-  return instances.map(({ frames, hash, ms }) => ({ frames, hash, ms }));
+// Instantiates a module (bytes), renders the song once with it, hashing (the engine
+// compiles its hot code meanwhile), then once timed. Returns { frames, hash, ms }.
+export async function measureModule(moduleBytes, shim, songBytes, now) {
+  const { instance } = await WebAssembly.instantiate(moduleBytes, shim.imports);
+  shim.attach(instance);
+  instance.exports._initialize();
+  const { frames, hash } = timedRender(instance.exports, songBytes, now, true);
+  return { frames, hash, ms: timedRender(instance.exports, songBytes, now).ms };
 }

@@ -2,11 +2,14 @@
 // --browser, in headless Chromium too:
 //     node tests/wasm/render_bench.mjs [--runs N] [--browser] [--song SONG.zqk]
 //                                      [--write-song DENSE.zqk] ZQK.WASM...
-// The modules take turns, N timed runs each after one untimed run that also checks that
-// every module gives the same samples. Prints each module's size (raw and gzip -9) and
-// its best and median speed in x real time. --song: the song whose instruments the dense
-// song takes (examples/sunrise.zqk); --write-song also writes the dense song, for
-// `zqk render` and tests/wasm/render_songs.mjs.
+// Each timed render runs in a fresh node process (in Chromium, a fresh browser context),
+// after one untimed render: in one process, whichever module came first ran faster. The
+// modules take turns, N runs each; the untimed renders also check that every module
+// gives the same samples. Prints each module's size (raw and gzip -9) and its best and
+// median speed in x real time. --song: the song whose instruments the dense song takes
+// (examples/sunrise.zqk); --write-song also writes the dense song, for `zqk render` and
+// tests/wasm/render_songs.mjs.
+import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, dirname, join } from 'node:path';
@@ -14,10 +17,18 @@ import process from 'node:process';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { wasiShim } from '../../libzqk/wasm/wasi_shim.mjs';
-import { denseSong, measureModules } from './dense_render.mjs';
+import { denseSong, measureModule } from './dense_render.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
+
+// One measurement, in this process: node render_bench.mjs --child ZQK.WASM DENSE.zqk
+if (args[0] === '--child') {
+  const result = await measureModule(readFileSync(args[1]), wasiShim(), readFileSync(args[2]), () => performance.now());
+  console.log(JSON.stringify(result));
+  process.exit(0);
+}
+
 let runs = 7;
 let browser = false;
 let songPath = join(here, '../../examples/sunrise.zqk');
@@ -37,6 +48,19 @@ if (modules.length === 0 || !(runs >= 1)) {
 const song = denseSong(readFileSync(songPath));
 if (writeSong) writeFileSync(writeSong, song);
 
+// `measure(module index)` gives one { frames, hash, ms }; the modules take turns.
+async function measureAll(measure) {
+  const results = modules.map(() => ({ frames: 0, hash: 0, ms: [] }));
+  for (let run = 0; run < runs; ++run) {
+    for (let m = 0; m < modules.length; ++m) {
+      const { frames, hash, ms } = await measure(m);
+      Object.assign(results[m], { frames, hash });
+      results[m].ms.push(ms);
+    }
+  }
+  return results;
+}
+
 function report(where, results) {
   let same = true;
   results.forEach((r, i) => {
@@ -52,34 +76,45 @@ function report(where, results) {
   }
 }
 
-const moduleBytes = modules.map((path) => readFileSync(path));
-moduleBytes.forEach((bytes, i) => {
-  console.log(`${modules[i]}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
+modules.forEach((path) => {
+  const bytes = readFileSync(path);
+  console.log(`${path}: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzipped`);
 });
-report('node', await measureModules(moduleBytes, wasiShim, song, runs, () => performance.now()));
 
-if (browser) {
-  // The same in a page: dense_render.mjs, the shim, the dense song and the builds served.
-  const { run } = await import('../web/browser.mjs');
-  const folder = mkdtempSync(join(tmpdir(), 'zqk-render-bench-'));
-  try {
-    copyFileSync(join(here, 'dense_render.mjs'), join(folder, 'dense_render.mjs'));
-    copyFileSync(join(here, '../../libzqk/wasm/wasi_shim.mjs'), join(folder, 'wasi_shim.mjs'));
-    writeFileSync(join(folder, 'dense.zqk'), song);
-    const names = modules.map((path, i) => `${i}-${basename(path)}`);
-    modules.forEach((path, i) => copyFileSync(path, join(folder, names[i])));
-    await run(folder, async ({ open, url }) => {
-      const page = await open(url);
-      const results = await page.evaluate(async (names, runs) => {
-        const { wasiShim } = await import('/wasi_shim.mjs');
-        const { measureModules } = await import('/dense_render.mjs');
-        const song = new Uint8Array(await (await fetch('/dense.zqk')).arrayBuffer());
-        const bytes = await Promise.all(names.map(async (name) => (await fetch(`/${name}`)).arrayBuffer()));
-        return measureModules(bytes, wasiShim, song, runs, () => performance.now());
-      }, names, runs);
-      report('chromium', results);
+// The dense song, the shim, dense_render.mjs and the builds, in a folder a page is served.
+const folder = mkdtempSync(join(tmpdir(), 'zqk-render-bench-'));
+try {
+  writeFileSync(join(folder, 'dense.zqk'), song);
+  copyFileSync(join(here, 'dense_render.mjs'), join(folder, 'dense_render.mjs'));
+  copyFileSync(join(here, '../../libzqk/wasm/wasi_shim.mjs'), join(folder, 'wasi_shim.mjs'));
+  const names = modules.map((path, i) => `${i}-${basename(path)}`);
+  modules.forEach((path, i) => copyFileSync(path, join(folder, names[i])));
+
+  report('node', await measureAll(async (m) => JSON.parse(execFileSync(process.execPath,
+    ['--no-warnings', fileURLToPath(import.meta.url), '--child', modules[m], join(folder, 'dense.zqk')],
+    { encoding: 'utf8' }))));
+
+  if (browser) {
+    const { run } = await import('../web/browser.mjs');
+    await run(folder, async ({ browser: chromium, url }) => {
+      report('chromium', await measureAll(async (m) => {
+        const context = await chromium.createBrowserContext();
+        try {
+          const page = await context.newPage();
+          await page.goto(url);
+          return await page.evaluate(async (name) => {
+            const { wasiShim } = await import('/wasi_shim.mjs');
+            const { measureModule } = await import('/dense_render.mjs');
+            const song = new Uint8Array(await (await fetch('/dense.zqk')).arrayBuffer());
+            const bytes = await (await fetch(`/${name}`)).arrayBuffer();
+            return measureModule(bytes, wasiShim(), song, () => performance.now());
+          }, names[m]);
+        } finally {
+          await context.close();
+        }
+      }));
     });
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
   }
+} finally {
+  rmSync(folder, { recursive: true, force: true });
 }
