@@ -61,7 +61,9 @@ std::optional<VectorKernel> ChooseKernel() {
         if (entry.runs()) running.push_back(entry.kernel);
     }
     if (running.empty()) return std::nullopt;
-    if (running.size() == 1) return running.front();
+    // Asked of the list, not of `running`, so that a target with one kernel (WebAssembly)
+    // links no timing code.
+    if (running.size() == 1 || BuiltVectorKernels().size() == 1) return running.front();
     return QuickestKernel(running);
 }
 
