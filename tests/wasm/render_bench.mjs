@@ -1,12 +1,13 @@
 // How fast builds of zqk.wasm render a dense song (dense_render.mjs), in node and, with
 // --browser, in headless Chromium too:
-//     node tests/wasm/render_bench.mjs [--runs N] [--browser] [--song SONG.zqk]
+//     node tests/wasm/render_bench.mjs [--runs N] [--browser] [--cpu] [--song SONG.zqk]
 //                                      [--write-song DENSE.zqk] ZQK.WASM...
 // Each timed render runs in a fresh node process (in Chromium, a fresh browser context),
 // after one untimed render: in one process, whichever module came first ran faster. The
 // modules take turns, N runs each; the untimed renders also check that every module
 // gives the same samples. Prints each module's size (raw and gzip -9) and its best and
-// median speed in x real time. --song: the song whose instruments the dense song takes
+// median speed in x real time. --cpu: node's renders timed by the process's CPU time, not
+// the wall clock (steadier on a loaded machine; a page has no such clock). --song: the song whose instruments the dense song takes
 // (examples/sunrise.zqk); --write-song also writes the dense song, for `zqk render` and
 // tests/wasm/render_songs.mjs.
 import { execFileSync } from 'node:child_process';
@@ -22,27 +23,34 @@ import { denseSong, measureModule } from './dense_render.mjs';
 const here = dirname(fileURLToPath(import.meta.url));
 const args = process.argv.slice(2);
 
-// One measurement, in this process: node render_bench.mjs --child ZQK.WASM DENSE.zqk
+// One measurement, in this process: node render_bench.mjs --child wall|cpu ZQK.WASM DENSE.zqk
 if (args[0] === '--child') {
-  const result = await measureModule(readFileSync(args[1]), wasiShim(), readFileSync(args[2]), () => performance.now());
+  const cpuMs = () => {
+    const { user, system } = process.cpuUsage();
+    return (user + system) / 1000;
+  };
+  const now = args[1] === 'cpu' ? cpuMs : () => performance.now();
+  const result = await measureModule(readFileSync(args[2]), wasiShim(), readFileSync(args[3]), now);
   console.log(JSON.stringify(result));
   process.exit(0);
 }
 
 let runs = 7;
 let browser = false;
+let cpu = false;
 let songPath = join(here, '../../examples/sunrise.zqk');
 let writeSong = null;
 const modules = [];
 for (let i = 0; i < args.length; ++i) {
   if (args[i] === '--runs') runs = Number(args[++i]);
   else if (args[i] === '--browser') browser = true;
+  else if (args[i] === '--cpu') cpu = true;
   else if (args[i] === '--song') songPath = args[++i];
   else if (args[i] === '--write-song') writeSong = args[++i];
   else modules.push(args[i]);
 }
 if (modules.length === 0 || !(runs >= 1)) {
-  console.error('usage: node render_bench.mjs [--runs N] [--browser] [--song SONG.zqk] [--write-song DENSE.zqk] ZQK.WASM...');
+  console.error('usage: node render_bench.mjs [--runs N] [--browser] [--cpu] [--song SONG.zqk] [--write-song DENSE.zqk] ZQK.WASM...');
   process.exit(2);
 }
 const song = denseSong(readFileSync(songPath));
@@ -90,14 +98,15 @@ try {
   const names = modules.map((path, i) => `${i}-${basename(path)}`);
   modules.forEach((path, i) => copyFileSync(path, join(folder, names[i])));
 
-  report('node', await measureAll(async (m) => JSON.parse(execFileSync(process.execPath,
-    ['--no-warnings', fileURLToPath(import.meta.url), '--child', modules[m], join(folder, 'dense.zqk')],
+  const clock = cpu ? 'cpu' : 'wall';
+  report(`node (${clock})`, await measureAll(async (m) => JSON.parse(execFileSync(process.execPath,
+    ['--no-warnings', fileURLToPath(import.meta.url), '--child', clock, modules[m], join(folder, 'dense.zqk')],
     { encoding: 'utf8' }))));
 
   if (browser) {
     const { run } = await import('../web/browser.mjs');
     await run(folder, async ({ browser: chromium, url }) => {
-      report('chromium', await measureAll(async (m) => {
+      report('chromium (wall)', await measureAll(async (m) => {
         const context = await chromium.createBrowserContext();
         try {
           const page = await context.newPage();
