@@ -1,7 +1,7 @@
 // The vector kernels built for the target's processor. Each architecture has a kernel
 // list of its own (x86_64/kernel_list.cpp, wasm32/kernel_list.cpp with SIMD128;
-// other_cpu/kernel_list.cpp lists none), and
-// CMake compiles the one for the target, so the mixer itself has no processor tests.
+// other_cpu/kernel_list.cpp lists none), and CMake compiles the one for the target, so
+// the mixer itself has no processor tests.
 #pragma once
 
 #include <cstddef>
