@@ -81,13 +81,13 @@ std::vector<std::string> Wrap(const SurfaceBank& bank, std::string_view text, in
 // Writes the page's lines down the columns.
 class PageWriter {
 public:
-    explicit PageWriter(SurfaceBank& bank) : bank_(bank) {}
+    PageWriter(SurfaceBank& bank, int lineHeight) : bank_(bank), lineHeight_(lineHeight) {}
 
     void Section(std::string_view title) {
-        if (y_ != kFirstLineY) y_ += kTextLineHeight / 2;
+        if (y_ != kFirstLineY) y_ += lineHeight_ / 2;
         if (!MakeRoom(2)) return;
         DrawPixelText(bank_, kColumnX[column_], y_, title, TextColour::White);
-        y_ += kTextLineHeight + 2;
+        y_ += lineHeight_ + 2;
     }
 
     void Entry(std::string_view keys, std::string_view what) {
@@ -96,7 +96,7 @@ public:
         DrawPixelText(bank_, kColumnX[column_] + 4, y_, keys, TextColour::Yellow);
         for (const std::string& line : lines) {
             DrawPixelText(bank_, kColumnX[column_] + 4 + kKeysWidth, y_, line, TextColour::White);
-            y_ += kTextLineHeight;
+            y_ += lineHeight_;
         }
     }
 
@@ -106,7 +106,7 @@ private:
     // Goes on to the next column when `lines` do not fit; false (and nothing is drawn)
     // when the last column is full too.
     bool MakeRoom(int lines) {
-        const auto fits = [this, lines] { return y_ + (lines - 1) * kTextLineHeight <= kLastLineY; };
+        const auto fits = [this, lines] { return y_ + (lines - 1) * lineHeight_ <= kLastLineY; };
         if (!fits() && column_ + 1 < kColumnX.size()) {
             ++column_;
             y_ = kFirstLineY;
@@ -116,6 +116,7 @@ private:
     }
 
     SurfaceBank& bank_;
+    int lineHeight_;
     std::size_t column_ = 0;
     int y_ = kFirstLineY;
     bool allFitted_ = true;
@@ -145,7 +146,8 @@ std::string PanelTipText(int t, const ScreenLanguage& language) {
 bool DrawHelpPage(SurfaceBank& bank, const ScreenLanguage& language) {
     DrawPlate(bank, kPagePlate);
     DrawCentred(bank, kTitleY, language.Text("ZQK Editor: keys, mouse and buttons"), TextColour::Yellow);
-    PageWriter page(bank);
+    // Japanese letters are taller than the capitals: their lines need more room.
+    PageWriter page(bank, language.translate == nullptr ? kTextLineHeight : kJapaneseLineHeight);
     for (const HelpEntry& entry : kHelpEntries) {
         if (*entry.keys == '\0') {
             page.Section(language.Text(entry.what));

@@ -328,9 +328,10 @@ constexpr Cell kPlateRightCell{26, 120, 28, 128};
 
 // ---- "JAPANESE" sheet (surface 22) ----
 // The characters of japanese_glyphs.h in cells of 12x12 (an 11x11 glyph and its shadow),
-// sixteen to a row, white, then the same rows in yellow. A glyph stands 2 px above the
+// sixteen to a row, white, then the same rows in yellow. A glyph stands 3 px above the
 // capitals' top so that it sits on the same baseline.
 constexpr int kJapaneseCellSize = 12;
 constexpr int kJapanesePerRow = 16;
 constexpr int kJapaneseAdvance = 12;
-constexpr int kJapaneseRaise = 2;
+constexpr int kJapaneseRaise = 3;
+constexpr int kJapaneseLineHeight = 13;  // baseline to baseline, with a pixel between lines
