@@ -146,12 +146,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "zqk-editor", kUsage, std::cout)) return 0;
+    UseUserLanguage();
+    if (AnswerInfoOption(argc, argv, "zqk-editor", UserText(kUsage), std::cout)) return 0;
     // Before SDL starts, so that it keeps these handlers instead of its own.
     InstallTerminationHandlers();
     LimitToWindowingVideoDrivers();
     NameProgramForDesktop({"org.zqkstudio.Editor", "ZQK Editor"});
-    UseUserLanguage();
     const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
