@@ -14,6 +14,7 @@
 #include "editor/display/cursor_and_meter.h"
 #include "editor/display/help_page.h"
 #include "editor/display/picture_sheets.h"
+#include "editor/display/pixel_text.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/sign.h"
@@ -245,6 +246,19 @@ protected:
     }
     ScreenLanguage japanese_;
 };
+
+// Japanese letters take 12 px each; a character no sheet has, or a broken sequence,
+// one blank; ASCII keeps its own widths.
+TEST_F(GoldenScreensTest, JapaneseLettersBesideAscii) {
+    const int a = PixelTextWidth(*bank_, "A");
+    const int blank = PixelTextWidth(*bank_, " ");
+    EXPECT_EQ(PixelTextWidth(*bank_, "保存"), 2 * kJapaneseAdvance);
+    EXPECT_EQ(PixelTextWidth(*bank_, "A保A"), 2 * a + kJapaneseAdvance);
+    EXPECT_EQ(PixelTextWidth(*bank_, "\u20AC"), blank);         // the euro sign: on no sheet
+    EXPECT_EQ(PixelTextWidth(*bank_, "\xE4\xBF"), blank);       // cut short
+    EXPECT_EQ(PixelTextWidth(*bank_, "\xE4\xBF" "A"), blank + a);  // cut short by a letter
+    EXPECT_EQ(DrawPixelText(*bank_, 10, 100, "A保", TextColour::Yellow), 10 + a + kJapaneseAdvance);
+}
 
 TEST_F(JapaneseScreensTest, HelpPage) {
     EditorState state;
