@@ -11,6 +11,8 @@
 namespace {
 
 constexpr const char* kTextDomain = "zqk";
+// gettext's msgctxt: the context, then EOT, then the English text.
+constexpr std::string_view kScreenContext = "screen\004";
 
 std::string ProgramPath() {
     std::error_code ec;
@@ -41,4 +43,16 @@ std::string UserText(std::string_view english) {
     if (english.empty()) return {};  // gettext("") is the catalogue's header
     const std::string text(english);
     return dgettext(kTextDomain, text.c_str());
+}
+
+std::string ScreenText(std::string_view english) {
+    if (english.empty()) return {};
+    const std::string key = std::string(kScreenContext) + std::string(english);
+    const char* text = dgettext(kTextDomain, key.c_str());
+    return text == key.c_str() || key == text ? std::string(english) : std::string(text);
+}
+
+bool UserLanguageTranslated() {
+    // "" is the header of a loaded catalogue, and stays "" without one.
+    return *dgettext(kTextDomain, "") != '\0';
 }

@@ -14,6 +14,15 @@ void UseUserLanguage();
 // `english` in the user's language; as written when the catalogue has no such text.
 std::string UserText(std::string_view english);
 
+// A text the editor draws in its own pixel letters (signs, help page, tips): the same as
+// UserText, but from the catalogue's context "screen", whose translations use only
+// letters the editor's glyph sheets have.
+std::string ScreenText(std::string_view english);
+
+// True when the user's language has a catalogue (Japanese today): the editor then draws
+// its own texts through ScreenText, else in English as written.
+bool UserLanguageTranslated();
+
 // Where the catalogues of a program at `programPath` are: <prefix>/share/locale when the
 // program sits in <prefix>/bin and that folder exists, else `buildFolder`.
 std::string CatalogueFolder(const std::string& programPath, const std::string& buildFolder);

@@ -46,14 +46,14 @@ int WindowScale() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "zqk-player", kUsage, std::cout)) return 0;
+    UseUserLanguage();
+    if (AnswerInfoOption(argc, argv, "zqk-player", UserText(kUsage), std::cout)) return 0;
     LimitToWindowingVideoDrivers();
     // The second press of a double click counts only near the first, as on other desktops.
     SDL_SetHint(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, "2");
     // A 196 x 84 picture needs no GPU: the plain X11 framebuffer starts much faster.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     NameProgramForDesktop({"org.zqkstudio.Player", "ZQK Player"});
-    UseUserLanguage();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "zqk-player: cannot open a window: %s\n", NoWindowReason().c_str());
         return 1;

@@ -146,12 +146,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (AnswerInfoOption(argc, argv, "zqk-editor", kUsage, std::cout)) return 0;
+    UseUserLanguage();
+    if (AnswerInfoOption(argc, argv, "zqk-editor", UserText(kUsage), std::cout)) return 0;
     // Before SDL starts, so that it keeps these handlers instead of its own.
     InstallTerminationHandlers();
     LimitToWindowingVideoDrivers();
     NameProgramForDesktop({"org.zqkstudio.Editor", "ZQK Editor"});
-    UseUserLanguage();
     const EditorArguments arguments = ReadEditorArguments(argc, argv);
     SdlMessageBox messages;
     GtkFileDialogs dialogs;
@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export is cancelled at exit
     context.exporter = &exporter;
     context.clipboard = &clipboard;
+    if (UserLanguageTranslated()) context.language.translate = ScreenText;
     // Declared before the shell's users and after the song: its writer finishes last.
     RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
     SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);

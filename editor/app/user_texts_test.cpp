@@ -3,18 +3,28 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "editor/display/help_page.h"
+#include "editor/display/japanese_glyphs.h"
+#include "editor/display/sign.h"
 #include "editor/display/surface_bank.h"
+#include "editor/history/undo_history.h"
 #include "editor/interaction/edit_commands.h"
+#include "editor/interaction/note_entry.h"
+#include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_offer.h"
 #include "editor/shell/editor_shell.h"
 #include "platform/file_dialogs.h"
 #include "platform/user_language.h"
+#include "song/instrument_presets.h"
 #include "song/song_file.h"
 #include "tests/support/recording_display.h"
 #include "tests/support/recording_messages.h"
@@ -100,6 +110,85 @@ TEST_F(UserTextsTest, EveryOtherLocaleGivesEnglish) {
         for (const TextCase& c : kTexts) EXPECT_EQ(UserText(c.english), c.english) << lang;
     }
     EXPECT_EQ(UserText(""), "");
+}
+
+// True when the editor's letters can draw every character of `text`: ASCII, or a
+// character of the Japanese sheet.
+bool Drawable(std::string_view text) {
+    const std::u32string_view sheet = kJapaneseGlyphs;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = lead & (0x7F >> (length == 1 ? 0 : length));
+        for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+        if (c >= 0x80 && sheet.find(c) == std::u32string_view::npos) return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+// Every sign the editor shows, as ShowSign keeps it.
+std::vector<std::string> EverySign() {
+    std::vector<std::string> signs = {"SAVED", "EXPORTED", "COPIED", "CUT", "PASTED", "INSTRUMENT COPIED",
+                                      "INSTRUMENT PASTED"};
+    for (std::string_view s : {kOutOfRangeSign, kMelodicOnDrumsSign, kDrumsOnMelodicSign, kRecordOnSign,
+                               kRecordOffSign, kRecoveryFailedSign}) {
+        signs.emplace_back(s);
+    }
+    for (int kind = 0; kind <= static_cast<int>(UndoKind::Instrument); ++kind) {
+        for (const char* verb : {"UNDO ", "REDO "}) signs.push_back(verb + std::string(UndoKindWord(static_cast<UndoKind>(kind))));
+    }
+    // The preset keys' signs: capitals, "12.5%" as "12-5".
+    const auto preset = [](std::string text, std::string_view name) {
+        for (char c : name) {
+            if (c != '%') text.push_back(c == '.' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        }
+        return text;
+    };
+    for (int n = 1; n <= 9; ++n) {
+        signs.push_back(preset("WAVE ", WavePresetName(n)));
+        signs.push_back(preset("ENVELOPE ", EnvelopePresetName(n)));
+    }
+    for (std::string& text : signs) {
+        Sign sign;
+        ShowSign(sign, text, 0);
+        text = sign.text.data();
+    }
+    return signs;
+}
+
+// The signs, the help page and the tips: in Japanese, each text has a translation the
+// editor's letters can draw; elsewhere the editor draws them in English.
+TEST_F(UserTextsTest, TheEditorsOwnTextsInBothLanguages) {
+    UseJapanese();
+    EXPECT_TRUE(UserLanguageTranslated());
+    const ScreenLanguage japanese{ScreenText};
+    std::vector<std::string> texts = {"ZQK Editor: keys, mouse and buttons", "Any key or click closes this page.",
+                                      "Buttons, tabs and boxes"};
+    for (const HelpEntry& entry : kHelpEntries) texts.emplace_back(entry.what);
+    for (const PanelTip& tip : kPanelTips) {
+        texts.emplace_back(tip.what);
+        // The option boxes keep their labels' names.
+        if (std::string_view(tip.name) != "LOOP" && std::string_view(tip.name) != "LOW SPEC") texts.emplace_back(tip.name);
+    }
+    for (const std::string& text : texts) {
+        const std::string shown = japanese.Text(text);
+        EXPECT_NE(shown, text) << "no Japanese for the screen text \"" << text << '"';
+        EXPECT_TRUE(Drawable(shown)) << shown << ": a letter the Japanese sheet lacks; run artgen";
+    }
+    for (const std::string& sign : EverySign()) {
+        const std::string shown = SignInLanguage(sign, japanese);
+        EXPECT_NE(shown, sign) << "no Japanese for the sign \"" << sign << '"';
+        EXPECT_EQ(shown.find("%s"), std::string::npos) << shown;
+        EXPECT_TRUE(Drawable(shown)) << shown << ": a letter the Japanese sheet lacks; run artgen";
+    }
+    EXPECT_EQ(SignInLanguage("UNDO NOTE", japanese), "取り消し: ノート");
+    EXPECT_EQ(PanelTipText(kHelpTip, japanese), "ヘルプ (F1)");
+    for (const char* lang : {"C", "C.UTF-8", "xx_YY.UTF-8"}) {
+        UseLocale(lang);
+        EXPECT_FALSE(UserLanguageTranslated()) << lang;
+        EXPECT_EQ(ScreenText("Play"), "Play") << lang;
+    }
 }
 
 // The design's boxes shown by the editor's own code, filled in after translation.

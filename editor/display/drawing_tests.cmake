@@ -15,7 +15,8 @@ if(BUILD_TESTING)
 
   # Golden screenshots with the real artwork; skipped while no artwork is embedded.
   zqk_test(golden_screens_test golden_screens_test.cpp
-    LINKS editor_display png_file editor_pictures test_support)
+    LINKS editor_display png_file editor_pictures platform_language test_support)
+  add_dependencies(golden_screens_test zqk_catalogues)  # the Japanese screens
   target_compile_definitions(golden_screens_test PRIVATE
     ZQK_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/golden"
     ZQK_GOLDEN_OUT="${CMAKE_CURRENT_BINARY_DIR}")

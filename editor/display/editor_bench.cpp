@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor/display/cursor_and_meter.h"
+#include "editor/display/help_page.h"
 #include "editor/display/page_changes.h"
 #include "editor/display/picture_sheets.h"
 #include "editor/display/previews.h"
@@ -142,6 +143,23 @@ void BM_PageConversion(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_PageConversion)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// Every text of the page as a long Japanese line, the most wrapping a translation asks.
+std::string LongJapanese(std::string_view) { return "再生中に弾いた音を一番近いステップに置く、ステップのコピー・切り取り・貼り付け"; }
+
+// The help page over the roll, drawn each frame while it is open: English (0) and with
+// every text Japanese (1).
+void BM_HelpFrame(benchmark::State& st) {
+    Scene scene;
+    const ScreenLanguage language{st.range(0) == 0 ? nullptr : LongJapanese};
+    for (auto _ : st) {
+        scene.bank->ClearBackBuffer();
+        DrawRollScreen(*scene.bank, scene.song, scene.state);
+        DrawHelpPage(*scene.bank, language);
+        benchmark::DoNotOptimize(scene.bank->BackPage());
+    }
+}
+BENCHMARK(BM_HelpFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RedrawPreviews(benchmark::State& st) {
     Scene scene;

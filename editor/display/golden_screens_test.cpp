@@ -3,6 +3,7 @@
 // scripts/update-golden.sh rewrites the images when the artwork changes on purpose.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,12 +14,14 @@
 #include "editor/display/cursor_and_meter.h"
 #include "editor/display/help_page.h"
 #include "editor/display/picture_sheets.h"
+#include "editor/display/pixel_text.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
 #include "editor/display/sign.h"
 #include "editor/display/settings_screen.h"
 #include "editor/display/splash.h"
 #include "editor_pictures.h"
+#include "platform/user_language.h"
 #include "tests/support/recording_messages.h"
 
 namespace {
@@ -221,6 +224,60 @@ TEST_F(GoldenScreensTest, HelpPage) {
     // The cursor off the page, so that a screenshot can be compared with it.
     DrawCursorAt(636, 476, kNoMarkerHeld);
     CompareWithGolden("help_page");
+}
+
+// The editor's texts in Japanese, from the catalogue as a Japanese locale gets them.
+class JapaneseScreensTest : public GoldenScreensTest {
+protected:
+    void SetUp() override {
+        GoldenScreensTest::SetUp();
+        if (IsSkipped()) return;
+        setenv("LC_ALL", "ja_JP.UTF-8", 1);
+        UseUserLanguage();
+        const char* now = std::setlocale(LC_MESSAGES, nullptr);
+        ASSERT_TRUE(now != nullptr && std::string(now) == "ja_JP.UTF-8")
+            << "the locale ja_JP.UTF-8 is missing: run scripts/setup.sh as root";
+        ASSERT_TRUE(UserLanguageTranslated()) << "no Japanese catalogue in the build tree";
+        japanese_.translate = ScreenText;
+    }
+    void TearDown() override {
+        setenv("LC_ALL", "C", 1);
+        UseUserLanguage();
+    }
+    ScreenLanguage japanese_;
+};
+
+// Japanese letters take 12 px each; a character no sheet has, or a broken sequence,
+// one blank; ASCII keeps its own widths.
+TEST_F(GoldenScreensTest, JapaneseLettersBesideAscii) {
+    const int a = PixelTextWidth(*bank_, "A");
+    const int blank = PixelTextWidth(*bank_, " ");
+    EXPECT_EQ(PixelTextWidth(*bank_, "保存"), 2 * kJapaneseAdvance);
+    EXPECT_EQ(PixelTextWidth(*bank_, "A保A"), 2 * a + kJapaneseAdvance);
+    EXPECT_EQ(PixelTextWidth(*bank_, "\u20AC"), blank);         // the euro sign: on no sheet
+    EXPECT_EQ(PixelTextWidth(*bank_, "\xE4\xBF"), blank);       // cut short
+    EXPECT_EQ(PixelTextWidth(*bank_, "\xE4\xBF" "A"), blank + a);  // cut short by a letter
+    EXPECT_EQ(DrawPixelText(*bank_, 10, 100, "A保", TextColour::Yellow), 10 + a + kJapaneseAdvance);
+}
+
+TEST_F(JapaneseScreensTest, HelpPage) {
+    EditorState state;
+    state.track = 0;
+    DrawRollScreen(*bank_, song_, state);
+    EXPECT_TRUE(DrawHelpPage(*bank_, japanese_)) << "the Japanese help page is full: shorten its texts";
+    DrawCursorAt(636, 476, kNoMarkerHeld);
+    CompareWithGolden("help_page_ja");
+}
+
+TEST_F(JapaneseScreensTest, UndoSignAndPanelTip) {
+    EditorState state;
+    state.track = 1;
+    DrawRollScreen(*bank_, song_, state);
+    ShowSign(state.sign, "UNDO PASTE", 0);
+    DrawSign(*bank_, state.sign, 500, {}, japanese_);
+    DrawPanelTip(*bank_, PanelTipAt(560, 420), japanese_);
+    DrawCursorAt(560, 420, kNoMarkerHeld);
+    CompareWithGolden("roll_screen_sign_ja");
 }
 
 // The tip of the play button, and the drum names of Track P.

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "editor/display/screen_language.h"
 #include "editor/display/sheet_cells.h"
 #include "editor/display/surface_bank.h"
 
@@ -93,11 +94,11 @@ constexpr HitArea PanelTipArea(int t) {
 int PanelTipAt(std::int32_t x, std::int32_t y);
 
 // "Play (Space)": a tip's text.
-std::string PanelTipText(int t);
+std::string PanelTipText(int t, const ScreenLanguage& language = {});
 
 // The page over the whole screen; false when its lines did not all fit (those left out are
 // not drawn).
-bool DrawHelpPage(SurfaceBank& bank);
+bool DrawHelpPage(SurfaceBank& bank, const ScreenLanguage& language = {});
 
 // Tip t on a small plate above its area, drawn like the sign.
-void DrawPanelTip(SurfaceBank& bank, int t);
+void DrawPanelTip(SurfaceBank& bank, int t, const ScreenLanguage& language = {});

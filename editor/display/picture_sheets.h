@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "editor/display/japanese_glyphs.h"
 #include "editor/display/sheet_cells.h"
 #include "editor/display/surface_bank.h"
 
@@ -22,7 +23,7 @@ inline constexpr PictureSheet kPaletteSheet{"PALETTE", -1, 1, 1, 8};
 // Loaded by BuildBackground.
 inline constexpr PictureSheet kMusicSheet{"MUSIC", kSurfaceMusic, 128, 256, 4};
 // Loaded after BuildBackground, in this order.
-inline constexpr std::array<PictureSheet, 18> kPictureLoadOrder{{
+inline constexpr std::array<PictureSheet, 19> kPictureLoadOrder{{
     {"NOTE", kSurfaceNote, 120, 120, 1},
     {"CURSOR", kSurfaceCursor, 80, 32, 4},
     {"FIGURE", kSurfaceFigure, 80, 16, 4},
@@ -41,6 +42,7 @@ inline constexpr std::array<PictureSheet, 18> kPictureLoadOrder{{
     {"TORVA", kSurfaceTorva, 128, 56, 1},
     {"SIGN", kSurfaceSign, kSignSheetWidth, kSignSheetHeight, 4},  // ours: the undo and save sign
     {"TEXT", kSurfaceText, kTextSheetWidth, kTextSheetHeight, 4},  // ours: help page, tips, drum names
+    {"JAPANESE", kSurfaceJapanese, kJapaneseSheetWidth, kJapaneseSheetHeight, 4},  // ours: their Japanese
 }};
 
 // LoadPalette("PALETTE"), BuildBackground, then every sheet of kPictureLoadOrder.

@@ -1,7 +1,9 @@
 #include "editor/display/pixel_text.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "editor/display/japanese_glyphs.h"
 #include "editor/display/sheet_cells.h"
 
 namespace {
@@ -31,20 +33,61 @@ int LetterWidth(const SurfaceBank& bank, char c) {
     return kBlankWidth;
 }
 
-}  // namespace
-
-int PixelTextWidth(const SurfaceBank& bank, std::string_view text) {
-    int width = 0;
-    for (char c : text) width += LetterWidth(bank, c);
-    return width;
+// The character of UTF-8 `text` at `at` (a broken sequence reads as one unknown
+// character); `at` moves past it.
+char32_t NextCharacter(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at++]);
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    char32_t c = lead & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        if (at >= text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) return 0;
+        c = c << 6 | (static_cast<unsigned char>(text[at++]) & 0x3F);
+    }
+    return more == 0 ? 0 : c;
 }
 
-int DrawPixelText(SurfaceBank& bank, int x, int y, std::string_view text, TextColour colour) {
-    for (char c : text) {
-        if (Printable(c)) bank.BlitToBack(x, y, LetterCell(c, colour), kSurfaceText);
-        x += LetterWidth(bank, c);
+// The glyph of `c` on the "JAPANESE" sheet, or -1.
+int JapaneseGlyph(char32_t c) {
+    const auto end = std::end(kJapaneseGlyphs) - 1;  // without the terminating zero
+    const auto at = std::lower_bound(std::begin(kJapaneseGlyphs), end, c);
+    return at != end && *at == c ? static_cast<int>(at - std::begin(kJapaneseGlyphs)) : -1;
+}
+
+Cell JapaneseCell(int glyph, TextColour colour) {
+    constexpr int kRows = kJapaneseSheetHeight / kJapaneseCellSize / 2;
+    const int x = glyph % kJapanesePerRow * kJapaneseCellSize;
+    const int y = (glyph / kJapanesePerRow + (colour == TextColour::Yellow ? kRows : 0)) * kJapaneseCellSize;
+    return Cell{x, y, x + kJapaneseCellSize, y + kJapaneseCellSize};
+}
+
+// Draws (when `bank` is given) or measures `text`; returns the x after it. ASCII takes
+// the "TEXT" sheet; other characters the "JAPANESE" one, or a blank.
+int Lay(const SurfaceBank& sheets, SurfaceBank* bank, int x, int y, std::string_view text, TextColour colour) {
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (bank != nullptr && Printable(c)) bank->BlitToBack(x, y, LetterCell(c, colour), kSurfaceText);
+            x += LetterWidth(sheets, c);
+            ++at;
+            continue;
+        }
+        const int glyph = JapaneseGlyph(NextCharacter(text, at));
+        if (glyph < 0) {
+            x += kBlankWidth;
+            continue;
+        }
+        if (bank != nullptr) bank->BlitToBack(x, y - kJapaneseRaise, JapaneseCell(glyph, colour), kSurfaceJapanese);
+        x += kJapaneseAdvance;
     }
     return x;
+}
+
+}  // namespace
+
+int PixelTextWidth(const SurfaceBank& bank, std::string_view text) { return Lay(bank, nullptr, 0, 0, text, TextColour::White); }
+
+int DrawPixelText(SurfaceBank& bank, int x, int y, std::string_view text, TextColour colour) {
+    return Lay(bank, &bank, x, y, text, colour);
 }
 
 void DrawPlate(SurfaceBank& bank, const Cell& area) {

@@ -9,8 +9,8 @@
 
 enum class TextColour { White, Yellow };
 
-// Width in pixels of `text` as DrawPixelText draws it (letters outside printable ASCII
-// count as blanks).
+// Width in pixels of `text` (UTF-8) as DrawPixelText draws it (characters that neither
+// the "TEXT" nor the "JAPANESE" sheet has count as blanks).
 int PixelTextWidth(const SurfaceBank& bank, std::string_view text);
 
 // Draws `text` with the top of its capitals at y; returns the x after it.

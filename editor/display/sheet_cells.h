@@ -28,6 +28,7 @@ constexpr int kSurfaceVuno = 18;          // "VUNO": title picture
 constexpr int kSurfaceTorva = 19;         // "TORVA": logo
 constexpr int kSurfaceSign = 20;          // "SIGN": the sign's letters and plate
 constexpr int kSurfaceText = 21;          // "TEXT": letters of the help page, tips and drum names
+constexpr int kSurfaceJapanese = 22;      // "JAPANESE": the Japanese letters of those texts
 constexpr int kSurfaceWavePreview0 = 30;  // + track (0..2): 128x50 waveform previews
 constexpr int kSurfaceEnvelopePreview0 = 40;  // + track (0..2): 64x20 envelope previews
 constexpr int kSurfaceMeter = 511;        // "METER": frame meter strips
@@ -324,3 +325,13 @@ constexpr Cell kPlateTopCell{8, 120, 16, 122};
 constexpr Cell kPlateBottomCell{16, 120, 24, 122};
 constexpr Cell kPlateLeftCell{24, 120, 26, 128};
 constexpr Cell kPlateRightCell{26, 120, 28, 128};
+
+// ---- "JAPANESE" sheet (surface 22) ----
+// The characters of japanese_glyphs.h in cells of 12x12 (an 11x11 glyph and its shadow),
+// sixteen to a row, white, then the same rows in yellow. A glyph stands 3 px above the
+// capitals' top so that it sits on the same baseline.
+constexpr int kJapaneseCellSize = 12;
+constexpr int kJapanesePerRow = 16;
+constexpr int kJapaneseAdvance = 12;
+constexpr int kJapaneseRaise = 3;
+constexpr int kJapaneseLineHeight = 13;  // baseline to baseline, with a pixel between lines

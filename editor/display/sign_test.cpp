@@ -60,3 +60,28 @@ TEST(Sign, TextInCapitalsAndGoneAfterASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A catalogue of three texts, as a Japanese locale's would give them.
+std::string FakeJapanese(std::string_view english) {
+    if (english == "UNDO %s") return "取り消し: %s";
+    if (english == "NOTE") return "ノート";
+    if (english == "SAVED") return "保存しました";
+    return std::string(english);
+}
+
+TEST(Sign, TranslatedWholeOrAsPatternAndWord) {
+    const ScreenLanguage japanese{FakeJapanese};
+    const std::array<std::array<const char*, 2>, 5> cases{{
+        {"SAVED", "保存しました"},
+        {"UNDO NOTE", "取り消し: ノート"},
+        {"UNDO PAN", "取り消し: PAN"},  // a word without a translation stays English
+        {"REDO NOTE", "REDO NOTE"},     // no pattern: the whole text stays
+        {"EXPORTED", "EXPORTED"},
+    }};
+    for (const auto& [english, shown] : cases) EXPECT_EQ(SignInLanguage(english, japanese), shown) << english;
+    EXPECT_EQ(SignInLanguage("UNDO NOTE", ScreenLanguage{}), "UNDO NOTE");
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The program-wide records RunEditor works on, handed over by the editor's start-up.
 #pragma once
 
+#include "editor/display/screen_language.h"
+
 class Clock;
 class DesktopClipboard;
 class EditorPlayback;
@@ -26,4 +28,5 @@ struct EditorContext {
     RecoveryKeeper* recovery = nullptr;  // writes recovery copies; none: no copies
     LoopExporter* exporter = nullptr;    // writes the loop WAV (Ctrl+E); none: no export
     DesktopClipboard* clipboard = nullptr;  // Ctrl+C/X/V reach other windows; none: this one only
+    ScreenLanguage language{};  // of the signs, the help page and the tips, chosen at start
 };

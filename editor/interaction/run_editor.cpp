@@ -184,7 +184,7 @@ void DrawFrameSign(EditorContext& context, EditorState& state, std::uint32_t now
         const HitArea field = SettingsFieldHit(state.settingsField);
         keep[1] = Cell{field.left, field.top, field.right, field.bottom};
     }
-    DrawSign(context.display, state.sign, now, keep);
+    DrawSign(context.display, state.sign, now, keep, context.language);
 }
 
 // The help page over the screen it was opened from; the song plays on, nothing is edited.
@@ -196,7 +196,7 @@ bool HelpFrame(EditorContext& context, EditorState& state, const PlaybackMark& m
         DrawSettingsScreen(display, context.song, state);
     }
     PushPlayback(context.playback, state, mark);
-    if (state.helpShown) DrawHelpPage(display);
+    if (state.helpShown) DrawHelpPage(display, context.language);
     context.shell.FollowPointer(context.input);
     DrawCursor(display, context.input, state.markerDrag);
     display.FlipPages();
@@ -266,7 +266,7 @@ bool RunEditorFrame(EditorContext& context, EditorState& state) {
         if (context.recovery->TakeWriteFailure()) ShowSign(state.sign, kRecoveryFailedSign, now);
     }
     const int tip = PanelTipToShow(input, state, now);
-    if (tip >= 0 && !state.helpShown) DrawPanelTip(display, tip);
+    if (tip >= 0 && !state.helpShown) DrawPanelTip(display, tip, context.language);
     DrawFrameSign(context, state, now);
     context.shell.FollowPointer(input);
     DrawCursor(display, input, state.markerDrag);

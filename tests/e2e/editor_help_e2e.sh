@@ -2,7 +2,8 @@
 # End-to-end test of the editor's help: F1 shows the help page exactly as its golden
 # image has it; any key, a click and Escape each close it (Escape without closing the
 # editor); the "?" button opens it too; resting on the play button shows its tip, and
-# Track P names its drums, both as in their golden image.
+# Track P names its drums, both as in their golden image. All that in English; then,
+# under a Japanese locale, F1's page as its Japanese golden image has it.
 #   editor_help_e2e.sh EDITOR SONG GOLDEN_DIR
 set -u
 editor=$1
@@ -29,6 +30,8 @@ help_shown() { crop_same help_page.png $page; }
 # A pixel of the plate's dark fill where the roll shows a keyboard key.
 help_gone() { [ "$(pixel 20 100)" != "$(convert "$golden/help_page.png" -crop 1x1+20+100 txt:- | awk 'NR==2 {print $3}')" ]; }
 
+# The desktop's messages are Japanese; the English screens first.
+export LC_MESSAGES=C.UTF-8
 start_editor "$work/song.zqk" editor.log
 skip_splash
 move_cursor 636 476
@@ -68,5 +71,17 @@ move_cursor 560 420
 desktop_poll 10 crop_same panel_tip.png 35x288+8+16 || fail "Track P's drum names differ from panel_tip.png"
 desktop_poll 10 crop_same panel_tip.png 64x18+536+387 || fail "the play button's tip differs from panel_tip.png"
 log "Track P's drum names and the play button's tip match their golden image"
+kill -KILL $epid
+wait_exit $tpid 10 || fail "the editor outlived SIGKILL"
+
+# Japanese: a new editor (and recovery folder), whose page is the Japanese one.
+export LC_MESSAGES=ja_JP.UTF-8 XDG_STATE_HOME=$work/state-ja
+cp "$original" "$work/song-ja.zqk"
+start_editor "$work/song-ja.zqk" editor-ja.log
+skip_splash
+move_cursor 636 476
+xdotool key F1
+desktop_poll 10 crop_same help_page_ja.png $page || fail "F1 under ja_JP.UTF-8 did not show help_page_ja.png (see $work)"
+log "ja_JP.UTF-8: the help page matches its Japanese golden image"
 kill -KILL $epid
 log "passed"

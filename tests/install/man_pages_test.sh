@@ -14,6 +14,9 @@ if ! command -v groff >/dev/null; then
 fi
 status=0
 fail() { echo "FAIL: $*"; status=1; }
+# The pages are English: so is the --help they are held against.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 
 for page in "$man"/*.1 "$man"/*.3; do
   for device in ps utf8; do

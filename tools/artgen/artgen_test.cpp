@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tools/artgen/image_files.h"
+#include "tools/artgen/japanese_glyphs.h"
 #include "tools/artgen/palette.h"
 #include "tools/artgen/sheets.h"
 
@@ -111,6 +112,44 @@ std::string PathTestName(std::string path) {
 
 INSTANTIATE_TEST_SUITE_P(AllSheets, SheetHeader, testing::ValuesIn(kFormats),
                          [](const auto& info) { return PathTestName(info.param.path); });
+
+// The Japanese sheet and its character list are made from po/ja.po: changing a screen
+// text there without running the generator leaves the editor without its letters.
+TEST(JapaneseLetters, CommittedFilesMatchTheCatalogue) {
+  for (const OutputFile& f : BuildJapaneseFiles(ARTGEN_SOURCE_ROOT)) {
+    const Bytes committed = ReadFile(std::string(ARTGEN_SOURCE_ROOT) + "/" + f.path);
+    EXPECT_TRUE(committed == f.bytes)
+        << f.path << " differs from the generator's output: run `artgen <repo root>` and commit the result";
+  }
+}
+
+TEST(JapaneseLetters, TakesOnlyTheScreenTextsCharacters) {
+  const std::string po = testing::TempDir() + "/letters.po";
+  std::ofstream(po) << "msgid \"\"\nmsgstr \"\"\n\"Language: ja\\n\"\n\n"
+                       "msgid \"File\"\nmsgstr \"ファイル\"\n\n"          // a message box's: no
+                       "msgctxt \"screen\"\nmsgid \"SAVED\"\nmsgstr \"保存 OK\"\n\n"
+                       "msgctxt \"screen\"\nmsgid \"\"\n\"Two\\n\"\n\"lines\"\nmsgstr \"\"\n\"二行\\n\"\n\"存在\"\n";
+  EXPECT_EQ(ScreenCharacters(po), (std::vector<char32_t>{U'二', U'保', U'在', U'存', U'行'}));
+}
+
+TEST(JapaneseLetters, FitsAGlyphIntoElevenPixelsKeepingThinStrokes) {
+  // U+4E09 (three) as Unifont has it: three horizontal strokes, one pixel thick.
+  const Canvas glyph = FitGlyph("000000001FF800000000000000000FF0000000000000000000007FFE00000000", kWhite);
+  ASSERT_EQ(glyph.width, 11);
+  ASSERT_EQ(glyph.height, 11);
+  int strokes = 0;
+  for (int y = 0; y < 11; ++y) {
+    bool ink = false;
+    for (int x = 0; x < 11; ++x) ink = ink || glyph.At(x, y) != 0;
+    const bool above = y > 0 && [&] {
+      for (int x = 0; x < 11; ++x)
+        if (glyph.At(x, y - 1) != 0) return true;
+      return false;
+    }();
+    if (ink && !above) ++strokes;
+  }
+  EXPECT_EQ(strokes, 3) << "the three strokes must stay apart";
+}
 
 TEST(Palette, HoldsTheTwentySystemColoursAtBothEnds) {
   const Bytes& b = Generated("editor/resources/PALETTE.bmp").bytes;

@@ -6,7 +6,10 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "tools/artgen/japanese_glyphs.h"
 #include "tools/artgen/sheets.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +32,9 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::filesystem::path root = argv[1];
-    for (const artgen::OutputFile& f : artgen::BuildAllFiles()) {
+    std::vector<artgen::OutputFile> files = artgen::BuildAllFiles();
+    for (artgen::OutputFile& f : artgen::BuildJapaneseFiles(root.string())) files.push_back(std::move(f));
+    for (const artgen::OutputFile& f : files) {
       const std::filesystem::path path = root / f.path;
       std::filesystem::create_directories(path.parent_path());
       artgen::WriteFile(path.string(), f.bytes);

@@ -86,6 +86,10 @@ void WriteIndented(std::ostream& out, std::string_view text, int indent) {
     }
 }
 
+std::string Text(HelpLanguage language, std::string_view english) {
+    return language == nullptr ? std::string(english) : language(english);
+}
+
 }  // namespace
 
 std::span<const CommandHelp> CommandHelps() { return kCommands; }
@@ -96,14 +100,16 @@ const CommandHelp* FindCommandHelp(std::string_view name) {
     return nullptr;
 }
 
-std::string OverviewText() {
+std::string OverviewText(HelpLanguage language) {
     std::ostringstream out;
-    out << "usage: zqk COMMAND ARGUMENTS\n"
-           "       zqk help COMMAND     (or zqk COMMAND --help) for a command's page\n"
-           "\nCommands:\n";
+    out << Text(language,
+                "usage: zqk COMMAND ARGUMENTS\n"
+                "       zqk help COMMAND     (or zqk COMMAND --help) for a command's page\n"
+                "\nCommands:\n");
     for (const CommandHelp& command : kCommands) {
         const std::string head = std::string("  ") + command.synopsis;
-        std::string_view summary = command.summary;
+        const std::string summaryText = Text(language, command.summary);
+        std::string_view summary = summaryText;
         if (head.size() + 1 < static_cast<std::size_t>(kOverviewColumn)) {
             const std::size_t end = summary.find('\n');
             out << head << std::string(kOverviewColumn - head.size(), ' ')
@@ -113,9 +119,10 @@ std::string OverviewText() {
             out << head << '\n';
         }
         WriteIndented(out, summary, kOverviewColumn);
-        WriteIndented(out, command.options, 6);
+        WriteIndented(out, Text(language, command.options), 6);
     }
-    out << "  --help                           show this text\n"
+    out << Text(language,
+           "  --help                           show this text\n"
            "  --version                        show the version\n"
            "\n"
            "A SONG of - is read from standard input (a pipe is read to its end). An OUT of -\n"
@@ -123,19 +130,19 @@ std::string OverviewText() {
            "pipe or /dev/null. Only regular files are ever replaced, whole or not at all.\n"
            "\n"
            "Exit status: 0 done, 1 a file could not be read or written or is not a song,\n"
-           "2 bad arguments or a MIDI file that cannot be imported.\n";
+           "2 bad arguments or a MIDI file that cannot be imported.\n");
     return out.str();
 }
 
-std::string CommandHelpText(const CommandHelp& command) {
+std::string CommandHelpText(const CommandHelp& command, HelpLanguage language) {
     std::ostringstream out;
-    out << "usage: zqk " << command.synopsis << "\n\n";
-    WriteIndented(out, command.summary, 0);
+    out << Text(language, "usage: zqk ") << command.synopsis << "\n\n";
+    WriteIndented(out, Text(language, command.summary), 0);
     if (*command.options != '\0') {
-        out << "\nOptions:\n";
-        WriteIndented(out, command.options, 2);
+        out << '\n' << Text(language, "Options:") << '\n';
+        WriteIndented(out, Text(language, command.options), 2);
     }
-    out << "\nExample:\n  zqk " << command.example << '\n';
+    out << '\n' << Text(language, "Example:") << "\n  zqk " << command.example << '\n';
     return out.str();
 }
 

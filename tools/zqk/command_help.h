@@ -19,11 +19,14 @@ std::span<const CommandHelp> CommandHelps();
 // The command named `name`, or nullptr.
 const CommandHelp* FindCommandHelp(std::string_view name);
 
+// The help in the user's language: `english` translated, or null for English as written.
+using HelpLanguage = std::string (*)(std::string_view english);
+
 // The overview: usage line, every command with its summary and options, exit statuses.
-std::string OverviewText();
+std::string OverviewText(HelpLanguage language = nullptr);
 
 // One command's page: usage, what it does, its options and an example.
-std::string CommandHelpText(const CommandHelp& command);
+std::string CommandHelpText(const CommandHelp& command, HelpLanguage language = nullptr);
 
 // The hint for a command that users type but that has another name here, or "".
 std::string_view CommandNameHint(std::string_view name);

@@ -7,11 +7,18 @@
 
 #include "drum_samples.h"
 #include "tools/zqk/zqk_cli.h"
+#ifdef ZQK_USER_LANGUAGE
+#include "platform/user_language.h"
+#endif
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv + 1, argv + argc);
     ToolIo io{std::cout, std::cerr, isatty(STDERR_FILENO) == 1};
+#ifdef ZQK_USER_LANGUAGE
+    UseUserLanguage();
+    if (UserLanguageTranslated()) io.translate = UserText;
+#endif
     const int status =
         RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
     std::cout.flush();

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "song/song.h"
@@ -22,6 +23,8 @@ struct ToolIo {
     bool errIsTerminal = false;  // progress of long renders is shown only on a terminal
     std::chrono::milliseconds progressDelay{
         300};  // a render shows progress once it has run this long
+    // The help texts in the user's language; null: English as written.
+    std::string (*translate)(std::string_view english) = nullptr;
 };
 
 // A command's arguments after the command name: plain words and --options.

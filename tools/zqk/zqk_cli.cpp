@@ -23,7 +23,7 @@ int UnknownCommand(const std::string& command, ToolIo& io) {
 int ShowCommandHelp(const std::string& command, ToolIo& io) {
     const CommandHelp* help = FindCommandHelp(command);
     if (help == nullptr) return UnknownCommand(command, io);
-    io.out << CommandHelpText(*help);
+    io.out << CommandHelpText(*help, io.translate);
     return kExitOk;
 }
 
@@ -34,7 +34,7 @@ int RunZqk(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& d
     const std::string& command = args[0];
     const bool helpAlone = command == "help" && (args.size() == 1 || args[1] == "--help");
     if (command == "--help" || command == "-h" || helpAlone) {
-        io.out << OverviewText();
+        io.out << OverviewText(io.translate);
         return kExitOk;
     }
     if (command == "help") return ShowCommandHelp(args[1], io);

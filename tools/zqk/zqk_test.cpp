@@ -1007,3 +1007,48 @@ TEST_F(ZqkTest, TheProgramReturnsTheExitStatus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program's help under the locale `locale` (LANGUAGE cleared, as a user's session may
+// set it).
+std::string HelpUnder(const std::string& locale, const std::string& arguments) {
+    std::string out;
+    const std::string command =
+        "env -u LANGUAGE LC_ALL=" + locale + " LANG=" + locale + " " + ZQK_BINARY + " " + arguments + " 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+
+TEST(ZqkHelpLanguage, JapaneseUnderAJapaneseLocaleEnglishOtherwise) {
+    ASSERT_NE(HelpUnder("ja_JP.UTF-8", "--help").find("コマンド:"), std::string::npos)
+        << "no Japanese help: is the locale ja_JP.UTF-8 there (scripts/setup.sh as root)?";
+    for (const CommandHelp& command : CommandHelps()) {
+        SCOPED_TRACE(command.name);
+        const std::string japanese = HelpUnder("ja_JP.UTF-8", std::string("help ") + command.name);
+        EXPECT_EQ(japanese.rfind(std::string("使い方: zqk ") + command.synopsis + "\n", 0), 0u) << japanese;
+        // Every text of the page is translated: no English summary or option text is left.
+        EXPECT_EQ(japanese.find(FirstLine(command.summary)), std::string::npos) << japanese;
+        if (*command.options != '\0') {
+            EXPECT_NE(japanese.find("オプション:"), std::string::npos) << japanese;
+            const std::string firstOption = FirstLine(command.options);
+            EXPECT_EQ(japanese.find(firstOption.substr(firstOption.find("  "))), std::string::npos) << japanese;
+        }
+        EXPECT_NE(japanese.find(std::string("例:\n  zqk ") + command.example), std::string::npos);
+        for (const char* other : {"C", "POSIX", "C.UTF-8"}) {
+            EXPECT_EQ(HelpUnder(other, std::string("help ") + command.name), CommandHelpText(command)) << other;
+        }
+    }
+    const std::string overview = HelpUnder("ja_JP.UTF-8", "--help");
+    EXPECT_NE(overview.find("終了ステータス"), std::string::npos);
+    EXPECT_EQ(overview.find("Exit status"), std::string::npos);
+    EXPECT_EQ(HelpUnder("C", "--help"), OverviewText());
+}
+
+}  // namespace
