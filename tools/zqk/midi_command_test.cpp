@@ -17,7 +17,8 @@
 #include "drum_samples.h"
 #include "export/midi_export.h"
 #include "song/song_file.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
+#include "tests/support/temp_folder.h"
 #include "tools/zqk/zqk_cli.h"
 
 namespace fs = std::filesystem;
@@ -104,16 +105,10 @@ MidiEvents ReadWithMido(const std::string& path, const std::string& scriptPath) 
 class MidiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("midi_test_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         std::FILE* f = std::fopen(PathOf("list.py").c_str(), "w");
         std::fputs(kMidoScript, f);
         std::fclose(f);
     }
-    void TearDown() override { fs::remove_all(folder_); }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
     int Run(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
         std::ostringstream o, e;
@@ -125,7 +120,8 @@ class MidiTest : public ::testing::Test {
     }
     MidiEvents Read(const std::string& name) { return ReadWithMido(PathOf(name), PathOf("list.py")); }
 
-    fs::path folder_;
+    TempFolder temp_{"midi_test"};
+    fs::path folder_ = temp_.Dir();
 };
 
 TEST_F(MidiTest, NoteOnsAndPansFollowTheTrace) {
