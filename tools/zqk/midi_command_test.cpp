@@ -14,12 +14,11 @@
 #include <tuple>
 #include <vector>
 
-#include "drum_samples.h"
 #include "export/midi_export.h"
 #include "song/song_file.h"
 #include "tests/support/song/test_songs.h"
 #include "tests/support/temp_folder.h"
-#include "tools/zqk/zqk_cli.h"
+#include "tests/support/zqk/zqk_test_run.h"
 
 namespace fs = std::filesystem;
 
@@ -110,13 +109,11 @@ class MidiTest : public ::testing::Test {
         std::fclose(f);
     }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-    int Run(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
-        std::ostringstream o, e;
-        ToolIo io{o, e, false, std::chrono::milliseconds(0)};
-        const int status = RunZqk(args, io, [](std::string_view n) { return drum_samples::Find(n); });
-        if (out) *out = o.str();
-        if (err) *err = e.str();
-        return status;
+    int Run(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+        const ToolRun run = Zqk(args);
+        if (out) *out = run.out;
+        if (err) *err = run.err;
+        return run.status;
     }
     MidiEvents Read(const std::string& name) { return ReadWithMido(PathOf(name), PathOf("list.py")); }
 

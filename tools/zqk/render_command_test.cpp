@@ -69,7 +69,7 @@ TEST_F(ZqkTest, RenderWritesThePlayersOutput) {
     EXPECT_EQ(w.rate, 22050u);
     EXPECT_EQ(w.bits, 16);
     // One pass is min(loopEnd, musicSize) = 6 steps; the same engine gives the same samples.
-    const std::vector<std::int16_t> expected = RenderSongFrames(b.song, Drums(), 6);
+    const std::vector<std::int16_t> expected = RenderSongFrames(b.song, BuiltInDrums(), 6);
     EXPECT_EQ(w.samples, expected);
     // The last note (track 1, 11000 samples) starts at step 5 and rings out completely.
     EXPECT_EQ(w.samples.size() / 2, StepSample(5, 100) + 11000);
@@ -90,7 +90,7 @@ TEST_F(ZqkTest, RenderTicksLoopsPastTheEnd) {
     b.Save(PathOf("in.zqk"));
     ASSERT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav"), "--ticks", "9"}).status, 0);
     WavInfo w = ReadStereoWav(PathOf("out.wav"));
-    EXPECT_EQ(w.samples, RenderSongFrames(b.song, Drums(), 9));
+    EXPECT_EQ(w.samples, RenderSongFrames(b.song, BuiltInDrums(), 9));
     // Step 8 plays step 0 again, and the hat rings out after it.
     auto hat = drum_samples::Find("HAT2");
     const std::uint32_t hatBytes = hat[54] | (hat[55] << 8);

@@ -4,30 +4,22 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "drum_samples.h"
 #include "song/song_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
-#include "tools/zqk/zqk_cli.h"
+#include "tests/support/zqk/zqk_test_run.h"
 
 namespace zqk_tool_test {
 
 using test_bytes::Bytes;
 
-struct RunResult {
-    int status;
-    std::string out;
-    std::string err;
-};
+using RunResult = ToolRun;
 
 using test_bytes::ReadFile;
 using test_bytes::U32At;
@@ -35,10 +27,6 @@ using test_bytes::WriteFile;
 
 inline std::uint16_t U16At(const Bytes& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
-}
-
-inline DrumLookup Drums() {
-    return [](std::string_view name) { return drum_samples::Find(name); };
 }
 
 // A small song built by name: header fields and a few steps.
@@ -70,12 +58,7 @@ struct SongBuilder {
 // Each case with a folder of its own; the tool runs in the test process.
 class ZqkTest : public ::testing::Test {
   protected:
-    RunResult Run(std::vector<std::string> args, bool terminal = false) {
-        std::ostringstream out, err;
-        ToolIo io{out, err, terminal, std::chrono::milliseconds(0)};
-        const int status = RunZqk(args, io, Drums());
-        return {status, out.str(), err.str()};
-    }
+    RunResult Run(const std::vector<std::string>& args, bool terminal = false) { return Zqk(args, terminal); }
     std::string PathOf(const std::string& name) const { return temp_.Path(name); }
     std::string NewSong(const std::string& name = "song.zqk") {
         SongBuilder().Save(PathOf(name));

@@ -2,6 +2,7 @@
 // its exit status and both output streams.
 #pragma once
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -15,10 +16,16 @@ struct ToolRun {
     std::string out, err;
 };
 
-inline ToolRun Zqk(const std::vector<std::string>& args) {
+// The drum samples the program carries.
+inline DrumLookup BuiltInDrums() {
+    return [](std::string_view name) { return drum_samples::Find(name); };
+}
+
+// `terminal`: as if the error stream were a terminal, which then shows a render's
+// progress from its start.
+inline ToolRun Zqk(const std::vector<std::string>& args, bool terminal = false) {
     std::ostringstream out, err;
-    ToolIo io{out, err};
-    const int status =
-        RunZqk(args, io, [](std::string_view name) { return drum_samples::Find(name); });
+    ToolIo io{out, err, terminal, std::chrono::milliseconds(0)};
+    const int status = RunZqk(args, io, BuiltInDrums());
     return {status, out.str(), err.str()};
 }
