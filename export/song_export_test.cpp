@@ -16,10 +16,11 @@
 
 #include "drum_samples.h"
 #include "export/loop_plan.h"
-#include "export/test_audio.h"
+#include "tests/support/export/test_audio.h"
 #include "sound/offline_render.h"
 #include "sound/player_engine.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
+#include "tests/support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -60,14 +61,6 @@ Song BusySong() {
 
 class ExportTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("export_test_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
 
     ExportResult Export(const Song& song, const std::string& name, ExportOptions options) {
@@ -80,7 +73,8 @@ class ExportTest : public ::testing::Test {
         return o;
     }
 
-    fs::path folder_;
+    TempFolder temp_{"export_test"};
+    fs::path folder_ = temp_.Dir();
 };
 
 // ---- formats and rates ----

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "editor/interaction/editor_invariants.h"
-#include "editor/interaction/headless_editor.h"
+#include "tests/support/interaction/editor_invariants.h"
+#include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"

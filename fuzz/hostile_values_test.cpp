@@ -26,8 +26,9 @@
 #include "sound/slot_recorder.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -234,11 +235,6 @@ TEST(HostileWaits, TheLongestWaitNeverEndsInTheEditor) {
 
 class HostileFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        path = std::string(tmp ? tmp : "/tmp") + "/zqk-hostile-" + std::to_string(getpid()) + ".zqk";
-    }
-    void TearDown() override { std::remove(path.c_str()); }
     void WriteHeader(std::uint32_t musicSize, std::uint32_t headerSize = kHeaderBytes) {
         Song song = SongBuilder().Build();
         song.header.musicSize = musicSize;
@@ -248,7 +244,8 @@ protected:
         ASSERT_EQ(std::fwrite(&song.header, sizeof song.header, 1, f), 1u);
         std::fclose(f);
     }
-    std::string path;
+    TempFolder folder{"zqk-hostile"};
+    std::string path = folder.Path("song.zqk");
 };
 
 TEST_F(HostileFiles, MusicSizeZeroLoadsEmptyTracksAndSavesAHeaderAlone) {

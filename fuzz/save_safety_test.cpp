@@ -20,6 +20,7 @@
 
 #include "song/song.h"
 #include "song/song_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -59,14 +60,6 @@ Bytes Read(const fs::path& path) {
 
 class SaveSafety : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp ? tmp : "/tmp") + "/zqk-save-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        target = folder / "song.zqk";
-    }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Every name in the folder but the song's.
     std::vector<std::string> Leftovers() const {
@@ -77,8 +70,9 @@ protected:
         return names;
     }
 
-    fs::path folder;
-    fs::path target;
+    TempFolder temp{"zqk-save"};
+    fs::path folder = temp.Dir();
+    fs::path target = folder / "song.zqk";
 };
 
 // A child saves two songs in turn without pause and is killed at a random moment.

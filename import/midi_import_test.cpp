@@ -14,6 +14,7 @@
 #include "import/midi_file_check.h"
 #include "import/midi_import.h"
 #include "song/song_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -343,9 +344,8 @@ TEST(MidiImport, OtherChunksAndALongerHeaderAreSkipped) {
 }
 
 TEST(MidiImport, SongPathBesideNeverOverwrites) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "midi_import_paths";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempFolder folder("midi_import_paths");
+    const auto dir = folder.Dir();
     const std::string midi = (dir / "tune.MID").string();
     EXPECT_TRUE(IsMidiPath(midi));
     EXPECT_TRUE(IsMidiPath("a.midi"));

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "player/player_test_support.h"
+#include "tests/support/player/player_test_support.h"
 #include "song/song_file.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "player/player_app.h"
 #include "player/player_engine_steps.h"
-#include "player/player_test_support.h"
+#include "tests/support/player/player_test_support.h"
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"

@@ -5,6 +5,7 @@
 
 #include "song/instrument_file.h"
 #include "song/song_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
 
 namespace {
@@ -45,8 +46,8 @@ TEST(InstrumentFile, LayoutIsLittleEndianAndFixed) {
 }
 
 TEST(InstrumentFile, RoundTripsThroughFileAndText) {
-    const fs::path dir = fs::path(testing::TempDir()) / "instrument_file_test";
-    fs::create_directories(dir);
+    const TempFolder folder("instrument_file_test");
+    const fs::path dir = folder.Dir();
     const std::string path = (dir / "lead.zqki").string();
     std::string problem;
     ASSERT_TRUE(WriteInstrumentFile(path, Sample(), problem)) << problem;

@@ -26,6 +26,7 @@
 #include "song/file_replacement.h"
 #include "song/stale_temporaries.h"
 #include "tests/support/test_bytes.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged_child.h"
 
 namespace fs = std::filesystem;
@@ -42,18 +43,6 @@ using test_bytes::WriteFile;
 
 class SongFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("song_file_test_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(folder_, fs::perms::owner_all, ignored);
-        fs::remove_all(folder_, ignored);
-    }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
     std::vector<std::string> FolderEntries() const {
         std::vector<std::string> names;
@@ -61,7 +50,8 @@ class SongFileTest : public ::testing::Test {
         return names;
     }
 
-    fs::path folder_;
+    TempFolder temp_{"song_file_test"};
+    fs::path folder_ = temp_.Dir();
 };
 
 TEST_F(SongFileTest, NewSongFileHasTheLiteralLayout) {

@@ -4,15 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "song/song_file.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
 
 namespace {
 
 TEST(SongFileBytes, EqualTheSavedFileWhateverTheArraysHold) {
-    const auto path = std::filesystem::temp_directory_path() / ("zqk-image-" + std::to_string(getpid()) + ".zqk");
+    const TempFolder folder("zqk-image");
+    const auto path = folder.Dir() / "song.zqk";
     Song song;
     InitNewSong(song);
     song.tracks[1][3] = 0x07000042u;
@@ -22,7 +23,6 @@ TEST(SongFileBytes, EqualTheSavedFileWhateverTheArraysHold) {
         ASSERT_EQ(SaveSong(song, path.string()), 1);
         EXPECT_EQ(SongFileBytes(song), test_bytes::ReadFile(path)) << "musicSize " << size;
     }
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "song/file_replacement.h"
 #include "song/song_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -35,24 +36,17 @@ TEST(StaleTemporaries, NamesMatchExactly) {
     };
     for (const auto& c : cases) EXPECT_EQ(IsTemporaryOf(c.file, "song.zqk"), c.match) << c.file;
     // The names FileReplacement really gives.
-    const auto dir = fs::temp_directory_path() / ("zqk-stale-name-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder folder("zqk-stale-name");
+    const auto dir = folder.Dir();
     {
         FileReplacement replacement((dir / "song.zqk").string());
         ASSERT_TRUE(replacement.IsOpen());
         EXPECT_TRUE(IsTemporaryOf(fs::path(replacement.TemporaryPath()).filename().string(), "song.zqk"));
     }
-    fs::remove_all(dir);
 }
 
 class StaleFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("zqk-stale-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Make(const std::string& name, std::time_t ageSeconds) {
         const std::string path = (dir / name).string();
         std::ofstream(path) << "x";
@@ -61,7 +55,8 @@ protected:
         utime(path.c_str(), &times);
         return path;
     }
-    fs::path dir;
+    TempFolder folder{"zqk-stale"};
+    fs::path dir = folder.Dir();
 };
 
 TEST_F(StaleFolder, ASaveRemovesOnlyOldTemporariesOfTheSameSong) {

@@ -7,7 +7,7 @@
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/synthesizer.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
 
 namespace {
 std::atomic<bool> counting{false};

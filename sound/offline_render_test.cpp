@@ -6,7 +6,7 @@
 
 #include "drum_samples.h"
 #include "sound/player_engine.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
 
 namespace {
 

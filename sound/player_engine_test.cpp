@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "sound/slot_recorder.h"
-#include "sound/step_click_engine.h"
-#include "sound/test_songs.h"
+#include "tests/support/sound/step_click_engine.h"
+#include "tests/support/song/test_songs.h"
 
 namespace {
 

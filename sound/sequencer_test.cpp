@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "sound/slot_recorder.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
 
 namespace {
 

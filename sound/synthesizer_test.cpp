@@ -7,7 +7,7 @@
 
 #include "sound/slot_recorder.h"
 #include "sound/sound_slot_bank.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/synthesizer.h"
-#include "sound/step_click_engine.h"
-#include "sound/test_songs.h"
+#include "tests/support/sound/step_click_engine.h"
+#include "tests/support/song/test_songs.h"
 #include "tests/support/fake_audio_out.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/shell/shell_fixture.h"
+#include "tests/support/shell/shell_fixture.h"
 
 namespace fs = std::filesystem;
 

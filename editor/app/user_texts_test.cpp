@@ -1,7 +1,6 @@
 // Every text of the programs' message boxes, questions and dialogs in both languages: a
 // Japanese locale gives the Japanese texts exactly, any other locale the English ones.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <clocale>
@@ -29,6 +28,7 @@
 #include "tests/support/recording_display.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scripted_questions.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -219,8 +219,8 @@ TEST_F(UserTextsTest, TheEditorsBoxesInBothLanguages) {
 }
 
 TEST_F(UserTextsTest, ARecoveryCopyKeptAsideIsNamedInBothLanguages) {
-    const fs::path dir = fs::temp_directory_path() / ("zqk-texts-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const TempFolder folder("zqk-texts");
+    const fs::path dir = folder.Dir();
     for (const bool japanese : {true, false}) {
         // The second copy kept aside is numbered: an earlier one is never replaced.
         const std::string aside = (dir / (japanese ? "copy%s.zqkr.broken" : "copy%s.zqkr.2.broken")).string();
@@ -241,7 +241,6 @@ TEST_F(UserTextsTest, ARecoveryCopyKeptAsideIsNamedInBothLanguages) {
                            : "The recovery copy cannot be used; it was kept as " + aside + ".");
         EXPECT_EQ(messages.shown[0].caption, "Recovery");
     }
-    fs::remove_all(dir);
 }
 
 TEST(FillIn, ReplacesPlaceholdersInOrderOnce) {
@@ -254,7 +253,8 @@ TEST(FillIn, ReplacesPlaceholdersInOrderOnce) {
 }
 
 TEST(CatalogueFolder, InstalledBesideTheProgramElseTheBuildTree) {
-    const fs::path prefix = fs::temp_directory_path() / ("zqk-prefix-" + std::to_string(getpid()));
+    const TempFolder folder("zqk-prefix");
+    const fs::path prefix = folder.Dir();
     fs::create_directories(prefix / "bin");
     EXPECT_EQ(CatalogueFolder((prefix / "bin/zqk-editor").string(), "/build/locale"), "/build/locale");
     fs::create_directories(prefix / "share/locale");
@@ -262,7 +262,6 @@ TEST(CatalogueFolder, InstalledBesideTheProgramElseTheBuildTree) {
               (prefix / "share/locale").string());
     EXPECT_EQ(CatalogueFolder("/build/editor/app/editor", "/build/locale"), "/build/locale");
     EXPECT_EQ(CatalogueFolder("", "/build/locale"), "/build/locale");
-    fs::remove_all(prefix);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "editor/display/test_bitmaps.h"
+#include "tests/support/display/test_bitmaps.h"
 
 namespace {
 

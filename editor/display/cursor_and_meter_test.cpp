@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "editor/display/drawing_test_support.h"
+#include "tests/support/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor/display/bmp_decoder.h"
-#include "editor/display/test_bitmaps.h"
+#include "tests/support/display/test_bitmaps.h"
 #include "editor_pictures.h"
 #include "tests/support/recording_messages.h"
 

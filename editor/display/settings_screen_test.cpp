@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "editor/display/drawing_test_support.h"
+#include "tests/support/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "editor/display/drawing_test_support.h"
+#include "tests/support/display/drawing_test_support.h"
 
 namespace {
 

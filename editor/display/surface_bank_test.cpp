@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/display/test_bitmaps.h"
+#include "tests/support/display/test_bitmaps.h"
 #include "tests/support/recording_display.h"
 #include "tests/support/recording_messages.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "editor/interaction/button_panel.h"
-#include "editor/interaction/handler_test_support.h"
+#include "tests/support/interaction/handler_test_support.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "editor/interaction/handler_test_support.h"
+#include "tests/support/interaction/handler_test_support.h"
 
 namespace {
 

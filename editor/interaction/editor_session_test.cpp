@@ -9,13 +9,13 @@
 #include <random>
 #include <string>
 
-#include "editor/interaction/editor_invariants.h"
-#include "editor/interaction/headless_editor.h"
+#include "tests/support/interaction/editor_invariants.h"
+#include "tests/support/interaction/headless_editor.h"
+#include "tests/support/temp_folder.h"
 #include "editor/interaction/run_editor.h"
 #include "tests/support/test_bytes.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -219,7 +219,8 @@ TEST(EditorSession, RandomUserOnAnEditableSong) {
     HeadlessEditor editor;
     for (std::size_t i = 0; i < 256; i += 3) editor.song.tracks[i % 4][i] = 0x02000101u;
     editor.Prepare();
-    const auto file = std::filesystem::temp_directory_path() / ("zqk-session-" + std::to_string(getpid()) + ".zqk");
+    const TempFolder folder("zqk-session");
+    const auto file = folder.Dir() / "song.zqk";
     const auto start = SavedBytes(editor.song, file);
     SessionResult r;
     RunSession(editor, SessionSeed(), 24000, r);
@@ -243,7 +244,6 @@ TEST(EditorSession, RandomUserOnAnEditableSong) {
         editor.Frame();
     }
     EXPECT_TRUE(SavedBytes(editor.song, file) == final) << "redoing all did not give the end";
-    std::filesystem::remove(file);
     EXPECT_EQ(r.frames, 24000);
     RecordProperty("events", r.events);
     EXPECT_GT(r.events, 200000);

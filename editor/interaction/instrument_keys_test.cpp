@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/interaction/headless_editor.h"
+#include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/instrument_keys.h"
 #include "song/instrument_file.h"
 #include "song/instrument_presets.h"

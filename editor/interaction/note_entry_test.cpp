@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/interaction/headless_editor.h"
+#include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/steps_text.h"
 #include "export/midi_export.h"
 #include "sound/slot_control.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "editor/interaction/handler_test_support.h"
+#include "tests/support/interaction/handler_test_support.h"
 
 namespace {
 

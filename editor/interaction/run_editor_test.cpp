@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/display/sheet_cells.h"
-#include "editor/interaction/headless_editor.h"
+#include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/settings_panel.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_writer.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "editor/interaction/handler_test_support.h"
+#include "tests/support/interaction/handler_test_support.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "editor/interaction/edit_commands.h"
-#include "editor/interaction/headless_editor.h"
+#include "tests/support/interaction/headless_editor.h"
+#include "tests/support/temp_folder.h"
 #include "export/song_export.h"
 #include "tests/support/test_bytes.h"
 
@@ -30,15 +30,13 @@ constexpr int KeyY(int k) { return 4 + 12 * (24 - k) + 6; }
 
 class UndoSession {
 public:
-    UndoSession() : dir_(std::filesystem::temp_directory_path() / ("zqk-undo-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(dir_);
+    UndoSession() {
         for (int i = 0; i < 256; i += 5) editor.song.tracks[static_cast<std::size_t>(i % 4)][static_cast<std::size_t>(i)] = 0x02000101u;
         editor.song.tracks[0][250] = 0x00000010u;
         editor.Prepare();
         editor.MoveTo(300, 200);
         editor.Frame();
     }
-    ~UndoSession() { std::filesystem::remove_all(dir_); }
 
     // The bytes SaveSong writes for the song as it is.
     test_bytes::Bytes Bytes() {
@@ -97,7 +95,8 @@ public:
     HeadlessEditor editor{true, true};
 
 private:
-    std::filesystem::path dir_;
+    TempFolder temp_{"zqk-undo"};
+    std::filesystem::path dir_ = temp_.Dir();
 };
 
 struct Action {
@@ -305,7 +304,8 @@ TEST(TransportKeys, SpaceAndHomeActAsThePlayStopAndRewindButtons) {
 
 TEST(SaveKey, CtrlSWritesTheSongAndTheEditorStaysOpen) {
     UndoSession s;
-    const std::string path = (std::filesystem::temp_directory_path() / ("zqk-ctrl-s-" + std::to_string(getpid()) + ".zqk")).string();
+    const TempFolder folder("zqk-ctrl-s");
+    const std::string path = folder.Path("song.zqk");
     s.editor.dialogs.answers.push_back({kDialogNewFile, path, {}});
     s.editor.shell.ChooseSong("");
     s.Click(ColumnX(5), KeyY(2));
@@ -314,7 +314,6 @@ TEST(SaveKey, CtrlSWritesTheSongAndTheEditorStaysOpen) {
     EXPECT_FALSE(s.editor.shell.Closed());
     EXPECT_EQ(test_bytes::ReadFile(path), s.Bytes());
     EXPECT_EQ(s.editor.song.header.flags & kEditableFlag, kEditableFlag) << "Ctrl+S never locks";
-    std::filesystem::remove(path);
 }
 
 TEST(SaveKey, AFailedSaveSaysSoAndKeepsTheSongOpen) {
@@ -331,14 +330,11 @@ TEST(SaveKey, AFailedSaveSaysSoAndKeepsTheSongOpen) {
 // Ctrl+E on a song in a folder of its own: the loop WAV goes beside it.
 class ExportSession : public UndoSession {
 public:
-    ExportSession()
-        : folder_(std::filesystem::temp_directory_path() / ("zqk-ctrl-e-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(folder_);
+    ExportSession() {
         // A short loop keeps the render quick; the intro before it is exported too.
         editor.song.header.loopStart = 8;
         editor.song.header.loopEnd = 40;
     }
-    ~ExportSession() { std::filesystem::remove_all(folder_); }
 
     void ChooseNewSong(const std::string& path) {
         editor.dialogs.answers.push_back({kDialogNewFile, path, {}});
@@ -369,7 +365,8 @@ public:
     std::filesystem::path Folder() const { return folder_; }
 
 private:
-    std::filesystem::path folder_;
+    TempFolder temp_{"zqk-ctrl-e"};
+    std::filesystem::path folder_ = temp_.Dir();
 };
 
 TEST(ExportKey, CtrlEWritesTheLoopOfTheSongInMemoryBesideIt) {
@@ -451,8 +448,8 @@ TEST(ExportKey, ASongWhoseNumbersRuleTheLoopOutIsRefusedAtOnce) {
 TEST(ExportKey, ClosingCancelsAnExportUnderWay) {
     // One long note in the intro rings for 90 s of sound, so the loop search renders
     // that far before the file is written; the exporter's end must not wait for it.
-    const auto folder = std::filesystem::temp_directory_path() / ("zqk-ctrl-e-cancel-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp("zqk-ctrl-e-cancel");
+    const auto folder = temp.Dir();
     Song song;
     InitNewSong(song);
     song.header.musicWait = 20;
@@ -473,7 +470,6 @@ TEST(ExportKey, ClosingCancelsAnExportUnderWay) {
     // Left alone, the same export writes its file.
     EXPECT_TRUE(ExportSeamlessLoop(song, drum_samples::Find, (folder / "long.wav").string(), "long").Ok());
     EXPECT_EQ(entries(), std::vector<std::string>{"long.wav"});
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ExportKey, ASongWithoutAFileHasNowhereToGo) {

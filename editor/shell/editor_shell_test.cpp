@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/shell/shell_fixture.h"
+#include "tests/support/shell/shell_fixture.h"
 #include "song/song_file.h"
 
 namespace fs = std::filesystem;

@@ -131,7 +131,7 @@ await run(site, async ({ open, url }) => {
 });
 
 // The native mixers on 96 voices, same run (the sound benchmark, when built).
-const bench = join(build, 'sound/sound_bench');
+const bench = join(build, 'benchmarks/sound_bench');
 if (existsSync(bench)) {
   console.log(execFileSync(bench, ['--benchmark_filter=Mix96', '--benchmark_min_time=0.5'],
     { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] }));

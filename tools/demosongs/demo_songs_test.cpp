@@ -12,6 +12,7 @@
 #include "drum_samples.h"
 #include "song/song_file.h"
 #include "sound/offline_render.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -86,13 +87,13 @@ TEST_P(DemoSongTest, SoundsWithoutClipping) {
 
 TEST_P(DemoSongTest, SavesAndLoadsUnchanged) {
     const Song song = GetParam().make();
-    const std::string path = ::testing::TempDir() + "demo-" + std::string(GetParam().fileName);
+    const TempFolder folder("demo");
+    const std::string path = folder.Path(std::string(GetParam().fileName));
     ASSERT_EQ(SaveSong(song, path), 1);
     Song loaded;
     ASSERT_EQ(LoadSong(loaded, path), 1);
     EXPECT_EQ(std::memcmp(&loaded.header, &song.header, sizeof song.header), 0);
     EXPECT_EQ(loaded.tracks, song.tracks);
-    std::remove(path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, DemoSongTest,

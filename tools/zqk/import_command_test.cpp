@@ -7,7 +7,7 @@
 #include "song/song_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
-#include "tools/zqk/zqk_test_run.h"
+#include "tests/support/zqk/zqk_test_run.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/zqk/zqk_test_run.h"
+#include "tests/support/zqk/zqk_test_run.h"
 
 namespace {
 

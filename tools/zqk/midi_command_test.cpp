@@ -14,11 +14,11 @@
 #include <tuple>
 #include <vector>
 
-#include "drum_samples.h"
 #include "export/midi_export.h"
 #include "song/song_file.h"
-#include "sound/test_songs.h"
-#include "tools/zqk/zqk_cli.h"
+#include "tests/support/song/test_songs.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/zqk/zqk_test_run.h"
 
 namespace fs = std::filesystem;
 
@@ -104,28 +104,21 @@ MidiEvents ReadWithMido(const std::string& path, const std::string& scriptPath) 
 class MidiTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("midi_test_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         std::FILE* f = std::fopen(PathOf("list.py").c_str(), "w");
         std::fputs(kMidoScript, f);
         std::fclose(f);
     }
-    void TearDown() override { fs::remove_all(folder_); }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-    int Run(std::vector<std::string> args, std::string* out = nullptr, std::string* err = nullptr) {
-        std::ostringstream o, e;
-        ToolIo io{o, e, false, std::chrono::milliseconds(0)};
-        const int status = RunZqk(args, io, [](std::string_view n) { return drum_samples::Find(n); });
-        if (out) *out = o.str();
-        if (err) *err = e.str();
-        return status;
+    int Run(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+        const ToolRun run = Zqk(args);
+        if (out) *out = run.out;
+        if (err) *err = run.err;
+        return run.status;
     }
     MidiEvents Read(const std::string& name) { return ReadWithMido(PathOf(name), PathOf("list.py")); }
 
-    fs::path folder_;
+    TempFolder temp_{"midi_test"};
+    fs::path folder_ = temp_.Dir();
 };
 
 TEST_F(MidiTest, NoteOnsAndPansFollowTheTrace) {

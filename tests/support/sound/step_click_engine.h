@@ -7,7 +7,7 @@
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/wave_format.h"
-#include "sound/test_songs.h"
+#include "tests/support/song/test_songs.h"
 
 struct StepClickEngine {
     StepClickEngine() {

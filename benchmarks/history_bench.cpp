@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "editor/history/undo_recorder.h"
-#include "editor/interaction/headless_editor.h"
+#include "tests/support/interaction/headless_editor.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_writer.h"
 

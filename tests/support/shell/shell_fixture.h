@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "tests/support/recording_messages.h"
 #include "tests/support/scripted_dialogs.h"
 #include "tests/support/scripted_events.h"
+#include "tests/support/temp_folder.h"
 
 inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -36,14 +36,7 @@ class ShellFixture : public ::testing::Test {
 protected:
     ShellFixture()
         : display(&screen, messages, {}),
-          shell(events, dialogs, messages, song, sound, display, input) {
-        dir = std::filesystem::temp_directory_path() /
-              ("zqk_shell_test_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~ShellFixture() override { std::filesystem::remove_all(dir); }
+          shell(events, dialogs, messages, song, sound, display, input) {}
 
     // A saved new song with a recognisable step time and one note.
     std::filesystem::path MakeSong(const std::string& name, std::uint8_t flags = 0x80) {
@@ -66,5 +59,6 @@ protected:
     SurfaceBank display;
     InputState input;
     EditorShell shell;
-    std::filesystem::path dir;
+    TempFolder folder{"zqk_shell_test"};
+    std::filesystem::path dir = folder.Dir();
 };

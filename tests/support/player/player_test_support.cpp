@@ -1,21 +1,8 @@
-#include "player/player_test_support.h"
-
-#include <unistd.h>
+#include "tests/support/player/player_test_support.h"
 
 #include <fstream>
 
 #include "song/song_file.h"
-
-SongFolder::SongFolder(const std::string& name)
-    : dir_(std::filesystem::temp_directory_path() /
-           (name + "-" + std::to_string(static_cast<long>(::getpid())))) {
-    std::filesystem::create_directories(dir_);
-}
-
-SongFolder::~SongFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-}
 
 std::string SongFolder::WriteSong(const std::string& file, std::uint32_t musicWait,
                                   std::uint32_t musicSize, std::uint32_t loopEnd,

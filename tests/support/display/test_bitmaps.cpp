@@ -1,4 +1,4 @@
-#include "editor/display/test_bitmaps.h"
+#include "tests/support/display/test_bitmaps.h"
 
 namespace {
 void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {

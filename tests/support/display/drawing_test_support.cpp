@@ -1,5 +1,5 @@
 // Test sheets and expected pages for the drawing tests.
-#include "editor/display/drawing_test_support.h"
+#include "tests/support/display/drawing_test_support.h"
 
 #include <sstream>
 

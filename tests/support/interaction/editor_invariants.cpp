@@ -1,5 +1,5 @@
 // The editor's invariants, one rule per line, named for the report.
-#include "editor/interaction/editor_invariants.h"
+#include "tests/support/interaction/editor_invariants.h"
 
 #include <cstdlib>
 
