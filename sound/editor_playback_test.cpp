@@ -67,7 +67,7 @@ TEST_F(EditorPlaybackTest, TheCurrentStepIsTimedWhenItIsHeard) {
     const auto before = std::chrono::steady_clock::now().time_since_epoch();
     playback.RenderAudio(out.data(), buffer);
     const auto after = std::chrono::steady_clock::now().time_since_epoch();
-    const EditorPlayback::StepClock clock = playback.CurrentStep();
+    const EditorPlayback::SoundingStep clock = playback.CurrentStep();
     EXPECT_EQ(clock.position, 0);
     EXPECT_EQ(clock.lengthNs, 100'000'000);
     const std::int64_t heard = static_cast<std::int64_t>(buffer + step1 - rendered) * 1'000'000'000 / 22050;
