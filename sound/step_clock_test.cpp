@@ -16,7 +16,8 @@ struct StepLog {
 
 // Drives the clock in blocks of `block` frames, the way an audio source does, and checks
 // that the mixed pieces tile the stream exactly. Stops at `until` frames (a block boundary).
-void Drive(StepClock& clock, std::size_t block, std::uint64_t& stream, std::uint64_t until, StepLog& run) {
+void Drive(StepClock& clock, std::size_t block, std::uint64_t& stream, std::uint64_t until,
+           StepLog& run) {
     while (stream < until) {
         std::size_t mixed = 0;
         const std::size_t done = clock.Run(
@@ -75,11 +76,12 @@ TEST_P(StepClockFrames, StepsStartOnTheirFormulaFrameAcrossBlocksAndATempoChange
     EXPECT_EQ(second.frames, frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(WaitsAndBlocks, StepClockFrames,
-                         testing::Combine(testing::Values(TempoCase{1, 1, 150}, TempoCase{37, 0, 1},
-                                                          TempoCase{150, 1, 37}, TempoCase{1000, 0, 20}),
-                                          testing::Values(std::size_t{1}, std::size_t{127}, std::size_t{128},
-                                                          std::size_t{4096})));
+INSTANTIATE_TEST_SUITE_P(
+    WaitsAndBlocks, StepClockFrames,
+    testing::Combine(testing::Values(TempoCase{1, 1, 150}, TempoCase{37, 0, 1},
+                                     TempoCase{150, 1, 37}, TempoCase{1000, 0, 20}),
+                     testing::Values(std::size_t{1}, std::size_t{127}, std::size_t{128},
+                                     std::size_t{4096})));
 
 TEST(StepClock, AWaitOfZeroNeverSteps) {
     StepClock clock;
@@ -99,7 +101,10 @@ TEST(StepClock, AStepThatStopsTheClockLetsTheBlockMixOnAndMixCanEndItEarly) {
         pieces.push_back(n);
         return n;
     };
-    EXPECT_EQ(clock.Run(5000, [&](std::uint64_t, std::size_t) { if (++steps == 2) clock.Stop(); }, mixAll), 5000u);
+    auto stopAtTheSecond = [&](std::uint64_t, std::size_t) {
+        if (++steps == 2) clock.Stop();
+    };
+    EXPECT_EQ(clock.Run(5000, stopAtTheSecond, mixAll), 5000u);
     EXPECT_EQ(steps, 2);
     EXPECT_EQ(pieces, (std::vector<std::size_t>{2205, 2205, 590}));
 
@@ -122,7 +127,8 @@ TEST(StepSamples, AreFloorOfTicksTimesWaitInSamples) {
     EXPECT_EQ(StepSample(1, 20), 441u);
     EXPECT_EQ(StepSample(3, 1), 66u);      // 66.15
     EXPECT_EQ(StepSample(1000, 1000), 22050000u);
-    EXPECT_EQ(StepSample(0xFFFFFFFFull, 0xFFFFFFFFu), 0xFFFFFFFE00000001ull / 20 * 441 + (0xFFFFFFFE00000001ull % 20) * 441 / 20);
+    EXPECT_EQ(StepSample(0xFFFFFFFFull, 0xFFFFFFFFu),
+              0xFFFFFFFE00000001ull / 20 * 441 + (0xFFFFFFFE00000001ull % 20) * 441 / 20);
 }
 
 }  // namespace

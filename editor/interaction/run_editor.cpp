@@ -111,13 +111,13 @@ bool RollFrame(EditorContext& context, EditorState& state, bool followMusic) {
     RunNoteEntry(context, state);
     if (state.playing == 0) ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
     if (LeftPressed(input) && !RightHeld(input)) {
-        if (HandleButtonPanel(input, state, song.Editable(), context.clock,
+        if (HandleButtonPanel(input, state, song.Editable(),
                               [&context] { context.shell.CloseEditor(); }) == 0) {
             return false;
         }
         SelectTrackTab(input, state.track, state.clipboard);
     }
-    if (!RightHeld(input)) HandleTransportKeys(input, state, song.Editable(), context.clock);
+    if (!RightHeld(input)) HandleTransportKeys(input, state, song.Editable());
     DrawRollScreen(context.display, song, state);
     return true;
 }
