@@ -123,12 +123,12 @@ class Voices : public ::testing::Test {
 protected:
     Voices() {
         bank.InitSound(true);
-        LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);
+        LoadDrumKit(bank, drum_samples::Find, kPlayedSongVoices);
     }
     void Rebuild(const std::function<void(SongHeader&)>& change) {
         song = SongBuilder().Size(16).Length(0, 300).Length(1, 300).Length(2, 300).Build();
         change(song.header);
-        RebuildVoices(bank, song, ProgramForm::Player);
+        RebuildVoices(bank, song, kPlayedSongVoices);
     }
     int FilledKeys(int track) const {
         int n = 0;

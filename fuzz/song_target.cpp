@@ -173,13 +173,14 @@ void FuzzSongFile(std::span<const std::uint8_t> file) {
     static SoundSlotBank bank;
     static const bool kitLoaded = [] {
         bank.InitSound(true);
-        LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);
+        LoadDrumKit(bank, drum_samples::Find, kPlayedSongVoices);
         return true;
     }();
     FuzzExpect(kitLoaded, "drum kit");
     bank.StopAllSlots();
-    RebuildVoices(bank, song, ProgramForm::Player);
-    FuzzExpect(SameSong(song, before), "RebuildVoices changed a song of exact track lengths");
+    ResizeTracks(song);
+    FuzzExpect(SameSong(song, before), "ResizeTracks changed a song of exact track lengths");
+    RebuildVoices(bank, song, kPlayedSongVoices);
     PlayLikeThePlayer(bank, song);
     PlayLikeTheEditor(bank, song, true);
     PlayLikeTheEditor(bank, song, false);
