@@ -26,7 +26,7 @@ void BM_RebuildVoices(benchmark::State& state) {
     SoundSlotBank bank;
     bank.InitSound(true);
     for (auto _ : state) {
-        RebuildVoices(bank, song, ProgramForm::Player);
+        RebuildVoices(bank, song, VoiceOptions{.centrePans = true});
         benchmark::ClobberMemory();
     }
     const double samples = 3.0 * 24 * 44100;
@@ -69,7 +69,7 @@ void BM_Mix96Voices(benchmark::State& state) {
                    : *kernel == VectorKernel::Simd128 ? "SIMD128"
                                                       : "AVX-512");
     bank.InitSound(true);
-    RebuildVoices(bank, song, ProgramForm::Player);
+    RebuildVoices(bank, song, VoiceOptions{.centrePans = true});
     std::vector<std::uint8_t> drum(44100);
     for (std::size_t i = 0; i < drum.size(); ++i) drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
     for (int slot = 472; slot < 496; ++slot) {
@@ -102,7 +102,7 @@ void BM_EditorCallback96Voices(benchmark::State& state) {
     }
     SoundSlotBank bank;
     bank.InitSound(true);
-    RebuildVoices(bank, song, ProgramForm::Editor);
+    RebuildVoices(bank, song, VoiceOptions{});
     std::vector<std::uint8_t> drum(44100);
     for (std::size_t i = 0; i < drum.size(); ++i) drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
     for (int slot = 472; slot < 496; ++slot) {

@@ -9,6 +9,7 @@
 
 #include "export/loop_plan.h"
 #include "song/file_replacement.h"
+#include "song/song_file.h"
 #include "sound/sequencer.h"
 #include "sound/slot_recorder.h"
 #include "sound/sound_slot_bank.h"
@@ -167,8 +168,9 @@ MidiResult BuildMidiFile(const Song& source, const DrumLookup& drums, const Midi
     Song song = source;
     SoundSlotBank bank;
     bank.InitSound(true);
-    LoadDrumKit(bank, drums, ProgramForm::Player);
-    RebuildVoices(bank, song, ProgramForm::Player);
+    LoadDrumKit(bank, drums, kPlayedSongVoices);
+    ResizeTracks(song);
+    RebuildVoices(bank, song, kPlayedSongVoices);
 
     MidiResult result;
     std::vector<TrackEvents> tracks;

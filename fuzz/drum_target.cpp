@@ -43,7 +43,7 @@ void FuzzDrumImage(std::span<const std::uint8_t> image) {
                    "drum samples differ from the image");
     }
 
-    LoadDrumKit(bank, lookup, ProgramForm::Player);
+    LoadDrumKit(bank, lookup, kPlayedSongVoices);
     for (int slot = kFirstDrumSlot; slot <= kLastDrumSlot; ++slot) {
         bank.SetSlotVolume(slot, slot % 2 == 0 ? 250 : 175);
         bank.SetSlotPan(slot, 96 + slot % 7 * 50);

@@ -21,6 +21,7 @@
 #include "editor_pictures.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
+#include "sound/editor_playback.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/slot_recorder.h"
@@ -123,12 +124,12 @@ class Voices : public ::testing::Test {
 protected:
     Voices() {
         bank.InitSound(true);
-        LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);
+        LoadDrumKit(bank, drum_samples::Find, kPlayedSongVoices);
     }
     void Rebuild(const std::function<void(SongHeader&)>& change) {
         song = SongBuilder().Size(16).Length(0, 300).Length(1, 300).Length(2, 300).Build();
         change(song.header);
-        RebuildVoices(bank, song, ProgramForm::Player);
+        RebuildVoices(bank, song, kPlayedSongVoices);
     }
     int FilledKeys(int track) const {
         int n = 0;
@@ -194,41 +195,39 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileVolumes,
 
 TEST(HostileWaits, WaitZeroStepsAtEveryEditorFrameAndNeverInThePlayer) {
     Song song = SongBuilder().Size(16).Wait(0).Build();
-    SlotRecorder slots;
-    PlayCursor cursor;
-    cursor.position = -1;
-    FakeClock clock(1000);
-    cursor.lastStepTime = clock.NowMs();
-    std::int32_t playing = 1;
-    for (int frame = 0; frame < 5; ++frame) {
-        clock.Advance(16);
-        AdvanceStepEditor(cursor, song, kLoopOption, playing, slots, clock);
-    }
-    EXPECT_EQ(cursor.position, 4);
-
     SoundSlotBank bank;
     bank.InitSound(true);
+    std::vector<std::int16_t> out(2 * 22050);
+    {
+        EditorPlayback playback(bank, song);
+        playback.Play(-1, kLoopOption);
+        for (int frame = 0; frame < 5; ++frame) {
+            playback.RenderAudio(out.data(), 367);  // a frame's worth of sound steps nothing
+            playback.FrameTick();
+        }
+        EXPECT_EQ(playback.Position(), 4);
+    }
+
     PlayerEngine engine(bank, song);
     engine.StartStepTimer(0);
     engine.Play();
-    std::vector<std::int16_t> out(2 * 22050);
     engine.RenderAudio(out.data(), 22050);
     EXPECT_EQ(engine.Position(), -1);
 }
 
 TEST(HostileWaits, TheLongestWaitNeverEndsInTheEditor) {
     Song song = SongBuilder().Size(16).Wait(UINT32_MAX).Build();
-    SlotRecorder slots;
-    PlayCursor cursor;
-    cursor.position = -1;
-    FakeClock clock(5);
-    cursor.lastStepTime = 0;
-    std::int32_t playing = 1;
-    for (std::uint32_t t : {100u, 0x80000000u, UINT32_MAX - 1, UINT32_MAX}) {
-        clock.Set(t);
-        AdvanceStepEditor(cursor, song, kLoopOption, playing, slots, clock);
+    SoundSlotBank bank;
+    bank.InitSound(true);
+    EditorPlayback playback(bank, song);
+    playback.Play(-1, kLoopOption);
+    std::vector<std::int16_t> out(2 * 22050);
+    for (int second = 0; second < 4; ++second) {
+        playback.RenderAudio(out.data(), 22050);
+        playback.FrameTick();
     }
-    EXPECT_EQ(cursor.position, -1);
+    EXPECT_EQ(playback.Position(), -1);
+    EXPECT_FALSE(playback.Stepped());
 }
 
 // ---- Loading: sizes at and past the refusal bound ----

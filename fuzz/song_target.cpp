@@ -14,12 +14,10 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
-#include "sound/play_cursor.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
-#include "tests/support/fake_clock.h"
 
 namespace {
 
@@ -116,20 +114,17 @@ void PlayLikeThePlayer(SoundSlotBank& bank, Song& song) {
     engine.StopStepTimer();
 }
 
+// The editor's step as its playback runs it: the position moves on, wraps or ends the
+// run, then the step plays.
 void PlayLikeTheEditor(SoundSlotBank& bank, const Song& song, bool loop) {
-    PlayCursor cursor;
-    cursor.position = -1;
     StepChecker checker(bank);
-    std::int32_t playing = 1;
-    FakeClock clock;
-    const std::uint8_t options = loop ? kLoopOption : 0;
-    for (int i = 0; i < kEditorSteps && playing != 0; ++i) {
-        clock.now += song.header.musicWait + 1;
-        const std::int32_t page = AdvanceStepEditor(cursor, song, options, playing, checker, clock);
-        FuzzExpect(page == StepPage(cursor.position), "editor step page");
-        // A wait of 2^32 - 1 ms is never over: the position stays before the first step.
-        FuzzExpect(playing == 0 || cursor.position == -1 || PositionPossible(cursor.position, song.header),
-                   "editor step left the song");
+    std::int32_t position = -1;
+    for (int i = 0; i < kEditorSteps; ++i) {
+        const StepMove move = NextStepPosition(position, song.header, loop);
+        position = move.position;
+        if (move.ended) break;
+        TriggerStep(song, position, checker);
+        FuzzExpect(PositionPossible(position, song.header), "editor step left the song");
     }
 }
 
@@ -178,13 +173,14 @@ void FuzzSongFile(std::span<const std::uint8_t> file) {
     static SoundSlotBank bank;
     static const bool kitLoaded = [] {
         bank.InitSound(true);
-        LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);
+        LoadDrumKit(bank, drum_samples::Find, kPlayedSongVoices);
         return true;
     }();
     FuzzExpect(kitLoaded, "drum kit");
     bank.StopAllSlots();
-    RebuildVoices(bank, song, ProgramForm::Player);
-    FuzzExpect(SameSong(song, before), "RebuildVoices changed a song of exact track lengths");
+    ResizeTracks(song);
+    FuzzExpect(SameSong(song, before), "ResizeTracks changed a song of exact track lengths");
+    RebuildVoices(bank, song, kPlayedSongVoices);
     PlayLikeThePlayer(bank, song);
     PlayLikeTheEditor(bank, song, true);
     PlayLikeTheEditor(bank, song, false);

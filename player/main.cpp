@@ -21,6 +21,7 @@
 #include "player/player_scale.h"
 #include "player/player_window.h"
 #include "song/song.h"
+#include "song/song_file.h"
 #include "sound/drum_kit.h"
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
@@ -80,7 +81,7 @@ int main(int argc, char** argv) {
     } else {
         engine.UseTimerThread();
     }
-    LoadDrumKit(bank, drum_samples::Find, ProgramForm::Player);
+    LoadDrumKit(bank, drum_samples::Find, kPlayedSongVoices);
 
     SdlMessageBox messages(window.Window());
     GtkFileDialogs dialogs(window.Window());
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
     dialogs.SetInterrupt(TerminationRequested);
     PlayerEngineSteps steps(engine);
     PlayerApp app(song, PlayerServices{steps, dialogs, messages, [&bank](Song& s) {
-                      RebuildVoices(bank, s, ProgramForm::Player);
+                      ResizeTracks(s);
+                      RebuildVoices(bank, s, kPlayedSongVoices);
                   }});
 
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);

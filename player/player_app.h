@@ -23,7 +23,7 @@ struct PlayerServices {
     StepControl& steps;
     FileDialogs& dialogs;
     MessageBox& messages;
-    // RebuildVoices for the song (player form); also resizes the tracks to musicSize.
+    // Resizes the song's tracks to musicSize and builds its voices as it is played through.
     std::function<void(Song&)> rebuildVoices;
 };
 

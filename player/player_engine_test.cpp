@@ -8,6 +8,7 @@
 
 #include "player/player_app.h"
 #include "player/player_engine_steps.h"
+#include "song/song_file.h"
 #include "tests/support/player/player_test_support.h"
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
@@ -23,7 +24,8 @@ protected:
           engine(bank, song),
           steps(engine),
           app(song, PlayerServices{steps, dialogs, messages, [this](Song& s) {
-                  RebuildVoices(bank, s, ProgramForm::Player);
+                  ResizeTracks(s);
+                  RebuildVoices(bank, s, kPlayedSongVoices);
               }}) {
         bank.InitSound(true);
     }

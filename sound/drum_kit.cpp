@@ -16,8 +16,8 @@ constexpr KitEntry kKit[] = {
     {"HAT1", 480},  {"HAT1", 481},  {"HAT2", 482},    {"HAT2", 483},    {"SYMBAL1", 484}, {"SYMBAL1", 485},
 };
 
-constexpr int kPlayerHatFirst = 486;
-constexpr int kPlayerHatLast = 495;
+constexpr int kUpperHatFirst = 486;
+constexpr int kUpperHatLast = 495;
 
 }  // namespace
 
@@ -34,10 +34,10 @@ bool LoadDrumSample(SlotControl& slots, const DrumLookup& lookup, std::string_vi
     return slots.FillSlot(slot, image.data() + kDrumSamplesOffset, count);
 }
 
-void LoadDrumKit(SlotControl& slots, const DrumLookup& lookup, ProgramForm form) {
+void LoadDrumKit(SlotControl& slots, const DrumLookup& lookup, const VoiceOptions& options) {
     for (const KitEntry& entry : kKit) LoadDrumSample(slots, lookup, entry.name, entry.slot);
-    if (form == ProgramForm::Player) {
-        for (int slot = kPlayerHatFirst; slot <= kPlayerHatLast; ++slot) {
+    if (options.hatsOnUpperKeys) {
+        for (int slot = kUpperHatFirst; slot <= kUpperHatLast; ++slot) {
             LoadDrumSample(slots, lookup, "HAT2", slot);
         }
     }

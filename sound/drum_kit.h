@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "sound/program_form.h"
 #include "sound/slot_control.h"
+#include "sound/voice_options.h"
 
 // The WAVE image of a drum by name ("BASS1", ...), or an empty span.
 using DrumLookup = std::function<std::span<const std::uint8_t>(std::string_view name)>;
@@ -23,5 +23,6 @@ constexpr std::size_t kDrumSamplesOffset = 58;
 bool LoadDrumSample(SlotControl& slots, const DrumLookup& lookup, std::string_view name, int slot);
 
 // BASS1 472/473, BASS2 474/475, SNARE1 476/477, HAT1 480/481, HAT2 482/483,
-// SYMBAL1 484/485; the player also puts HAT2 into 486..495. Failures are skipped.
-void LoadDrumKit(SlotControl& slots, const DrumLookup& lookup, ProgramForm form);
+// SYMBAL1 484/485; with options.hatsOnUpperKeys HAT2 into 486..495 as well. Failures
+// are skipped.
+void LoadDrumKit(SlotControl& slots, const DrumLookup& lookup, const VoiceOptions& options);

@@ -61,19 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Kit, ShippedDrums,
                                          DrumCase{"SNARE1", 3234}, DrumCase{"HAT1", 15076},
                                          DrumCase{"HAT2", 738}, DrumCase{"SYMBAL1", 15567}));
 
-class Kit : public testing::TestWithParam<ProgramForm> {};
+class Kit : public testing::TestWithParam<bool> {};
 
 TEST_P(Kit, FillsThePairsOfTheTable) {
+    const bool upperHats = GetParam();
     SoundSlotBank bank;
     bank.InitSound(true);
-    LoadDrumKit(bank, drum_samples::Find, GetParam());
+    LoadDrumKit(bank, drum_samples::Find, VoiceOptions{.hatsOnUpperKeys = upperHats});
     const std::map<int, std::string> editorKit = {
         {472, "BASS1"}, {473, "BASS1"}, {474, "BASS2"}, {475, "BASS2"}, {476, "SNARE1"}, {477, "SNARE1"},
         {480, "HAT1"},  {481, "HAT1"},  {482, "HAT2"},  {483, "HAT2"},  {484, "SYMBAL1"}, {485, "SYMBAL1"}};
     for (int slot = 472; slot <= 495; ++slot) {
         std::string name;
         if (editorKit.count(slot)) name = editorKit.at(slot);
-        if (GetParam() == ProgramForm::Player && slot >= 486) name = "HAT2";
+        if (upperHats && slot >= 486) name = "HAT2";
         if (name.empty()) {
             EXPECT_FALSE(bank.SlotFilled(slot)) << slot;
             continue;
@@ -87,7 +88,7 @@ TEST_P(Kit, FillsThePairsOfTheTable) {
     for (int slot = 400; slot < 472; ++slot) EXPECT_FALSE(bank.SlotFilled(slot));
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, Kit, testing::Values(ProgramForm::Editor, ProgramForm::Player));
+INSTANTIATE_TEST_SUITE_P(UpperHatsOrNot, Kit, testing::Bool());
 
 // Builds an image with the given count field around `samples` real sample bytes.
 std::vector<std::uint8_t> Image(std::uint32_t count, std::size_t samples, WaveFormat format = kVoiceFormat) {
@@ -130,10 +131,11 @@ TEST(DrumKit, MissingImagesAndNoDeviceLeaveSlotsEmpty) {
     bank.InitSound(true);
     EXPECT_FALSE(LoadDrumSample(bank, drum_samples::Find, "SNARE2", 476));
     EXPECT_FALSE(LoadDrumSample(bank, DrumLookup{}, "BASS1", 472));
-    LoadDrumKit(bank, DrumLookup{}, ProgramForm::Player);
+    const VoiceOptions upperHats{.hatsOnUpperKeys = true};
+    LoadDrumKit(bank, DrumLookup{}, upperHats);
     SoundSlotBank silent;
     silent.InitSound(false);
-    LoadDrumKit(silent, drum_samples::Find, ProgramForm::Player);
+    LoadDrumKit(silent, drum_samples::Find, upperHats);
     for (int slot = 472; slot <= 495; ++slot) {
         EXPECT_FALSE(bank.SlotFilled(slot));
         EXPECT_FALSE(silent.SlotFilled(slot));
@@ -143,9 +145,9 @@ TEST(DrumKit, MissingImagesAndNoDeviceLeaveSlotsEmpty) {
 TEST(DrumKit, LoudAndSoftCopiesSoundTogether) {
     SoundSlotBank bank;
     bank.InitSound(true);
-    LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
+    LoadDrumKit(bank, drum_samples::Find, VoiceOptions{});
     Song song = SongBuilder().Key(3, 0, 0).Key(3, 0, 1).Key(3, 0, 6).Key(3, 0, 7).Key(3, 0, 14).Build();
-    RebuildVoices(bank, song, ProgramForm::Editor);
+    RebuildVoices(bank, song, VoiceOptions{});
     EXPECT_EQ(bank.SlotAttenuation(472), -400);
     EXPECT_EQ(bank.SlotAttenuation(473), -1000);
     TriggerStep(song, 0, bank);

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "base/steady_ns.h"
-#include "sound/player_engine.h"
 #include "sound/sequencer.h"
 
 EditorPlayback::EditorPlayback(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
@@ -15,9 +14,7 @@ void EditorPlayback::Play(std::int32_t position, std::uint8_t options) {
     SoundSlotBank::Locked hold(bank_);
     options_ = options;
     waitMs_ = song_.header.musicWait;
-    frame_ = 0;
-    tick_ = 1;
-    nextStepAt_ = StepSample(1, waitMs_);
+    clock_.Start(waitMs_, 1);
     position_.store(position);
     stepped_.store(false);
     playing_.store(true);
@@ -26,6 +23,7 @@ void EditorPlayback::Play(std::int32_t position, std::uint8_t options) {
 std::int32_t EditorPlayback::Stop() {
     SoundSlotBank::Locked hold(bank_);
     playing_.store(false);
+    clock_.Stop();
     return position_.load();
 }
 
@@ -36,6 +34,7 @@ void EditorPlayback::StepLocked(SoundSlotBank::Locked& slots) {
     stepped_.store(true);
     if (move.ended) {
         playing_.store(false);
+        clock_.Stop();
         return;
     }
     TriggerStep(song_, move.position, slots);
@@ -46,9 +45,9 @@ void EditorPlayback::FrameTick() {
     if (playing_.load() && waitMs_ == 0) StepLocked(hold);
 }
 
-EditorPlayback::StepClock EditorPlayback::CurrentStep() const {
+EditorPlayback::SoundingStep EditorPlayback::CurrentStep() const {
     SoundSlotBank::Locked hold(bank_);
-    StepClock clock;
+    SoundingStep clock;
     clock.position = position_.load();
     clock.startedNs = stepStartedNs_;
     clock.lengthNs = static_cast<std::int64_t>(waitMs_) * 1000000;
@@ -73,26 +72,19 @@ EditorPlayback::VoiceStartTiming EditorPlayback::VoiceStarts() const {
 void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     SoundSlotBank::Locked locked(bank_);
     const std::int64_t callbackNs = SteadyNowNs();
-    const std::size_t asked = frames;
     streamFrames_ += frames;
-    while (frames > 0) {
-        const bool stepping = playing_.load() && waitMs_ > 0;
-        while (stepping && playing_.load() && frame_ >= nextStepAt_) {
+    clock_.Run(
+        frames,
+        [&](std::uint64_t, std::size_t at) {
             // Heard, not mixed: the device plays these frames after the buffer before them.
-            const auto into = static_cast<std::int64_t>(2 * asked - frames);
+            const auto into = static_cast<std::int64_t>(frames + at);
             stepStartedNs_ = callbackNs + into * 1000000000 / kOutputRate;
             StepLocked(locked);
-            ++tick_;
-            nextStepAt_ = StepSample(tick_, waitMs_);
-        }
-        std::size_t n = frames;
-        if (playing_.load() && waitMs_ > 0)
-            n = static_cast<std::size_t>(std::min<std::uint64_t>(n, nextStepAt_ - frame_));
-        locked.Mix(out, n);
-        out += 2 * n;
-        frames -= n;
-        frame_ += n;
-    }
+        },
+        [&](std::size_t at, std::size_t n) {
+            locked.Mix(out + 2 * at, n);
+            return n;
+        });
     if (markPending_) {
         // Its first frame was the first of this buffer: the voice reaches the device now.
         markPending_ = false;

@@ -10,6 +10,7 @@
 #include "song/song.h"
 #include "sound/paced_pull_thread.h"
 #include "sound/sound_slot_bank.h"
+#include "sound/step_clock.h"
 
 class EditorPlayback : public AudioSource {
 public:
@@ -32,12 +33,12 @@ public:
 
     // The step sounding now and when it began, for placing a recorded note by the time
     // of its press. A song that steps once per frame (musicWait 0) has a length of 0.
-    struct StepClock {
+    struct SoundingStep {
         std::int32_t position = 0;   // the step played last
         std::int64_t startedNs = 0;  // steady clock when it is heard to begin (one buffer after its mixing)
         std::int64_t lengthNs = 0;   // one musicWait
     };
-    StepClock CurrentStep() const;
+    SoundingStep CurrentStep() const;
 
     // A musicWait of 0 has no place in a stream: such a song steps once per frame.
     void FrameTick();
@@ -82,9 +83,7 @@ private:
     // Stepping state: touched only under the bank's lock.
     std::uint8_t options_ = 0;
     std::uint32_t waitMs_ = 0;
-    std::uint64_t frame_ = 0;       // frames produced since play
-    std::uint64_t tick_ = 0;        // next step number
-    std::uint64_t nextStepAt_ = 0;  // frame of that step
+    StepClock clock_;  // runs while playing with a musicWait above 0
     std::int64_t stepStartedNs_ = 0;  // steady clock of the last step's frame, as heard
 
     // Under the bank's lock as well: frames rendered since the source began, and the

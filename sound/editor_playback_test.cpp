@@ -15,7 +15,7 @@ class EditorPlaybackTest : public testing::Test {
 protected:
     void Start(Song s, std::int32_t position, std::uint8_t options) {
         song = std::move(s);
-        RebuildVoices(bank, song, ProgramForm::Editor);
+        RebuildVoices(bank, song, VoiceOptions{});
         playback.Play(position, options);
     }
     // Renders one frame at a time and notes the frame at which each step happened.
@@ -67,7 +67,7 @@ TEST_F(EditorPlaybackTest, TheCurrentStepIsTimedWhenItIsHeard) {
     const auto before = std::chrono::steady_clock::now().time_since_epoch();
     playback.RenderAudio(out.data(), buffer);
     const auto after = std::chrono::steady_clock::now().time_since_epoch();
-    const EditorPlayback::StepClock clock = playback.CurrentStep();
+    const EditorPlayback::SoundingStep clock = playback.CurrentStep();
     EXPECT_EQ(clock.position, 0);
     EXPECT_EQ(clock.lengthNs, 100'000'000);
     const std::int64_t heard = static_cast<std::int64_t>(buffer + step1 - rendered) * 1'000'000'000 / 22050;
@@ -136,7 +136,7 @@ TEST_F(EditorPlaybackTest, MarkedVoiceStartNamesItsFirstStreamFrame) {
     // The buffer begins with the voice's own first frames.
     SoundSlotBank alone;
     alone.InitSound(true);
-    RebuildVoices(alone, song, ProgramForm::Editor);
+    RebuildVoices(alone, song, VoiceOptions{});
     alone.PlaySlot(VoiceSlot(0, 5), kPlayOnce);
     std::vector<std::int16_t> expected(2 * 256);
     alone.Mix(expected.data(), 256);

@@ -47,7 +47,7 @@ TEST(AudioPath, MixingAndSteppingAllocateNothing) {
         Song song = b.Build();
         SoundSlotBank bank(BankAccess::Shared, path);
         bank.InitSound(true);
-        RebuildVoices(bank, song, ProgramForm::Player);
+        RebuildVoices(bank, song, VoiceOptions{.centrePans = true});
         PlayerEngine engine(bank, song);
         engine.StartStepTimer(20);
         engine.Play();

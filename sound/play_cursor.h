@@ -8,5 +8,4 @@ struct PlayCursor {
     std::int32_t markerX = 0;
     std::int32_t markerY = 0;
     std::int32_t position = 0;        // step played last; -1 before the first step
-    std::uint32_t lastStepTime = 0;   // ms clock after the last step's triggers (editor)
 };

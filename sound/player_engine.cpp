@@ -6,12 +6,6 @@
 
 #include "sound/sequencer.h"
 
-std::uint64_t StepSample(std::uint64_t k, std::uint32_t waitMs) {
-    // k x wait ms x 22050 / 1000 = ms x 441 / 20, split so the product cannot overflow.
-    const std::uint64_t ms = k * waitMs;
-    return (ms / 20) * 441 + ((ms % 20) * 441) / 20;
-}
-
 PlayerEngine::PlayerEngine(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
 
 PlayerEngine::~PlayerEngine() { StopTimerThread(); }
@@ -22,11 +16,7 @@ void PlayerEngine::StartStepping(std::uint32_t waitMs, std::uint64_t firstTick) 
 }
 
 void PlayerEngine::StartLocked(std::uint32_t waitMs, std::uint64_t firstTick) {
-    stepping_ = waitMs > 0;
-    waitMs_ = waitMs;
-    frame_ = 0;
-    tick_ = firstTick;
-    nextTickAt_ = StepSample(firstTick, waitMs);
+    clock_.Start(waitMs, firstTick);
     ended_.store(false);
     tailLeft_ = 0;
     songLoaded_.store(true);
@@ -51,7 +41,7 @@ void PlayerEngine::Restart(std::int32_t step) {
 
 void PlayerEngine::StopStepTimer() {
     SoundSlotBank::Locked hold(bank_);
-    stepping_ = false;
+    clock_.Stop();
 }
 
 void PlayerEngine::Play() {
@@ -80,43 +70,36 @@ std::int32_t PlayerEngine::AdvanceStep(SlotControl& slots) {
 template <typename Sample>
 std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames, bool untilSilent,
                                  ClipMeter* meter) {
-    std::size_t written = 0;
-    while (written < frames) {
-        while (stepping_ && frame_ >= nextTickAt_) {
-            if (tick_ >= tickLimit_) {
-                playing_.store(false);
-                ended_.store(true);
-            } else {
-                AdvanceStep(locked);
-                ++tick_;
-                nextTickAt_ = StepSample(tick_, waitMs_);
-            }
-            if (ended_.load()) {
-                stepping_ = false;
-                tailLeft_ = locked.FramesUntilSilent();
-            }
+    auto step = [&](std::uint64_t tick, std::size_t) {
+        if (tick >= tickLimit_) {
+            playing_.store(false);
+            ended_.store(true);
+        } else {
+            AdvanceStep(locked);
         }
-        std::size_t n = frames - written;
-        if (stepping_) {
-            n = static_cast<std::size_t>(std::min<std::uint64_t>(n, nextTickAt_ - frame_));
-        } else if (untilSilent && ended_.load()) {
-            if (tailLeft_ == 0) break;
+        if (ended_.load()) {
+            clock_.Stop();
+            tailLeft_ = locked.FramesUntilSilent();
+        }
+    };
+    auto mix = [&](std::size_t at, std::size_t n) -> std::size_t {
+        if (!clock_.running && untilSilent && ended_.load()) {
             n = static_cast<std::size_t>(std::min<std::uint64_t>(n, tailLeft_));
             tailLeft_ -= n;
+            if (n == 0) return 0;
         }
         if constexpr (std::is_same_v<Sample, std::int16_t>) {
             if (meter) {
-                locked.Mix(out + 2 * written, n, *meter);
+                locked.Mix(out + 2 * at, n, *meter);
             } else {
-                locked.Mix(out + 2 * written, n);
+                locked.Mix(out + 2 * at, n);
             }
         } else {
-            locked.Mix(out + 2 * written, n);
+            locked.Mix(out + 2 * at, n);
         }
-        written += n;
-        frame_ += n;
-    }
-    return written;
+        return n;
+    };
+    return clock_.Run(frames, step, mix);
 }
 
 void PlayerEngine::RenderAudio(std::int16_t* out, std::size_t frames) {

@@ -10,9 +10,7 @@
 #include "sound/slot_control.h"
 #include "sound/paced_pull_thread.h"
 #include "sound/sound_slot_bank.h"
-
-// Output frame at which tick k of a stepping run happens: floor(k x wait x 22050 / 1000).
-std::uint64_t StepSample(std::uint64_t k, std::uint32_t waitMs);
+#include "sound/step_clock.h"
 
 class PlayerEngine : public AudioSource {
 public:
@@ -90,11 +88,7 @@ private:
     std::atomic<bool> ended_{false};
 
     // Stepping state: touched only under the bank's lock.
-    bool stepping_ = false;
-    std::uint32_t waitMs_ = 0;
-    std::uint64_t frame_ = 0;      // frames produced since stepping started
-    std::uint64_t tick_ = 0;       // next tick number
-    std::uint64_t nextTickAt_ = 0; // frame of that tick
+    StepClock clock_;
     std::uint64_t tickLimit_ = UINT64_MAX;
     std::uint64_t tailLeft_ = 0;   // after the end: frames until the last voice has rung out
 

@@ -33,16 +33,6 @@ protected:
     std::uint64_t rendered = 0;
 };
 
-TEST(StepSamples, AreFloorOfTicksTimesWaitInSamples) {
-    EXPECT_EQ(StepSample(0, 150), 0u);
-    EXPECT_EQ(StepSample(1, 150), 3307u);  // 3307.5
-    EXPECT_EQ(StepSample(2, 150), 6615u);
-    EXPECT_EQ(StepSample(1, 20), 441u);
-    EXPECT_EQ(StepSample(3, 1), 66u);      // 66.15
-    EXPECT_EQ(StepSample(1000, 1000), 22050000u);
-    EXPECT_EQ(StepSample(0xFFFFFFFFull, 0xFFFFFFFFu), 0xFFFFFFFE00000001ull / 20 * 441 + (0xFFFFFFFE00000001ull % 20) * 441 / 20);
-}
-
 TEST_F(Engine, StepsLandOnTheirExactFramesWhateverTheChunks) {
     engine.StartStepTimer(150);
     engine.Play();

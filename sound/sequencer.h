@@ -1,14 +1,11 @@
-// The step sequencer shared by both programs, and its editor driver: at each step
-// the play position moves on, wraps or stops, and the four step words found there
-// set pans and restart key slots.
+// The step sequencer shared by both programs: at each step the play position moves
+// on, wraps or stops, and the four step words found there set pans and restart key slots.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
-#include "platform/clock.h"
 #include "song/song.h"
-#include "sound/play_cursor.h"
 #include "sound/slot_control.h"
 
 // Pan values (0..512 scale) of pan codes 1..7; code 0 and codes 8..255 change nothing.
@@ -35,12 +32,3 @@ std::int32_t TrackPanBefore(const Song& song, int track, std::int32_t step);
 
 // First step of the 16-step page holding position; 0 while position is negative.
 constexpr std::int32_t StepPage(std::int32_t position) { return position < 0 ? 0 : (position & ~15); }
-
-// The editor's frame-polled step. A step is due once the clock has passed
-// lastStepTime + musicWait (elapsed time measured with wrapping subtraction). After
-// a step the next is due one musicWait later than this one was, so the tempo does
-// not drift with the frame rate; if the clock is already more than one step past
-// the due time (a stall), timing restarts from now and no steps are caught up.
-// Returns the page of the position, which the view shows while playing.
-std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, std::uint8_t options,
-                               std::int32_t& playing, SlotControl& slots, Clock& clock);

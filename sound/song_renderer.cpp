@@ -2,14 +2,16 @@
 
 #include <algorithm>
 
+#include "song/song_file.h"
 #include "sound/slot_control.h"
 #include "sound/synthesizer.h"
 
 SongRenderer::SongRenderer(const Song& song, const DrumLookup& drums, std::uint8_t tracks)
     : song_(song), bank_(BankAccess::OneThread), engine_(bank_, song_) {
     bank_.InitSound(true);
-    LoadDrumKit(bank_, drums, ProgramForm::Player);
-    RebuildVoices(bank_, song_, ProgramForm::Player);
+    LoadDrumKit(bank_, drums, kPlayedSongVoices);
+    ResizeTracks(song_);
+    RebuildVoices(bank_, song_, kPlayedSongVoices);
     for (int t = 0; t < kTrackCount; ++t) {
         if (tracks & (1u << t)) continue;
         for (int k = 0; k < kKeysPerTrack; ++k) bank_.ReleaseSlot(VoiceSlot(t, k));

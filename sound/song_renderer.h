@@ -11,6 +11,7 @@
 #include "sound/drum_kit.h"
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
+#include "sound/voice_options.h"
 
 // Which tracks sound: bit t for track t (0..2 melodic, 3 drums).
 constexpr std::uint8_t kAllTracks = 0x0F;
@@ -33,8 +34,8 @@ struct MixState {
 
 class SongRenderer {
   public:
-    // Rewinds and plays with the player's forms (its drum kit, centred voices, loop
-    // always on): step k at frame StepSample(k, musicWait), the first at frame 0.
+    // Rewinds and plays with kPlayedSongVoices and the loop always on: step k at frame
+    // StepSample(k, musicWait), the first at frame 0.
     // Tracks outside `tracks` are silent; their steps still pass.
     SongRenderer(const Song& song, const DrumLookup& drums, std::uint8_t tracks = kAllTracks);
     SongRenderer(const SongRenderer&) = delete;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/try_allocate.h"
-#include "song/song_file.h"
 
 namespace {
 
@@ -118,7 +117,7 @@ std::int32_t SoftDrumVolume(std::int32_t drumVolume) {
     return Wrap32(std::int64_t{drumVolume} * 70) / 100;
 }
 
-void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, ProgramForm form) {
+void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, const VoiceOptions& options) {
     if (track < 0 || track >= kMelodicTrackCount) return;
     const TrackInstrument& instrument = song.header.instruments[track];
     const std::int32_t factor = OctaveFactor(instrument.octave);
@@ -128,25 +127,21 @@ void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, Program
                      static_cast<std::uint32_t>(instrument.length), first);
     for (int k = 0; k < kKeysPerTrack; ++k) {
         slots.SetSlotVolume(first + k, instrument.volume);
-        if (form == ProgramForm::Player) slots.SetSlotPan(first + k, kCentrePan);
+        if (options.centrePans) slots.SetSlotPan(first + k, kCentrePan);
     }
 }
 
-void RebuildVoices(SlotControl& slots, Song& song, ProgramForm form, const PreviewRedraw& redraw) {
-    for (int t = 0; t < kMelodicTrackCount; ++t) {
-        RebuildTrackVoices(slots, song, t, form);
-        if (form == ProgramForm::Editor && redraw) redraw(t);
-    }
+void RebuildVoices(SlotControl& slots, const Song& song, const VoiceOptions& options) {
+    for (int t = 0; t < kMelodicTrackCount; ++t) RebuildTrackVoices(slots, song, t, options);
     const std::int32_t loud = song.header.drumVolume;
     const std::int32_t soft = SoftDrumVolume(loud);
     for (int j = 0; j < kDrumPairs; ++j) {
         const int slot = kFirstDrumSlot + 2 * j;
-        if (form == ProgramForm::Player) {
+        if (options.centrePans) {
             slots.SetSlotPan(slot, kCentrePan);
             slots.SetSlotPan(slot + 1, kCentrePan);
         }
         slots.SetSlotVolume(slot, loud);
         slots.SetSlotVolume(slot + 1, soft);
     }
-    ResizeTracks(song);
 }

@@ -4,11 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 #include "song/song.h"
-#include "sound/program_form.h"
 #include "sound/slot_control.h"
+#include "sound/voice_options.h"
 
 // Phase-step bases of the twelve keys of an octave, lowest first.
 constexpr std::array<std::int32_t, 12> kPitchTable = {1551, 1652, 1747, 1848, 1955, 2074,
@@ -45,18 +44,14 @@ void RenderKeySamplesPlain(const std::int8_t* waveform, const std::int8_t* envel
 bool RenderInstrument(SlotControl& slots, const std::int8_t* waveform, const std::int8_t* envelope,
                       std::int32_t factor, std::uint32_t length, int firstSlot);
 
-// Editor: redraws the settings panel's previews of a track after its voices were rebuilt.
-using PreviewRedraw = std::function<void(int track)>;
+// Re-renders one melodic track's 24 voices (slots of track 0..2) with its volume, and
+// centres them with options.centrePans.
+void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, const VoiceOptions& options);
 
-// Re-renders one melodic track's 24 voices (slots of track 0..2) with its volume; the
-// player form also centres them.
-void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, ProgramForm form);
-
-// Re-renders the three instruments into slots 400..471 with their volumes (the player
-// also centres every voice and drum pan), sets the loud and soft drum levels and
-// resizes the song's tracks to musicSize.
-void RebuildVoices(SlotControl& slots, Song& song, ProgramForm form,
-                   const PreviewRedraw& redraw = {});
+// Re-renders the three instruments into slots 400..471 with their volumes and sets the
+// loud and soft drum levels; with options.centrePans every voice and drum pan is centred.
+// The song's tracks are the caller's: ResizeTracks brings them to musicSize.
+void RebuildVoices(SlotControl& slots, const Song& song, const VoiceOptions& options);
 
 // Soft drum copy's volume: drumVolume x 70 / 100 in wrapping 32-bit arithmetic.
 std::int32_t SoftDrumVolume(std::int32_t drumVolume);

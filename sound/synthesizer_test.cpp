@@ -139,7 +139,7 @@ TEST(Synthesizer, LengthZeroLeavesTheTrackSilentAndEmpty) {
     bank.InitSound(true);
     const TrackInstrument& in = song.header.instruments[1];
     EXPECT_FALSE(RenderInstrument(bank, in.waveform, in.envelope, 4, 0, 424));
-    RebuildVoices(bank, song, ProgramForm::Editor);
+    RebuildVoices(bank, song, VoiceOptions{});
     for (int k = 0; k < 24; ++k) {
         EXPECT_FALSE(bank.SlotFilled(424 + k));
         EXPECT_TRUE(bank.SlotFilled(400 + k));
@@ -206,22 +206,15 @@ TEST(Synthesizer, SoftDrumLevelIsSeventyPercentOfTheVolumeNumber) {
     EXPECT_EQ(SoftDrumVolume(INT32_MAX), static_cast<std::int32_t>(static_cast<std::uint32_t>(INT32_MAX) * 70u) / 100);
 }
 
-class RebuildForms : public testing::TestWithParam<ProgramForm> {};
+class RebuildPans : public testing::TestWithParam<bool> {};
 
-TEST_P(RebuildForms, RendersVolumesDrumsAndResizes) {
-    const ProgramForm form = GetParam();
+TEST_P(RebuildPans, RendersVolumesAndDrumLevelsAndCentresOnlyWhenAsked) {
+    const bool centre = GetParam();
     Song song = SongBuilder().Build();
     song.header.instruments[2].volume = 300;
     song.header.drumVolume = 300;
-    song.header.musicSize = 40;  // tracks still hold 256 words
     SlotRecorder recorder;
-    std::vector<int> redrawn;
-    RebuildVoices(recorder, song, form, [&](int t) { redrawn.push_back(t); });
-
-    for (const auto& track : song.tracks) EXPECT_EQ(track.size(), 40u);
-    const std::vector<int> expectRedrawn =
-        form == ProgramForm::Editor ? std::vector<int>{0, 1, 2} : std::vector<int>{};
-    EXPECT_EQ(redrawn, expectRedrawn);
+    RebuildVoices(recorder, song, VoiceOptions{.centrePans = centre});
 
     std::vector<SlotEvent> expected;
     for (int t = 0; t < 3; ++t) {
@@ -231,11 +224,11 @@ TEST_P(RebuildForms, RendersVolumesDrumsAndResizes) {
         for (int k = 0; k < 24; ++k) expected.push_back({SlotEvent::Kind::Fill, first + k, 11000});
         for (int k = 0; k < 24; ++k) {
             expected.push_back({SlotEvent::Kind::Volume, first + k, t == 2 ? 300 : 250});
-            if (form == ProgramForm::Player) expected.push_back({SlotEvent::Kind::Pan, first + k, 256});
+            if (centre) expected.push_back({SlotEvent::Kind::Pan, first + k, 256});
         }
     }
     for (int j = 0; j < 12; ++j) {
-        if (form == ProgramForm::Player) {
+        if (centre) {
             expected.push_back({SlotEvent::Kind::Pan, 472 + 2 * j, 256});
             expected.push_back({SlotEvent::Kind::Pan, 473 + 2 * j, 256});
         }
@@ -245,18 +238,18 @@ TEST_P(RebuildForms, RendersVolumesDrumsAndResizes) {
     EXPECT_EQ(recorder.Events(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, RebuildForms, testing::Values(ProgramForm::Editor, ProgramForm::Player));
+INSTANTIATE_TEST_SUITE_P(CentredOrNot, RebuildPans, testing::Bool());
 
-TEST(Synthesizer, RebuildKeepsEditorDrumPansAndCentresThemInThePlayer) {
-    for (ProgramForm form : {ProgramForm::Editor, ProgramForm::Player}) {
+TEST(Synthesizer, RebuildKeepsDrumPansUnlessAskedToCentreThem) {
+    for (bool centre : {false, true}) {
         SoundSlotBank bank;
         bank.InitSound(true);
         ASSERT_TRUE(bank.CreateSlotBuffer(472, 10, kVoiceFormat));
         bank.SetSlotPan(472, 96);
         bank.SetSlotPan(405, 96);
         Song song = SongBuilder().Build();
-        RebuildVoices(bank, song, form);
-        EXPECT_EQ(bank.SlotPan(472), form == ProgramForm::Editor ? -1600 : 0);
+        RebuildVoices(bank, song, VoiceOptions{.centrePans = centre});
+        EXPECT_EQ(bank.SlotPan(472), centre ? 0 : -1600);
         EXPECT_EQ(bank.SlotPan(405), 0);
         EXPECT_EQ(bank.SlotAttenuation(472), -400);
         EXPECT_EQ(bank.SlotAttenuation(400), -400);
@@ -267,7 +260,7 @@ TEST(Synthesizer, WithoutADeviceEveryTrackStaysEmpty) {
     SoundSlotBank bank;
     bank.InitSound(false);
     Song song = SongBuilder().Build();
-    RebuildVoices(bank, song, ProgramForm::Player);
+    RebuildVoices(bank, song, VoiceOptions{.centrePans = true});
     for (int s = 0; s < kSlotCount; ++s) ASSERT_FALSE(bank.SlotFilled(s));
 }
 

@@ -1,7 +1,6 @@
 #include "editor/interaction/button_panel.h"
 
 #include "editor/interaction/screen_hits.h"
-#include "platform/clock.h"
 
 int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
     int hit = -1;
@@ -11,21 +10,20 @@ int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
     return hit;
 }
 
-int HandleButtonPanel(const InputState& input, EditorState& state, bool editable, Clock& clock,
+int HandleButtonPanel(const InputState& input, EditorState& state, bool editable,
                       const std::function<void()>& closeEditor) {
     if (!LeftPressed(input)) return 1;
-    return PressPanelButton(ButtonAtCursor(input.cursorX, input.cursorY), state, editable, clock,
-                            closeEditor);
+    return PressPanelButton(ButtonAtCursor(input.cursorX, input.cursorY), state, editable, closeEditor);
 }
 
-void HandleTransportKeys(const InputState& input, EditorState& state, bool editable, Clock& clock) {
+void HandleTransportKeys(const InputState& input, EditorState& state, bool editable) {
     for (std::size_t i = 0; i < input.commands.count; ++i) {
         switch (input.commands.list[i]) {
             case KeyCommand::PlayStop:
-                PressPanelButton(state.playing == 0 ? kButtonPlay : kButtonStop, state, editable, clock, {});
+                PressPanelButton(state.playing == 0 ? kButtonPlay : kButtonStop, state, editable, {});
                 break;
             case KeyCommand::Rewind:
-                PressPanelButton(kButtonRewind, state, editable, clock, {});
+                PressPanelButton(kButtonRewind, state, editable, {});
                 break;
             default:
                 break;
@@ -33,7 +31,7 @@ void HandleTransportKeys(const InputState& input, EditorState& state, bool edita
     }
 }
 
-int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock,
+int PressPanelButton(int button, EditorState& state, bool editable,
                      const std::function<void()>& closeEditor) {
     switch (button) {
         case kButtonRewind:
@@ -47,7 +45,6 @@ int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock
                 // Wrapping, as a position taken from a file may be the lowest value.
                 state.playCursor.position = static_cast<std::int32_t>(
                     static_cast<std::uint32_t>(state.playCursor.position) - 1u);
-                state.playCursor.lastStepTime = clock.NowMs();
                 state.firstStepPending = true;
             }
             break;

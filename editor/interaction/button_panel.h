@@ -7,8 +7,6 @@
 #include "editor/state/editor_state.h"
 #include "editor/state/input_state.h"
 
-class Clock;
-
 enum PanelButton : int {
     kButtonRewind = 0,
     kButtonPlay = 1,
@@ -28,17 +26,17 @@ int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY);
 // Acts on the button under the cursor. Returns 0 after SAVE/END has run `closeEditor`
 // (the editor is to end), else 1. The caller runs it only on a left press with the
 // right button up.
-int HandleButtonPanel(const InputState& input, EditorState& state, bool editable, Clock& clock,
+int HandleButtonPanel(const InputState& input, EditorState& state, bool editable,
                       const std::function<void()>& closeEditor);
 
 // What a press on button 0..8 does (any other number does nothing); the buttons and the
 // transport keys share it. Returns 0 after SAVE/END, else 1.
-int PressPanelButton(int button, EditorState& state, bool editable, Clock& clock,
+int PressPanelButton(int button, EditorState& state, bool editable,
                      const std::function<void()>& closeEditor);
 
 // Space (play or stop) and Home (rewind) of this frame act as the buttons would. The
 // caller runs it where the buttons run: on the piano roll, with the right button up.
-void HandleTransportKeys(const InputState& input, EditorState& state, bool editable, Clock& clock);
+void HandleTransportKeys(const InputState& input, EditorState& state, bool editable);
 
 // A press on a track tab selects the track; a change forgets the clipboard's range.
 void SelectTrackTab(const InputState& input, std::int32_t& track, Clipboard& clipboard);

@@ -41,11 +41,9 @@ protected:
         state->playCursor.position = 40;
     }
     int Press(int button, bool editable = true) {
-        return HandleButtonPanel(PressButton(button), *state, editable, clock,
-                                 [this] { ++closes; });
+        return HandleButtonPanel(PressButton(button), *state, editable, [this] { ++closes; });
     }
     std::unique_ptr<EditorState> state;
-    FakeClock clock{7000};
     int closes = 0;
 };
 
@@ -57,19 +55,16 @@ TEST_F(ButtonPanelTest, Rewind) {
     EXPECT_EQ(state->scroll, 0u);
 }
 
-TEST_F(ButtonPanelTest, PlayStepsBackAndStampsTheTime) {
+TEST_F(ButtonPanelTest, PlayStepsBack) {
     EXPECT_EQ(Press(kButtonPlay), 1);
     EXPECT_EQ(state->playing, 1);
     EXPECT_EQ(state->playCursor.position, 39);
-    EXPECT_EQ(state->playCursor.lastStepTime, 7000u);
 }
 
 TEST_F(ButtonPanelTest, PlayWhilePlayingKeepsThePosition) {
     state->playing = 1;
-    state->playCursor.lastStepTime = 5;
     Press(kButtonPlay);
     EXPECT_EQ(state->playCursor.position, 40);
-    EXPECT_EQ(state->playCursor.lastStepTime, 5u);
 }
 
 TEST_F(ButtonPanelTest, PlayFromTheLowestPositionWraps) {
@@ -142,10 +137,10 @@ TEST_F(ButtonPanelTest, HelpButtonOpensTheHelpAndMissesChangeNothing) {
     const InputState misses[] = {LeftClick(496, 420), LeftClick(520, 408), LeftClick(544, 444),
                                  LeftClick(300, 300)};
     for (const InputState& input : misses) {
-        EXPECT_EQ(HandleButtonPanel(input, *state, true, clock, [this] { ++closes; }), 1);
+        EXPECT_EQ(HandleButtonPanel(input, *state, true, [this] { ++closes; }), 1);
     }
     // Without a new press nothing reacts, not even SAVE/END.
-    EXPECT_EQ(HandleButtonPanel(Mouse(620, 470, 0, kMouseLeft), *state, true, clock,
+    EXPECT_EQ(HandleButtonPanel(Mouse(620, 470, 0, kMouseLeft), *state, true,
                                 [this] { ++closes; }),
               1);
     EXPECT_EQ(closes, 0);

@@ -6,7 +6,7 @@
 
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/piano_roll_editing.h"
-#include "editor/interaction/run_editor.h"
+#include "editor/interaction/editor_voices.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
 #include "platform/clock.h"

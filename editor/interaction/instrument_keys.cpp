@@ -6,6 +6,7 @@
 
 #include "editor/display/previews.h"
 #include "editor/history/undo_recorder.h"
+#include "editor/interaction/editor_voices.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
 #include "platform/clipboard.h"
@@ -41,7 +42,7 @@ void ChangeInstrument(EditorContext& context, EditorState& state, UndoKind kind,
     }
     {
         SoundSlotBank::Locked slots(context.sound);
-        RebuildTrackVoices(slots, song, state.track, ProgramForm::Editor);
+        RebuildTrackVoices(slots, song, state.track, kEditorVoices);
         if (state.playing == 0) slots.PlaySlot(VoiceSlot(state.track, kPresetPreviewKey), kPlayOnce);
     }
     RedrawPreviews(context.display, song, state.track);

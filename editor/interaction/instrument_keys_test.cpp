@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/interaction/editor_voices.h"
 #include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/instrument_keys.h"
 #include "song/instrument_file.h"
@@ -56,7 +57,7 @@ class Editor {
     std::vector<std::uint8_t> FreshVoices(int t) const {
         SoundSlotBank bank;
         bank.InitSound(true);
-        RebuildTrackVoices(bank, editor.song, t, ProgramForm::Editor);
+        RebuildTrackVoices(bank, editor.song, t, kEditorVoices);
         std::vector<std::uint8_t> all;
         for (int k = 0; k < kKeysPerTrack; ++k) {
             const auto s = bank.SlotSamples(VoiceSlot(t, k));

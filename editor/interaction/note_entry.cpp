@@ -147,8 +147,8 @@ void PlayNote(EditorContext& context, EditorState& state, const NotePress& press
         return;
     }
     // Playing: heard now, and written where it falls when recording.
-    const EditorPlayback::StepClock clock = state.recording ? context.playback.CurrentStep()
-                                                            : EditorPlayback::StepClock{};
+    const EditorPlayback::SoundingStep clock = state.recording ? context.playback.CurrentStep()
+                                                            : EditorPlayback::SoundingStep{};
     SoundSlotBank::Locked slots(context.sound);
     slots.PlaySlot(VoiceSlot(state.track, row), kPlayOnce);
     context.playback.MarkVoiceStart(source, press.pressNs);
@@ -174,7 +174,7 @@ int RowOfMidiNote(const SongHeader& header, int track, std::uint8_t note, std::u
     return row >= 0 && row < kKeysPerTrack ? row : -1;
 }
 
-std::int32_t NearestStep(const EditorPlayback::StepClock& step, std::int64_t pressNs, const SongHeader& header,
+std::int32_t NearestStep(const EditorPlayback::SoundingStep& step, std::int64_t pressNs, const SongHeader& header,
                          bool loop) {
     if (step.lengthNs <= 0 || pressNs == 0) return std::max(step.position, 0);
     const std::int64_t since = pressNs - step.startedNs;

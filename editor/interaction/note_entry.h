@@ -29,7 +29,7 @@ int RowOfMidiNote(const SongHeader& header, int track, std::uint8_t note, std::u
 // The step nearest in time to a press at `pressNs`: the step sounding, or the next one
 // when the press came in its second half; one before it when the press came more than
 // half a step before it began. Never further than a neighbour.
-std::int32_t NearestStep(const EditorPlayback::StepClock& step, std::int64_t pressNs,
+std::int32_t NearestStep(const EditorPlayback::SoundingStep& step, std::int64_t pressNs,
                          const SongHeader& header, bool loop);
 
 // The roll frame's part: this frame's note presses and the commands above. Nothing on

@@ -195,7 +195,7 @@ TEST(Recording, ANoteLandsOnTheStepNearestItsPress) {
         EXPECT_EQ(e.SignText(), "RECORD ON");
         e.PlayToAFreshStep();
         for (int i = 0; i < 4; ++i) e.PlayToAFreshStep();
-        const EditorPlayback::StepClock clock = e.editor.playback.CurrentStep();
+        const EditorPlayback::SoundingStep clock = e.editor.playback.CurrentStep();
         ASSERT_EQ(clock.lengthNs, 150'000'000);
         const auto press = clock.startedNs + static_cast<std::int64_t>(c.fraction * static_cast<double>(clock.lengthNs));
         e.Note(7, 0, press);

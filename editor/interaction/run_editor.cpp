@@ -17,6 +17,7 @@
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/button_panel.h"
 #include "editor/interaction/edit_commands.h"
+#include "editor/interaction/editor_voices.h"
 #include "editor/interaction/help_controls.h"
 #include "editor/interaction/instrument_keys.h"
 #include "editor/interaction/note_entry.h"
@@ -35,11 +36,6 @@
 #include "sound/sequencer.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
-
-void RebuildEditorVoices(EditorContext& context) {
-    RebuildVoices(context.sound, context.song, ProgramForm::Editor,
-                  [&context](int track) { RedrawPreviews(context.display, context.song, track); });
-}
 
 namespace {
 
@@ -111,13 +107,13 @@ bool RollFrame(EditorContext& context, EditorState& state, bool followMusic) {
     RunNoteEntry(context, state);
     if (state.playing == 0) ScrollAtEdges(input, state.scroll, state.lastScrollTime, context.clock);
     if (LeftPressed(input) && !RightHeld(input)) {
-        if (HandleButtonPanel(input, state, song.Editable(), context.clock,
+        if (HandleButtonPanel(input, state, song.Editable(),
                               [&context] { context.shell.CloseEditor(); }) == 0) {
             return false;
         }
         SelectTrackTab(input, state.track, state.clipboard);
     }
-    if (!RightHeld(input)) HandleTransportKeys(input, state, song.Editable(), context.clock);
+    if (!RightHeld(input)) HandleTransportKeys(input, state, song.Editable());
     DrawRollScreen(context.display, song, state);
     return true;
 }
@@ -210,7 +206,7 @@ void PrepareEditor(EditorContext& context) {
     if (context.newSongPending) InitNewSong(context.song);
     // The note icon cells are constants of the picture sheets.
     LoadAllPictures(context.display);
-    LoadDrumKit(context.sound, drum_samples::Find, ProgramForm::Editor);
+    LoadDrumKit(context.sound, drum_samples::Find, kEditorVoices);
     context.shell.CenterCursor(context.input);
     RebuildEditorVoices(context);
 }

@@ -14,10 +14,6 @@ constexpr int kBounceFrames = 340;
 // Runs until the program is to end; returns 1 then.
 int RunEditor(EditorContext& context);
 
-// The voices of the three instruments and the drum levels, the settings previews, and
-// the tracks brought to musicSize: what OK does.
-void RebuildEditorVoices(EditorContext& context);
-
 // The pieces of RunEditor, in its order.
 // New song if pending, pictures, drum kit, cursor, voices (which also resize the tracks).
 void PrepareEditor(EditorContext& context);

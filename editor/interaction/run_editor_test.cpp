@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "editor/display/previews.h"
 #include "editor/display/sheet_cells.h"
 #include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/settings_panel.h"
@@ -548,8 +549,14 @@ TEST_F(FrameTest, SettingsOkRebuildsResizesAndShowsOnlyTheCursorOnce) {
     ASSERT_TRUE(editor.Frame());
     EXPECT_EQ(editor.song.header.instruments[0].waveform[18], 50);
     EXPECT_EQ(editor.song.header.instruments[0].waveform[118], 50);
+    const std::vector<std::uint8_t> oldPreview = editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels;
     ASSERT_TRUE(editor.Click(kOkX, kOkY));
     EXPECT_EQ(State().screenMode, 0);
+    // The preview shows the painted waveform: drawing it again changes nothing.
+    const std::vector<std::uint8_t> newPreview = editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels;
+    EXPECT_NE(newPreview, oldPreview);
+    RedrawPreviews(editor.display, editor.song, 0);
+    EXPECT_EQ(editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels, newPreview);
     for (const auto& track : editor.song.tracks) EXPECT_EQ(track.size(), 259u);
     EXPECT_EQ(editor.song.tracks[0][255], 0x11u);
     EXPECT_EQ(editor.song.tracks[0][258], 0u);

@@ -56,11 +56,6 @@ std::uint64_t RecoveryWriter::WritesDone() const {
     return writesDone_;
 }
 
-bool RecoveryWriter::LastWriteFailed() const {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return lastFailed_;
-}
-
 void RecoveryWriter::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -88,7 +83,6 @@ void RecoveryWriter::Run() {
             busy_ = false;
             ++writesDone_;
             if (!ok) ++writesFailed_;
-            lastFailed_ = !ok;
         } else if (stopping_) {
             idle_.notify_all();
             return;

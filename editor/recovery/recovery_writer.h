@@ -31,7 +31,6 @@ public:
     bool FlushFor(std::uint32_t ms);
 
     std::uint64_t WritesDone() const;
-    bool LastWriteFailed() const;
     // Writes that failed, counted since the start.
     std::uint64_t WritesFailed() const;
     const std::string& CopyPath() const { return copyPath_; }
@@ -50,6 +49,5 @@ private:
     bool stopping_ = false;
     std::uint64_t writesDone_ = 0;
     std::uint64_t writesFailed_ = 0;
-    bool lastFailed_ = false;
     std::thread thread_;  // last: started once everything above is ready
 };

@@ -19,6 +19,7 @@
 
 #include "drum_samples.h"
 #include "platform/audio_out.h"
+#include "editor/interaction/editor_voices.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
 #include "sound/editor_playback.h"
@@ -62,8 +63,9 @@ std::vector<std::int16_t> ReadRaw(const std::string& path) {
 // The bank as the editor fills it for a song: drums and voices in its forms.
 void LoadEditorBank(SoundSlotBank& bank, Song& song) {
     bank.InitSound(true);
-    LoadDrumKit(bank, drum_samples::Find, ProgramForm::Editor);
-    RebuildVoices(bank, song, ProgramForm::Editor);
+    LoadDrumKit(bank, drum_samples::Find, kEditorVoices);
+    ResizeTracks(song);
+    RebuildVoices(bank, song, kEditorVoices);
 }
 
 // The editor's stream from its play button on, offline: the same bank, voices and steps.

@@ -28,8 +28,8 @@ int RunSamplesCommand(const std::vector<std::string>& args, ToolIo& io, const Dr
 
     SoundSlotBank bank;
     bank.InitSound(true);
-    LoadDrumKit(bank, drums, ProgramForm::Player);
-    RebuildVoices(bank, song, ProgramForm::Player);
+    LoadDrumKit(bank, drums, kPlayedSongVoices);
+    RebuildVoices(bank, song, kPlayedSongVoices);
 
     constexpr int kLastSlot = VoiceSlot(kPercussionTrack, kKeysPerTrack - 1);
     for (int slot = kFirstVoiceSlot; slot <= kLastSlot; ++slot) {
