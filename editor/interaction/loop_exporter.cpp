@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/path_names.h"
+
 LoopExporter::LoopExporter(DrumLookup drums) : drums_(std::move(drums)), thread_([this] { Run(); }) {}
 
 LoopExporter::~LoopExporter() {
@@ -34,12 +36,25 @@ void LoopExporter::Export(Song snapshot, std::string path, std::string title) {
     wake_.notify_one();
 }
 
-std::optional<ExportResult> LoopExporter::TakeResult() {
+void LoopExporter::ExportBeside(Song snapshot, const std::string& songPath) {
+    Export(std::move(snapshot), LoopExportPath(songPath), std::string(PathStem(songPath)));
+}
+
+std::optional<LoopExportOutcome> LoopExporter::TakeOutcome() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (results_.empty()) return std::nullopt;
     ExportResult result = std::move(results_.front());
     results_.pop_front();
-    return result;
+    LoopExportOutcome outcome;
+    switch (result.failure) {
+        case ExportFailure::None: outcome.end = LoopExportEnd::Done; break;
+        case ExportFailure::Song: outcome.end = LoopExportEnd::SongRefused; break;
+        case ExportFailure::Output: outcome.end = LoopExportEnd::WriteFailed; break;
+        case ExportFailure::Cancelled: outcome.end = LoopExportEnd::Cancelled; break;
+    }
+    outcome.problem = std::move(result.problem);
+    outcome.path = std::move(result.path);
+    return outcome;
 }
 
 void LoopExporter::Flush() {

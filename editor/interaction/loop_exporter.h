@@ -10,16 +10,17 @@
 #include <string>
 #include <thread>
 
+#include "editor/state/loop_export_port.h"
 #include "export/song_export.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
 
-class LoopExporter {
+class LoopExporter : public LoopExportPort {
 public:
     explicit LoopExporter(DrumLookup drums);
     // Cancels the export under way and drops one waiting: closing the editor never
     // waits on an export.
-    ~LoopExporter();
+    ~LoopExporter() override;
     LoopExporter(const LoopExporter&) = delete;
     LoopExporter& operator=(const LoopExporter&) = delete;
 
@@ -28,8 +29,9 @@ public:
     // out (no loop, a loop longer than the longest export) is refused at once: its
     // result is ready before this returns.
     void Export(Song snapshot, std::string path, std::string title);
+    void ExportBeside(Song snapshot, const std::string& songPath) override;
     // The oldest finished export not yet taken, if any.
-    std::optional<ExportResult> TakeResult();
+    std::optional<LoopExportOutcome> TakeOutcome() override;
     // Waits until every export asked for so far is done (tests).
     void Flush();
 
