@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "platform/web/web_display.h"
 #include "platform/web/web_events.h"
 #include "platform/web/web_file_dialogs.h"
+#include "platform/web/web_keys.h"
 #include "platform/web/web_messages.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
@@ -110,16 +112,19 @@ ZQK_EXPORT(zqk_editor_frame) int zqk_editor_frame() {
     return e.stage != Stage::Closed;
 }
 
-// Input, in the page's pixels. `kind`: EventKind's value; for keys `key` is KeyId's,
-// for buttons ButtonId's.
+// Input: the pointer in the page's pixels, keys, and buttons (ButtonId's values) with
+// their own places.
 ZQK_EXPORT(zqk_editor_pointer) void zqk_editor_pointer(int x, int y) { Editor().events.PointerMoved(x, y); }
-ZQK_EXPORT(zqk_editor_key) void zqk_editor_key(int down, int key, int modifiers, int noteRow, int digit) {
-    InputEvent event{down ? EventKind::KeyDown : EventKind::KeyUp, static_cast<KeyId>(key)};
-    event.modifiers = static_cast<std::uint8_t>(modifiers);
-    event.noteRow = static_cast<std::uint8_t>(noteRow);
-    event.digit = static_cast<std::uint8_t>(digit);
-    event.pressNs = down ? SteadyNowNs() : 0;
-    Editor().events.Push(event);
+// A key by its KeyboardEvent `code` and `key`; `flags`: 1 pressed, 2 Ctrl, 4 Shift, 8 a
+// repeat. 1 when the editor takes it.
+ZQK_EXPORT(zqk_editor_key) int zqk_editor_key(const char* code, const char* key, int flags) {
+    const std::optional<InputEvent> event =
+        EditorKeyEvent(BrowserKey{code, key, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0});
+    if (!event) return 0;
+    InputEvent taken = *event;
+    if (taken.kind == EventKind::KeyDown) taken.pressNs = SteadyNowNs();
+    Editor().events.Push(taken);
+    return 1;
 }
 ZQK_EXPORT(zqk_editor_button) void zqk_editor_button(int down, int button, int x, int y) {
     InputEvent event{down ? EventKind::ButtonDown : EventKind::ButtonUp, KeyId::Other,

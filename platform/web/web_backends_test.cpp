@@ -6,6 +6,7 @@
 #include "platform/web/web_display.h"
 #include "platform/web/web_events.h"
 #include "platform/web/web_file_dialogs.h"
+#include "platform/web/web_keys.h"
 #include "platform/web/web_messages.h"
 
 namespace {
@@ -113,4 +114,43 @@ TEST(WebFileDialogsTest, NewSongNameAndAClosingAnswerThatHoldsOnce) {
     dialogs.saveAnswer = kDialogReadable;
     EXPECT_EQ(dialogs.SaveSongDialog(path, "Save"), kDialogReadable);
     EXPECT_EQ(dialogs.SaveSongDialog(path, "Save"), kDialogCancelled);
+}
+
+// Keys by the desktop's rules: notes and digits by place, letters by what they type.
+TEST(WebKeysTest, TheDesktopsKeyRules) {
+    struct Case {
+        BrowserKey browser;
+        bool event;
+        KeyId key;
+        std::uint8_t noteRow;
+        std::uint8_t digit;
+        std::uint8_t modifiers;
+    };
+    const Case cases[] = {
+        {{"KeyZ", "z", true}, true, KeyId::Note, 0, 0, 0},
+        {{"KeyZ", "y", true}, true, KeyId::Note, 0, 0, 0},            // a German Z place: still the lowest note
+        {{"Digit2", "2", true}, true, KeyId::Note, 13, 2, 0},
+        {{"KeyU", "u", false, false, true}, true, KeyId::Note, 23, 0, kModifierShift},
+        {{"KeyZ", "z", true, true}, true, KeyId::Z, 0, 0, kModifierCtrl},  // Ctrl+Z: undo, no note
+        {{"KeyS", "s", true, true}, true, KeyId::S, 0, 0, kModifierCtrl},
+        {{"KeyE", "E", true, true, true}, true, KeyId::E, 0, 0, kModifierCtrl | kModifierShift},
+        {{"Digit8", "8", true}, true, KeyId::Digit, 0, 8, 0},
+        {{"Digit0", "0", true}, true, KeyId::Other, 0, 0, 0},        // any other press counts
+        {{"Digit0", "0", false}, false, KeyId::Other, 0, 0, 0},      // its release does not
+        {{"Escape", "Escape", true}, true, KeyId::Escape, 0, 0, 0},
+        {{"Space", " ", true}, true, KeyId::Space, 0, 0, 0},
+        {{"ArrowLeft", "ArrowLeft", false}, true, KeyId::Left, 0, 0, 0},
+        {{"KeyA", "a", true, false, false, true}, false, KeyId::A, 0, 0, 0},  // a repeat
+        {{"KeyP", "p", false}, true, KeyId::P, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<InputEvent> event = EditorKeyEvent(c.browser);
+        ASSERT_EQ(event.has_value(), c.event) << c.browser.code;
+        if (!event) continue;
+        EXPECT_EQ(event->kind, c.browser.down ? EventKind::KeyDown : EventKind::KeyUp) << c.browser.code;
+        EXPECT_EQ(event->key, c.key) << c.browser.code;
+        EXPECT_EQ(event->noteRow, c.noteRow) << c.browser.code;
+        EXPECT_EQ(event->digit, c.digit) << c.browser.code;
+        EXPECT_EQ(event->modifiers, c.modifiers) << c.browser.code;
+    }
 }
