@@ -27,6 +27,7 @@
 #include "platform/web/web_keys.h"
 #include "platform/web/web_messages.h"
 #include "song/song.h"
+#include "song/song_image.h"
 #include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
 
@@ -64,6 +65,7 @@ struct WebEditor {
     int splashFrame = 0;
     std::vector<std::int16_t> audio;   // the frames of the last render, interleaved
     std::string text;                  // the last string handed to the page
+    std::vector<std::uint8_t> bytes;   // the last song file handed to the page
 };
 
 // The one editor of the module, made at start-up.
@@ -169,6 +171,20 @@ ZQK_EXPORT(zqk_editor_song_path) const char* zqk_editor_song_path() { return Edi
 ZQK_EXPORT(zqk_editor_change_count) double zqk_editor_change_count() {
     return static_cast<double>(Editor().undo.ChangeCount());
 }
+
+// The song as its file would hold it now (for a link or a recovery copy); its size
+// goes to `size`.
+ZQK_EXPORT(zqk_editor_song_bytes) const std::uint8_t* zqk_editor_song_bytes(std::uint32_t* size) {
+    WebEditor& e = Editor();
+    e.bytes = SongFileBytes(e.song);
+    *size = static_cast<std::uint32_t>(e.bytes.size());
+    return e.bytes.data();
+}
+
+// 1 when the song may be changed and saved (not locked); 1 while the help page is up,
+// where Escape closes it rather than the editor.
+ZQK_EXPORT(zqk_editor_editable) int zqk_editor_editable() { return Editor().song.Editable() ? 1 : 0; }
+ZQK_EXPORT(zqk_editor_overlay_shown) int zqk_editor_overlay_shown() { return Editor().input.overlayShown ? 1 : 0; }
 
 // The next `frames` frames of the editor's sound (22050 Hz, 16-bit stereo, interleaved).
 ZQK_EXPORT(zqk_editor_render_audio) const std::int16_t* zqk_editor_render_audio(std::uint32_t frames) {

@@ -1,0 +1,39 @@
+// A broken link and a file that is no song each show the editor's invalid-file message
+// in the page; after OK the editor starts a new song.
+//     node editor_bad_link.test.mjs SITE
+import { writeFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { run, check, until } from './browser.mjs';
+import { editorReady } from './editor_page.mjs';
+
+const [site] = process.argv.slice(2);
+const notASong = join(mkdtempSync(join(tmpdir(), 'zqk-web-bad-')), 'notes.zqk');
+writeFileSync(notASong, 'these are not the bytes of a song');
+
+async function seeInvalidFileBox(page, what) {
+  await until(page, () => !document.getElementById('box').hidden, `the message for ${what}`);
+  const [caption, text] = await page.evaluate(() => [document.getElementById('box-caption').textContent,
+    document.getElementById('box-text').textContent]);
+  console.log(`${what}: "${caption}" "${text}"`);
+  check(caption === 'File error!' && text === 'This is not a valid ZQK file.', `the message for ${what}`);
+  await page.click('#box-yes');
+  await until(page, () => document.getElementById('box').hidden, 'the box to close');
+  await editorReady(page);
+}
+
+await run(site, async ({ open, url, errors }) => {
+  for (const fragment of ['#s=@@not-base64@@', '#s=AAAA', '#s=y8svUUhUKM7PS1dILFFIzMkBAA']) {
+    const page = await open(`${url}${fragment}`);
+    await seeInvalidFileBox(page, `the link ${fragment}`);
+    await page.close();
+  }
+  const page = await open(url);
+  await editorReady(page);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.evaluate(() => {
+    document.getElementById('chooser').click();
+  })]);
+  await chooser.accept([notASong]);
+  await seeInvalidFileBox(page, 'a file that is no song');
+  check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+});
