@@ -191,8 +191,11 @@ class EditorSession {
       }
     }
     this.paint();
-    this.showMessages();
-    if (!this.running && !this.boxUp) showClosed();
+    if (this.exports.zqk_editor_message()) {
+      this.showMessages().then(() => { if (!this.running && editor === this) showClosed(); });
+    } else if (!this.running) {
+      showClosed();
+    }
   }
 
   paint() {
@@ -203,16 +206,16 @@ class EditorSession {
     context2d.putImageData(new ImageData(pixels, WIDTH, HEIGHT), 0, 0, left, top, right - left, bottom - top);
   }
 
+  // Shows the editor's waiting boxes one after another; the editor's frames wait meanwhile.
   async showMessages() {
-    const pointer = this.exports.zqk_editor_message();
-    if (!pointer || this.boxUp) return;
+    if (this.boxUp) return;
     this.boxUp = true;
-    const [caption, ...text] = this.cString(pointer).split('\n');
-    await showBox(caption, text.join('\n'));
-    this.exports.zqk_editor_message_done();
+    for (let pointer; (pointer = this.exports.zqk_editor_message());) {
+      const [caption, ...text] = this.cString(pointer).split('\n');
+      await showBox(caption, text.join('\n'));
+      this.exports.zqk_editor_message_done();
+    }
     this.boxUp = false;
-    if (this.exports.zqk_editor_message()) this.showMessages();
-    else if (!this.running) showClosed();
   }
 
   pointer(event) {
