@@ -239,10 +239,19 @@ class EditorSession {
   }
 }
 
+async function closeWithQuestion(session) {
+  session.boxUp = true;
+  const save = await showBox('Save Song', `Save the song as ${session.name} before the editor closes?`,
+    { question: true });
+  session.boxUp = false;
+  session.exports.zqk_editor_close(save ? 1 : 0);
+}
+
 function showClosed() {
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, WIDTH, HEIGHT);
   editor = null;
+  showSign('The editor is closed. Open a song (Ctrl+O), drop one here, or reload the page.');
 }
 
 // Opens `bytes` (null: a new song) as NAME in a new editor; the old one is dropped.
@@ -327,6 +336,14 @@ canvas.addEventListener('keydown', (event) => {
   if (ctrl && event.key.toLowerCase() === 'l') {
     event.preventDefault();
     copyLink();
+    return;
+  }
+  // Escape's close: the page asks what the desktop's save dialog would (save to the
+  // song's file, or close without saving); 'P' held meanwhile locks the song as saved.
+  if (event.key === 'Escape' && !event.repeat && editor?.running && !editor.boxUp &&
+      editor.exports.zqk_editor_editable() && !editor.exports.zqk_editor_overlay_shown()) {
+    event.preventDefault();
+    closeWithQuestion(editor);
     return;
   }
   if (ctrl && event.key.toLowerCase() === 'o') {
