@@ -4,6 +4,7 @@
 // AudioWorklet.
 import { MemoryFiles } from './editor_files.js';
 import { songLink, songFromFragment, songNameFromFragment } from './song_link.js';
+import { RecoveryKeeper, recoveryCopy } from './editor_recovery.js';
 
 const RATE = 22050;            // the engine's rate: the AudioContext runs at it
 const LEAD_FRAMES = 1024;      // sound rendered ahead of the worklet's playing
@@ -111,12 +112,14 @@ class EditorSession {
     this.name = path.slice(1);
     this.running = false;
     this.boxUp = false;
+    this.restored = false;    // opened from a recovery copy: unsaved until saved
     this.savedChanges = 0;
     this.audioClock = null;   // the sound clock's reading at the last frame
     this.audioSource = false; // whether that reading was the device's
     this.wanted = 0;          // frames of sound the time so far asks for
     this.made = 0;            // frames rendered
     this.frames = 0;          // editor frames run
+    this.recovery = new RecoveryKeeper(this.name, () => this.songBytes());
     this.scratch = this.exports.zqk_editor_alloc(256);
     this.rect = this.exports.zqk_editor_alloc(16);
   }
@@ -148,7 +151,7 @@ class EditorSession {
   }
 
   unsaved() {
-    return this.running && this.exports.zqk_editor_change_count() !== this.savedChanges;
+    return this.running && (this.restored || this.exports.zqk_editor_change_count() !== this.savedChanges);
   }
 
   songBytes() {
@@ -187,9 +190,12 @@ class EditorSession {
     for (const path of this.files.takeRenamed()) {
       if (path === this.path) {
         this.savedChanges = this.exports.zqk_editor_change_count();
+        this.restored = false;
+        this.recovery.saved();
         download(this.name, this.files.get(path), 'application/octet-stream');
       }
     }
+    if (this.running) this.recovery.afterFrame(this.exports.zqk_editor_change_count(), performance.now());
     this.paint();
     if (this.exports.zqk_editor_message()) {
       this.showMessages().then(() => { if (!this.running && editor === this) showClosed(); });
@@ -240,6 +246,8 @@ class EditorSession {
 }
 
 async function closeWithQuestion(session) {
+  // The question may wait long: the unsaved work goes to the recovery copy first.
+  if (session.unsaved()) session.recovery.writeNow();
   session.boxUp = true;
   const save = await showBox('Save Song', `Save the song as ${session.name} before the editor closes?`,
     { question: true });
@@ -263,8 +271,17 @@ async function openSong(bytes, name) {
   instance.exports._initialize();
   const safeName = (name || 'song.zqk').replace(/[/\\]/g, '_');
   const path = `/${safeName.toLowerCase().endsWith('.zqk') ? safeName : `${safeName}.zqk`}`;
+  // Unsaved changes of the same song kept from an earlier visit: offered back, and kept
+  // when declined (a later visit asks again).
+  let restored = false;
+  const copy = await recoveryCopy(path.slice(1));
+  if (copy && !(bytes && copy.length === bytes.length && copy.every((v, i) => v === bytes[i]))) {
+    restored = await showBox('Recovery', 'Unsaved changes were found. Restore them?', { question: true });
+    if (restored) bytes = copy;
+  }
   if (bytes) files.put(path, bytes);
   const session = new EditorSession(instance, files, path);
+  session.restored = restored;
   editor = session;
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, WIDTH, HEIGHT);
@@ -374,7 +391,10 @@ document.addEventListener('drop', async (event) => {
   if (file) await openSong(new Uint8Array(await file.arrayBuffer()), file.name);
 });
 window.addEventListener('beforeunload', (event) => {
-  if (editor?.unsaved()) event.preventDefault();
+  if (!editor?.unsaved()) return;
+  editor.recovery.writeNow();
+  event.preventDefault();
+  event.returnValue = '';
 });
 window.addEventListener('hashchange', openFromAddress);
 window.addEventListener('resize', fitScale);
