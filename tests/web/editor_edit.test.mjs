@@ -3,7 +3,9 @@
 // shows the same title picture and the same roll, pixel for pixel, and the download
 // holds the same bytes as the headless editor (the desktop's code) saves for the same
 // actions.
-//     node editor_edit.test.mjs SITE ZQK-PROGRAM SCRIPT-HELPER SONG.zqk
+// F1's help page then matches the desktop's golden image, and Escape closes it, not the
+// editor.
+//     node editor_edit.test.mjs SITE ZQK-PROGRAM SCRIPT-HELPER SONG.zqk GOLDEN-FOLDER
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -11,7 +13,7 @@ import { join } from 'node:path';
 import { run, check, until } from './browser.mjs';
 import { act, canvasPixels, differingPixels, downloadsOf, editorReady, frames } from './editor_page.mjs';
 
-const [site, zqkProgram, scriptHelper, song] = process.argv.slice(2);
+const [site, zqkProgram, scriptHelper, song, goldenFolder] = process.argv.slice(2);
 const info = execFileSync(zqkProgram, ['info', song], { encoding: 'utf8' });
 const loopStart = Number(/loopStart: (\d+)/.exec(info)?.[1]);
 check(Number.isInteger(loopStart), `no loop start in: ${info}`);
@@ -28,6 +30,7 @@ actions.push('move:300,150', 'snap:roll', 'ctrl:S');
 const expected = mkdtempSync(join(tmpdir(), 'zqk-web-expected-'));
 execFileSync(scriptHelper, [song, expected, 'title', ...actions], { stdio: 'inherit' });
 const savedBytes = readFileSync(join(expected, 'saved.zqk'));
+execFileSync(scriptHelper, ['--rgba', join(goldenFolder, 'help_page.png'), join(expected, 'help_page.rgba')]);
 check(!savedBytes.equals(readFileSync(song)), 'the actions change nothing in the song');
 
 await run(site, async ({ open, url, errors }) => {
@@ -59,5 +62,18 @@ await run(site, async ({ open, url, errors }) => {
   console.log(`downloaded song.zqk: ${downloaded.length} bytes, desktop save: ${savedBytes.length} bytes`);
   check(downloaded.equals(savedBytes), 'the downloaded song differs from the desktop editor\'s save');
   check(!await page.evaluate(() => window.zqkEditor.unsaved()), 'the saved song still counts as unsaved');
+
+  // The help page's plate (624 x 464 at 8, 8) as in the desktop's golden image.
+  await act(page, 'move:636,476');
+  await act(page, 'key:F1');
+  await frames(page, 3);
+  const plate = differingPixels(await canvasPixels(page), readFileSync(join(expected, 'help_page.rgba')),
+    [8, 8, 632, 472]);
+  console.log(`help page: ${plate} pixels of the plate differ from help_page.png`);
+  check(plate === 0, 'the help page differs from the desktop\'s golden image');
+  await act(page, 'key:Escape');
+  await frames(page, 3);
+  check(await page.evaluate(() => document.getElementById('box').hidden && window.zqkEditor.running),
+    'Escape on the help page did more than close it');
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
 });
