@@ -363,6 +363,12 @@ canvas.addEventListener('keydown', (event) => {
     closeWithQuestion(editor);
     return;
   }
+  if (ctrl && event.key.toLowerCase() === 'e' && !event.repeat) {
+    // The loop WAV is written by the desktop's export library, which the page lacks.
+    event.preventDefault();
+    showSign('The loop WAV (Ctrl+E) is made by the desktop editor and `zqk render --loop`.');
+    return;
+  }
   if (ctrl && event.key.toLowerCase() === 'o') {
     event.preventDefault();
     $('chooser').click();
