@@ -1,7 +1,6 @@
 #include "editor/interaction/edit_commands.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "editor/interaction/loop_exporter.h"
@@ -43,7 +42,7 @@ void StartLoopExport(EditorContext& context) {
         return;
     }
     context.exporter->Export(context.song, LoopExportPath(songPath),
-                             std::filesystem::path(songPath).stem().string());
+                             FileStemOf(songPath));
 }
 
 // The sign for each export done since the last frame, or the message for one that failed.

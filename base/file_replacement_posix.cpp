@@ -1,5 +1,5 @@
-// Whole-or-nothing file replacement: temporary file, sync, rename.
-#include "song/file_replacement.h"
+// Whole-or-nothing file replacement on POSIX: temporary file, sync, rename.
+#include "base/file_replacement.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -15,7 +15,7 @@
 #include <memory>
 #include <random>
 
-#include "song/stale_temporaries.h"
+#include "base/stale_temporaries.h"
 
 namespace {
 
@@ -289,26 +289,4 @@ void FileReplacement::Discard() {
         unlink(tempPath_.c_str());
         tempPath_.clear();
     }
-}
-
-void FileReplacement::Abandon(int error) {
-    Fail(error);
-    Discard();
-}
-
-void FileReplacement::Fail(int error) {
-    if (error_ == 0) error_ = error ? error : EIO;
-}
-
-void FileReplacement::Refuse(const std::string& why) {
-    if (error_ == 0) refusal_ = why;
-    Fail(EINVAL);
-}
-
-std::string FileReplacement::ErrorText() const {
-    if (error_ == 0) return "";
-    if (!refusal_.empty()) return refusal_;
-    std::string text = std::strerror(error_);
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
 }
