@@ -1,4 +1,4 @@
-#include "platform/sdl_clipboard.h"
+#include "platform/sdl/sdl_clipboard.h"
 
 #include <SDL.h>
 

@@ -2,7 +2,7 @@
 // rectangle is converted and scaled in one pass straight into the window's pixels and
 // only that rectangle is sent to the screen; with a real GPU, into a texture that the
 // GPU scales instead. Every frame, drawn or not, is paced at 60 Hz.
-#include "platform/sdl_display.h"
+#include "platform/sdl/sdl_display.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/rtmidi_input.h"
+#include "platform/rtmidi/rtmidi_input.h"
 
 #include <RtMidi.h>
 #include <jack/jack.h>

@@ -1,5 +1,5 @@
 // Keeps SDL from running the programs without a screen.
-#include "platform/sdl_video_drivers.h"
+#include "platform/sdl/sdl_video_drivers.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // PacedPullThread on a target without threads: nothing runs behind the host's back.
-#include "sound/paced_pull_thread.h"
+#include "platform/null/paced_pull_thread.h"
 
 struct PacedPullThread::Runner {};
 

@@ -1,12 +1,12 @@
-#include "platform/sdl_message_box.h"
+#include "platform/sdl/sdl_message_box.h"
 
 #include <cstdio>
 #include <iterator>
 #include <string>
 
 #include "platform/message_wrap.h"
-#include "platform/termination_signals.h"
-#include "platform/user_language.h"
+#include "platform/posix/termination_signals.h"
+#include "platform/gettext/user_language.h"
 
 std::string SdlMessageBox::Translated(std::string_view english) const { return UserText(english); }
 

@@ -1,4 +1,4 @@
-#include "sound/paced_pull_thread.h"
+#include "platform/null/paced_pull_thread.h"
 
 #include <algorithm>
 #include <array>

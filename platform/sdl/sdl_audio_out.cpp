@@ -1,5 +1,5 @@
 // SDL audio device over an AudioSource.
-#include "platform/sdl_audio_out.h"
+#include "platform/sdl/sdl_audio_out.h"
 
 #include <pthread.h>
 #include <sched.h>

@@ -1,5 +1,5 @@
 // GTK 3 file choosers for song files, run modally from an SDL program.
-#include "platform/gtk_file_dialogs.h"
+#include "platform/gtk/gtk_file_dialogs.h"
 
 #include <SDL_syswm.h>
 #include <gtk/gtk.h>
@@ -12,7 +12,7 @@
 
 #include "platform/dialog_paths.h"
 #include "platform/message_box.h"
-#include "platform/user_language.h"
+#include "platform/gettext/user_language.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // SDL events to editor input events.
-#include "platform/sdl_event_source.h"
+#include "platform/sdl/sdl_event_source.h"
 
 #include <algorithm>
 
 #include "base/steady_ns.h"
 #include "platform/screen_geometry.h"
-#include "platform/sdl_display.h"
+#include "platform/sdl/sdl_display.h"
 
 KeyId KeyFromSdl(SDL_Keycode key) {
     switch (key) {

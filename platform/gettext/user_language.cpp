@@ -1,5 +1,5 @@
 // Texts in the user's language, through gettext.
-#include "platform/user_language.h"
+#include "platform/gettext/user_language.h"
 
 #include <libintl.h>
 #include <unistd.h>

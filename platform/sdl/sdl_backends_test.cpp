@@ -14,10 +14,10 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/sdl_audio_out.h"
-#include "platform/sdl_clock.h"
-#include "platform/sdl_display.h"
-#include "platform/sdl_event_source.h"
+#include "platform/sdl/sdl_audio_out.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_event_source.h"
 #include "platform/screen_geometry.h"
 
 namespace {

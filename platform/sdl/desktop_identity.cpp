@@ -1,5 +1,5 @@
 // How a program names itself to the desktop.
-#include "platform/desktop_identity.h"
+#include "platform/sdl/desktop_identity.h"
 
 #include <SDL.h>
 #include <glib.h>
