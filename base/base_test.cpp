@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "base/command_line.h"
-#include "base/path_names.h"
 #include "base/readable_file.h"
 
 namespace {
@@ -38,17 +37,3 @@ TEST(CommandLine, ArgumentsJoinWithSingleSpaces) {
 }
 
 }  // namespace
-
-TEST(PathNames, LastNameAndItsStem) {
-    struct Case {
-        const char* path;
-        const char* name;
-        const char* stem;
-    };
-    for (const Case& c : {Case{"tunes/sunrise.zqk", "sunrise.zqk", "sunrise"}, Case{"sunrise.zqk", "sunrise.zqk", "sunrise"},
-                          Case{"/a.b/song", "song", "song"}, Case{"v1.2/song.ZQK.bak", "song.ZQK.bak", "song.ZQK"},
-                          Case{"dir/.zqkrc", ".zqkrc", ".zqkrc"}, Case{"dir/", "", ""}, Case{"..", "..", ".."}}) {
-        EXPECT_EQ(PathFileName(c.path), c.name) << c.path;
-        EXPECT_EQ(PathStem(c.path), c.stem) << c.path;
-    }
-}

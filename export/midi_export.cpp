@@ -8,7 +8,7 @@
 #include <map>
 
 #include "export/loop_plan.h"
-#include "song/file_replacement.h"
+#include "base/file_replacement.h"
 #include "sound/sequencer.h"
 #include "sound/slot_recorder.h"
 #include "sound/sound_slot_bank.h"

@@ -14,7 +14,7 @@
 #include "editor/recovery/recovery_offer.h"
 #include "editor/shell/editor_shell.h"
 #include "platform/file_dialogs.h"
-#include "platform/user_language.h"
+#include "platform/gettext/user_language.h"
 #include "song/song_file.h"
 #include "tests/support/recording_display.h"
 #include "tests/support/recording_messages.h"

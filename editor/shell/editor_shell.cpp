@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "base/path_names.h"
+#include "base/file_system.h"
 #include "base/readable_file.h"
 #include "editor/shell/input_update.h"
 #include "import/midi_import.h"
@@ -27,7 +27,7 @@ bool EditorShell::ImportChosenMidi() {
     std::string problem;
     const std::optional<Song> imported = ImportMidiFile(songPath_, {}, report, problem);
     if (!imported) {
-        const std::string name(PathFileName(songPath_));
+        const std::string name = FileNameOf(songPath_);
         messages_.Show(std::string(kMidiRefusedText) + "\n" + name + ": " + problem + ".", kInvalidSongCaption);
         return false;
     }
