@@ -1,10 +1,9 @@
 // The editor page does what the desktop editor does: a song opened by its link, notes
-// clicked on the grid, the loop's start dragged with the right button, Ctrl+S. The page
-// shows the same title picture and the same roll, pixel for pixel, and the download
-// holds the same bytes as the headless editor (the desktop's code) saves for the same
-// actions.
-// F1's help page then matches the desktop's golden image, and Escape closes it, not the
-// editor.
+// clicked on the grid, the loop's start dragged with the right button, a setting
+// changed, Ctrl+S. The page shows the same title picture and the same roll, pixel for
+// pixel, and the download holds the same bytes as the headless editor (the desktop's
+// code) saves for the same actions. F1's help page then matches the desktop's golden
+// image, and Escape closes it, not the editor.
 //     node editor_edit.test.mjs SITE ZQK-PROGRAM SCRIPT-HELPER SONG.zqk GOLDEN-FOLDER
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync } from 'node:fs';
@@ -19,17 +18,23 @@ const loopStart = Number(/loopStart: (\d+)/.exec(info)?.[1]);
 check(Number.isInteger(loopStart), `no loop start in: ${info}`);
 
 // Notes toggled on the grid (key rows 12 px high above y 304, columns 12 px wide from
-// x 44), the loop's start moved four columns right with the right button, the view
-// taken from the roll, then Ctrl+S.
+// x 44), the loop's start moved four columns right with the right button, the first
+// track's note picture changed on the settings screen, the view taken from the roll,
+// then Ctrl+S.
 const cell = (column, key) => `click:${44 + 12 * column + 6},${304 - 12 * key - 6}`;
 const actions = [cell(5, 3), cell(10, 7), cell(5, 3), cell(12, 0)];
 check(loopStart < 40, `the loop starts out of view, at ${loopStart}`);
 const markerX = 44 + 12 * loopStart + 6;
 actions.push(`rdrag:${markerX},320,${markerX + 48},320`);
+const places = Object.fromEntries(execFileSync(scriptHelper, ['--places'], { encoding: 'utf8' })
+  .trim().split('\n').map((line) => line.split(' ')));
+actions.push(`click:${places.settings}`, `click:${places.icon}`, `click:${places.ok}`);
 actions.push('move:300,150', 'snap:roll', 'ctrl:S');
 const expected = mkdtempSync(join(tmpdir(), 'zqk-web-expected-'));
 execFileSync(scriptHelper, [song, expected, 'title', ...actions], { stdio: 'inherit' });
 const savedBytes = readFileSync(join(expected, 'saved.zqk'));
+const icon = (file) => /track0\.icon: (\d+)/.exec(execFileSync(zqkProgram, ['info', file], { encoding: 'utf8' }))[1];
+check(icon(join(expected, 'saved.zqk')) !== icon(song), 'the settings screen changed no note picture');
 execFileSync(scriptHelper, ['--rgba', join(goldenFolder, 'help_page.png'), join(expected, 'help_page.rgba')]);
 check(!savedBytes.equals(readFileSync(song)), 'the actions change nothing in the song');
 

@@ -5,6 +5,8 @@
 // ACTION: move:X,Y  click:X,Y  rdrag:X1,Y1,X2,Y2 (right button)  key:NAME  ctrl:NAME
 //         snap:NAME (the page now, to OUT_DIR/NAME.rgba)  title (the splash's title picture)
 //     web_editor_script --rgba PICTURE.png OUT.rgba   (a golden image as RGBA)
+//     web_editor_script --places   (where the settings button, the icon picker's third
+//                                   icon and the settings screen's OK are, as X,Y lines)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "base/png_file.h"
+#include "editor/display/sheet_cells.h"
+#include "editor/interaction/button_panel.h"
 #include "editor/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
 
@@ -125,8 +129,18 @@ int GoldenAsRgba(const std::string& png, const std::string& out) {
 
 }  // namespace
 
+void PrintPlace(const char* name, int x, int y) { std::printf("%s %d,%d\n", name, x, y); }
+
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--rgba") return GoldenAsRgba(argv[2], argv[3]);
+    if (argc == 2 && std::string(argv[1]) == "--places") {
+        const HitArea settings = ButtonHit(kButtonSettings);
+        PrintPlace("settings", (settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
+        PrintPlace("icon", kIconPickerHit.left + 2 * kNoteIconSize + kNoteIconSize / 2,
+                   kIconPickerHit.top + kNoteIconSize / 2);
+        PrintPlace("ok", (kOkButtonHit.left + kOkButtonHit.right) / 2, (kOkButtonHit.top + kOkButtonHit.bottom) / 2);
+        return 0;
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: web_editor_script SONG OUT_DIR ACTION...\n");
         return 2;
