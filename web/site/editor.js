@@ -67,6 +67,8 @@ class Sound {
     this.context = null;
     this.node = null;
     this.starting = null;
+    this.played = 0;   // frames the worklet has played, as it last said
+    this.peak = 0;     // the loudest sample it has played (full scale 1)
   }
 
   start() {
@@ -76,6 +78,10 @@ class Sound {
       await context.audioWorklet.addModule('editor_worklet.js');
       const node = new AudioWorkletNode(context, 'zqk-editor-sound', { outputChannelCount: [2] });
       node.connect(context.destination);
+      node.port.onmessage = ({ data }) => {
+        this.played = data.played;
+        this.peak = Math.max(this.peak, data.peak);
+      };
       await context.resume();
       this.context = context;
       this.node = node;
@@ -102,6 +108,7 @@ class Sound {
   }
 }
 const sound = new Sound();
+window.zqkSound = sound; // for the page's tests and the console
 
 // One song in one instance of the module.
 class EditorSession {
