@@ -1,13 +1,14 @@
 // A broken link and a file that is no song each show the editor's invalid-file message
-// in the page; after OK the editor starts a new song.
-//     node editor_bad_link.test.mjs SITE
-import { writeFileSync, mkdtempSync } from 'node:fs';
+// in the page; after OK the editor starts a new song. A song dropped on the page then
+// opens under its own name.
+//     node editor_bad_link.test.mjs SITE SONG.zqk
+import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { run, check, until } from './browser.mjs';
 import { editorReady } from './editor_page.mjs';
 
-const [site] = process.argv.slice(2);
+const [site, song] = process.argv.slice(2);
 const notASong = join(mkdtempSync(join(tmpdir(), 'zqk-web-bad-')), 'notes.zqk');
 writeFileSync(notASong, 'these are not the bytes of a song');
 
@@ -35,5 +36,15 @@ await run(site, async ({ open, url, errors }) => {
   })]);
   await chooser.accept([notASong]);
   await seeInvalidFileBox(page, 'a file that is no song');
+
+  const bytes = [...readFileSync(song)];
+  await page.evaluate((bytes) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(bytes)], 'dropped.zqk'));
+    document.dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, bytes);
+  await until(page, () => window.zqkEditor?.name === 'dropped.zqk' && window.zqkEditor.running, 'the dropped song');
+  const opened = await page.evaluate(() => Array.from(window.zqkEditor.songBytes()));
+  check(opened.length === bytes.length && opened.every((v, i) => v === bytes[i]), 'the dropped song opened changed');
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
 });
