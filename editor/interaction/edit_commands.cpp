@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/file_system.h"
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/run_editor.h"
