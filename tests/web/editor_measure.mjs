@@ -29,7 +29,7 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 await run(site, async ({ open, url }) => {
   const loads = [];
   for (let i = 0; i < 5; i += 1) {
-    const page = await open(`${url}songs/../#`);
+    const page = await open(url);
     await editorReady(page);
     await page.waitForFunction(() => window.zqkEditor.frames > 0, { polling: 'raf' });
     loads.push(await page.evaluate(() => performance.now()));

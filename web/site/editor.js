@@ -12,7 +12,8 @@ const WIDTH = 640;
 const HEIGHT = 480;
 const LEFT_BUTTON = 2;         // ButtonId::Left
 const RIGHT_BUTTON = 1;        // ButtonId::Right
-const CLOSE_KEYS = new Set(['s', 'e', 'z', 'y', 'c', 'x', 'v', 'l']);
+// Ctrl with these is the editor's (or the page's), never the browser's shortcut.
+const TAKEN_CTRL_KEYS = new Set(['s', 'e', 'z', 'y', 'c', 'x', 'v', 'l']);
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('screen');
@@ -382,7 +383,7 @@ canvas.addEventListener('keydown', (event) => {
     return;
   }
   // The editor's keys, and the browser's shortcuts that would steal them, stay here.
-  if (editor?.key(event, true) || (ctrl && CLOSE_KEYS.has(event.key.toLowerCase()))) event.preventDefault();
+  if (editor?.key(event, true) || (ctrl && TAKEN_CTRL_KEYS.has(event.key.toLowerCase()))) event.preventDefault();
 });
 canvas.addEventListener('keyup', (event) => {
   if (editor?.key(event, false)) event.preventDefault();
