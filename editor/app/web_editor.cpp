@@ -80,6 +80,12 @@ WebEditor& Editor() {
 ZQK_EXPORT(zqk_editor_alloc) void* zqk_editor_alloc(std::uint32_t bytes) { return std::malloc(bytes); }
 ZQK_EXPORT(zqk_editor_free) void zqk_editor_free(void* pointer) { std::free(pointer); }
 
+// The user's language: one English text of the editor and its translation (the page
+// reads them from po/LANG.po before the start).
+ZQK_EXPORT(zqk_editor_translation) void zqk_editor_translation(const char* english, const char* translated) {
+    Editor().messages.AddTranslation(english, translated);
+}
+
 // Opens the song at `path` (written by the page into the module's files), or starts a
 // new song to be saved there when no file is there. 1: the editor runs; 0: it does not
 // (not a song: the invalid-file message waits for the page).

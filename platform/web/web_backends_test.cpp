@@ -102,6 +102,17 @@ TEST(WebMessagesTest, BoxesWaitInOrderUntilDismissed) {
     messages.Dismiss();
 }
 
+// The page's catalogue translates what it knows; anything else stays English.
+TEST(WebMessagesTest, TranslatedByThePagesCatalogue) {
+    WebMessages messages;
+    EXPECT_EQ(messages.Translated("File error!"), "File error!");
+    messages.AddTranslation("This is not a valid ZQK file.", "これは有効なZQKファイルではありません");
+    EXPECT_EQ(messages.Translated("This is not a valid ZQK file."), "これは有効なZQKファイルではありません");
+    EXPECT_EQ(messages.Translated("File error!"), "File error!");
+    ShowTranslated(messages, "This is not a valid ZQK file.", "File error!");
+    EXPECT_EQ(messages.Front()->text, "これは有効なZQKファイルではありません");
+}
+
 // A new song gets the page's name; the closing answer holds once, so a failed save
 // cannot ask forever.
 TEST(WebFileDialogsTest, NewSongNameAndAClosingAnswerThatHoldsOnce) {

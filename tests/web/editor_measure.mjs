@@ -12,7 +12,7 @@ import { act, editorReady, frames } from './editor_page.mjs';
 const build = process.argv[2] || 'build';
 const site = join(build, 'site');
 const pageFiles = ['index.html', 'editor.js', 'editor.css', 'editor_files.js', 'editor_worklet.js',
-  'editor_recovery.js', 'song_link.js', 'icon.png', 'zqk-editor.wasm'];
+  'editor_recovery.js', 'editor_texts.js', 'song_link.js', 'icon.png', 'zqk-editor.wasm'];
 let raw = 0;
 let packed = 0;
 for (const file of pageFiles) {

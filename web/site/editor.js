@@ -5,6 +5,7 @@
 import { MemoryFiles } from './editor_files.js';
 import { songLink, songFromFragment, songNameFromFragment } from './song_link.js';
 import { RecoveryKeeper, recoveryCopy } from './editor_recovery.js';
+import { userCatalogue } from './editor_texts.js';
 
 const RATE = 22050;            // the engine's rate: the AudioContext runs at it
 const LEAD_FRAMES = 1024;      // sound rendered ahead of the worklet's playing
@@ -20,6 +21,8 @@ const canvas = $('screen');
 const context2d = canvas.getContext('2d', { alpha: false });
 
 let compiled = null;   // the module, compiled once for every song opened
+let catalogue = new Map(); // English text -> the user's language, as the desktop's catalogue says
+const tr = (english) => catalogue.get(english) ?? english;
 let editor = null;     // the running editor session
 let scale = 1;
 
@@ -27,7 +30,8 @@ let scale = 1;
 function showBox(caption, text, { question = false } = {}) {
   $('box-caption').textContent = caption;
   $('box-text').textContent = text;
-  $('box-yes').textContent = question ? 'Yes' : 'OK';
+  $('box-yes').textContent = question ? tr('Yes') : 'OK';
+  $('box-no').textContent = tr('No');
   $('box-no').hidden = !question;
   $('box').hidden = false;
   $('box-yes').focus();
@@ -148,6 +152,25 @@ class EditorSession {
     return new TextDecoder().decode(memory.subarray(pointer, end));
   }
 
+  // Hands a C string to the module for a call; freed after it.
+  withString(text, call) {
+    const bytes = new TextEncoder().encode(text);
+    const pointer = this.exports.zqk_editor_alloc(bytes.length + 1);
+    new Uint8Array(this.exports.memory.buffer, pointer, bytes.length + 1).set([...bytes, 0]);
+    try {
+      return call(pointer);
+    } finally {
+      this.exports.zqk_editor_free(pointer);
+    }
+  }
+
+  // The editor's texts in the user's language.
+  translate(pairs) {
+    for (const [english, translated] of pairs) {
+      this.withString(english, (e) => this.withString(translated, (t) => this.exports.zqk_editor_translation(e, t)));
+    }
+  }
+
   // Starts the editor on the song at this.path; false when the editor refused it.
   start() {
     const pointer = this.exports.zqk_editor_alloc(this.path.length * 3 + 1);
@@ -257,7 +280,7 @@ async function closeWithQuestion(session) {
   // The question may wait long: the unsaved work goes to the recovery copy first.
   if (session.unsaved()) session.recovery.writeNow();
   session.boxUp = true;
-  const save = await showBox('Save Song', `Save the song as ${session.name} before the editor closes?`,
+  const save = await showBox(tr('Save Song'), `Save the song as ${session.name} before the editor closes?`,
     { question: true });
   session.boxUp = false;
   session.exports.zqk_editor_close(save ? 1 : 0);
@@ -284,12 +307,13 @@ async function openSong(bytes, name) {
   let restored = false;
   const copy = await recoveryCopy(path.slice(1));
   if (copy && !(bytes && copy.length === bytes.length && copy.every((v, i) => v === bytes[i]))) {
-    restored = await showBox('Recovery', 'Unsaved changes were found. Restore them?', { question: true });
+    restored = await showBox(tr('Recovery'), tr('Unsaved changes were found. Restore them?'), { question: true });
     if (restored) bytes = copy;
   }
   if (bytes) files.put(path, bytes);
   const session = new EditorSession(instance, files, path);
   session.restored = restored;
+  session.translate(catalogue);
   editor = session;
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, WIDTH, HEIGHT);
@@ -414,5 +438,6 @@ window.addEventListener('hashchange', openFromAddress);
 window.addEventListener('resize', fitScale);
 
 fitScale();
+catalogue = await userCatalogue();
 openFromAddress().catch((error) => showBox('Error', error.message));
 requestAnimationFrame(loop);
