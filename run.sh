@@ -2,9 +2,10 @@
 # Sets everything up, builds the three programs and the library, and starts the editor
 # on a demo song. `cmake --install build` then installs them.
 #   ./run.sh [SONG]    the editor on a copy of SONG (default: examples/sunrise.zqk)
-#   ./run.sh --web     builds the web player into build-web/site/ (and the npm package as
-#                      build-web/zqk-player-VERSION.tgz) and serves it at
-#                      http://127.0.0.1:8000/ (port: ZQK_WEB_PORT)
+#   ./run.sh --web     builds the web editor and player into build-web/site/ (and the npm
+#                      package as build-web/zqk-player-VERSION.tgz) and serves them: the
+#                      editor at http://127.0.0.1:8000/, the player at /player.html
+#                      (port: ZQK_WEB_PORT)
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
@@ -14,7 +15,8 @@ if [ "${1:-}" = "--web" ]; then
         -DZQK_GENERATORS=OFF >/dev/null
   cmake --build build-web -j"$(nproc)" --target web_site
   port="${ZQK_WEB_PORT:-8000}"
-  echo "The web player: http://127.0.0.1:$port/player.html (Ctrl+C stops the server)"
+  echo "The web editor: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+  echo "The web player: http://127.0.0.1:$port/player.html"
   echo "A song's link: build/tools/zqk/zqk link SONG, or the page's Copy link"
   exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/site
 fi

@@ -77,7 +77,8 @@ void BM_RollFrameWithRecoveryCopy(benchmark::State& state) {
     editor.song = LongSong();
     editor.Prepare();
     const auto dir = std::filesystem::temp_directory_path() / ("zqk-bench-" + std::to_string(getpid()));
-    RecoveryWriter writer((dir / "copy.zqkr").string(), "/bench.zqk");
+    ThreadTaskRunner writerThread;
+    RecoveryWriter writer((dir / "copy.zqkr").string(), "/bench.zqk", writerThread);
     RecoveryKeeper keeper(editor.song, writer);
     keeper.MarkUnsaved(0);
     const bool copies = state.range(0) != 0;

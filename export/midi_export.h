@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "song/song.h"
+#include "sound/midi_notes.h"
 #include "sound/drum_kit.h"
 
 constexpr std::uint16_t kMidiTicksPerQuarter = 96;
@@ -29,13 +30,6 @@ struct MidiResult {
     std::uint64_t notes = 0;
     std::uint64_t notesLeftOut = 0;  // keys above MIDI note 127
 };
-
-// General MIDI drum note of a drum key (0..23), or -1 for the silent pair 6 and 7.
-int DrumNote(int key);
-// MIDI note of key 0..23 of a melodic track at this octave: 12 x (octave + 2) + key.
-int MelodicNote(std::uint8_t octave, int key);
-// Note-on velocity of a voice at this attenuation (hundredths of a dB, 0 .. -10000).
-std::uint8_t VoiceVelocity(std::int32_t attenuation);
 
 // The file's bytes. Fails (ok false) for a wait of 0 or above 4194 ms (a quarter note
 // of 4 steps would not fit the tempo field), for --loops on a song without a loop,

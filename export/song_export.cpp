@@ -12,7 +12,7 @@
 #include "export/loop_plan.h"
 #include "export/resampler.h"
 #include "platform/audio_out.h"
-#include "song/file_replacement.h"
+#include "base/file_replacement.h"
 #include "sound/mix_table.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"

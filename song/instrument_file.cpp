@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/readable_file.h"
-#include "song/file_replacement.h"
+#include "base/file_replacement.h"
 
 namespace {
 

@@ -1,10 +1,8 @@
 // New-song defaults, and reading, checking, writing and resizing song files.
 #include "song/song_file.h"
 
-#include "song/file_replacement.h"
-#include "song/stale_temporaries.h"
-
-#include <sys/stat.h>
+#include "base/file_replacement.h"
+#include "base/stale_temporaries.h"
 
 #include <algorithm>
 #include <cerrno>

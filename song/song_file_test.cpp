@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "song/file_replacement.h"
-#include "song/stale_temporaries.h"
+#include "base/file_replacement.h"
+#include "base/stale_temporaries.h"
 #include "tests/support/test_bytes.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/unprivileged_child.h"

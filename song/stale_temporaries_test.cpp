@@ -1,6 +1,6 @@
 // Leftover temporary files of killed saves: only exact names of the same song, only
 // plain files, only when older than an hour; a save removes them.
-#include "song/stale_temporaries.h"
+#include "base/stale_temporaries.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "song/file_replacement.h"
+#include "base/file_replacement.h"
 #include "song/song_file.h"
 #include "tests/support/temp_folder.h"
 

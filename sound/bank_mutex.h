@@ -3,15 +3,9 @@
 // locking does nothing.
 #pragma once
 
-#ifdef ZQK_SINGLE_THREADED
-struct BankMutex {
-    void lock() {}
-    void unlock() {}
-};
-#else
-#include <mutex>
-using BankMutex = std::mutex;
-#endif
+#include "base/thread_lock.h"
+
+using BankMutex = ThreadLock;
 
 // Holds a BankMutex for its lifetime when `lock` is true.
 class BankGuard {

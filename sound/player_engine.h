@@ -8,7 +8,7 @@
 #include "platform/audio_out.h"
 #include "song/song.h"
 #include "sound/slot_control.h"
-#include "sound/paced_pull_thread.h"
+#include "platform/null/paced_pull_thread.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/step_clock.h"
 

@@ -18,18 +18,19 @@
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
-#include "platform/desktop_identity.h"
-#include "platform/gtk_file_dialogs.h"
-#include "platform/rtmidi_input.h"
-#include "platform/sdl_audio_out.h"
-#include "platform/sdl_clipboard.h"
-#include "platform/sdl_clock.h"
-#include "platform/sdl_display.h"
-#include "platform/sdl_event_source.h"
-#include "platform/sdl_message_box.h"
-#include "platform/sdl_video_drivers.h"
-#include "platform/termination_signals.h"
-#include "platform/user_language.h"
+#include "platform/sdl/desktop_identity.h"
+#include "platform/gtk/gtk_file_dialogs.h"
+#include "platform/rtmidi/rtmidi_input.h"
+#include "platform/sdl/sdl_audio_out.h"
+#include "platform/sdl/sdl_clipboard.h"
+#include "platform/sdl/sdl_clock.h"
+#include "platform/sdl/sdl_display.h"
+#include "platform/sdl/sdl_event_source.h"
+#include "platform/sdl/sdl_message_box.h"
+#include "platform/sdl/sdl_video_drivers.h"
+#include "platform/posix/termination_signals.h"
+#include "platform/threads/thread_task_runner.h"
+#include "platform/gettext/user_language.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
 #include "sound/sound_slot_bank.h"
@@ -172,12 +173,14 @@ int main(int argc, char** argv) {
     RtMidiInput midi(arguments.verbose);
     shell.SetMidiInput(&midi);
     EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
-    LoopExporter exporter(drum_samples::Find);  // Ctrl+E; a running export is cancelled at exit
+    ThreadTaskRunner exportThread;
+    LoopExporter exporter(drum_samples::Find, exportThread);  // Ctrl+E; a running export is cancelled at exit
     context.exporter = &exporter;
     context.clipboard = &clipboard;
     if (UserLanguageTranslated()) context.language.translate = ScreenText;
     // Declared before the shell's users and after the song: its writer finishes last.
-    RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")));
+    ThreadTaskRunner recoveryThread;
+    RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), recoveryThread);
     SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);
     shell.SetStopPlayback([&playback] { playback.Stop(); });
     shell.SetTerminationCheck(TerminationRequested);

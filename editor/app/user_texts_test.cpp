@@ -22,7 +22,7 @@
 #include "editor/recovery/recovery_offer.h"
 #include "editor/shell/editor_shell.h"
 #include "platform/file_dialogs.h"
-#include "platform/user_language.h"
+#include "platform/gettext/user_language.h"
 #include "song/instrument_presets.h"
 #include "song/song_file.h"
 #include "tests/support/recording_display.h"

@@ -1,14 +1,13 @@
 #include "editor/interaction/edit_commands.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 
-#include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/editor_voices.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
+#include "editor/state/loop_export_port.h"
 #include "platform/clock.h"
 #include "song/song_file.h"
 #include "sound/sound_slot_bank.h"
@@ -42,29 +41,28 @@ void StartLoopExport(EditorContext& context) {
                                   context.shell.Translated(kExportSongCaption));
         return;
     }
-    context.exporter->Export(context.song, LoopExportPath(songPath),
-                             std::filesystem::path(songPath).stem().string());
+    context.exporter->ExportBeside(context.song, songPath);
 }
 
 // The sign for each export done since the last frame, or the message for one that failed.
 void ReportLoopExports(EditorContext& context, EditorState& state) {
     if (context.exporter == nullptr) return;
-    while (std::optional<ExportResult> result = context.exporter->TakeResult()) {
-        switch (result->failure) {
-            case ExportFailure::None:
+    while (std::optional<LoopExportOutcome> result = context.exporter->TakeOutcome()) {
+        switch (result->end) {
+            case LoopExportEnd::Done:
                 ShowSign(state.sign, "EXPORTED", context.clock.NowMs());
                 break;
-            case ExportFailure::Song:
+            case LoopExportEnd::SongRefused:
                 context.shell.ShowMessage(
                     FillIn(context.shell.Translated(kExportSongFailedText), {result->problem}),
                     context.shell.Translated(kExportSongCaption));
                 break;
-            case ExportFailure::Output:
+            case LoopExportEnd::WriteFailed:
                 context.shell.ShowMessage(
                     FillIn(context.shell.Translated(kExportWriteFailedText), {result->path, result->problem}),
                     context.shell.Translated(kSaveFailedCaption));
                 break;
-            case ExportFailure::Cancelled:  // only when the editor closes
+            case LoopExportEnd::Cancelled:  // only when the editor closes
                 break;
         }
     }

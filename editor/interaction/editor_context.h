@@ -10,8 +10,8 @@ class EditorShell;
 class SoundSlotBank;
 class SurfaceBank;
 class UndoRecorder;
-class RecoveryKeeper;
-class LoopExporter;
+class RecoverySchedule;
+class LoopExportPort;
 struct InputState;
 struct Song;
 
@@ -25,8 +25,8 @@ struct EditorContext {
     bool& newSongPending;
     EditorPlayback& playback;  // the audio stream's steps; play, stop and rewind go through it
     UndoRecorder* undo = nullptr;  // the song's undo history; none: no undo
-    RecoveryKeeper* recovery = nullptr;  // writes recovery copies; none: no copies
-    LoopExporter* exporter = nullptr;    // writes the loop WAV (Ctrl+E); none: no export
+    RecoverySchedule* recovery = nullptr;  // writes recovery copies; none: no copies
+    LoopExportPort* exporter = nullptr;    // writes the loop WAV (Ctrl+E); none: no export
     DesktopClipboard* clipboard = nullptr;  // Ctrl+C/X/V reach other windows; none: this one only
     ScreenLanguage language{};  // of the signs, the help page and the tips, chosen at start
 };

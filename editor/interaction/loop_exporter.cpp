@@ -2,17 +2,18 @@
 
 #include <utility>
 
-LoopExporter::LoopExporter(DrumLookup drums) : drums_(std::move(drums)), thread_([this] { Run(); }) {}
+#include "base/file_system.h"
+
+LoopExporter::LoopExporter(DrumLookup drums, TaskRunner& runner) : drums_(std::move(drums)), runner_(runner) {}
 
 LoopExporter::~LoopExporter() {
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
+        ThreadLockGuard guard(lock_);
         pending_.reset();
         running_.request_stop();
     }
-    wake_.notify_one();
-    thread_.join();
+    // A cancelled export returns at once; nothing may run on this exporter after it.
+    runner_.Flush();
 }
 
 void LoopExporter::Export(Song snapshot, std::string path, std::string title) {
@@ -23,49 +24,59 @@ void LoopExporter::Export(Song snapshot, std::string path, std::string title) {
         refused.failure = ExportFailure::Song;
         refused.problem = std::move(why);
         refused.path = std::move(path);
-        std::lock_guard<std::mutex> lock(mutex_);
+        ThreadLockGuard guard(lock_);
         results_.push_back(std::move(refused));
         return;
     }
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        ThreadLockGuard guard(lock_);
         pending_ = Job{std::move(snapshot), std::move(path), std::move(title)};
+        if (scheduled_) return;
+        scheduled_ = true;
     }
-    wake_.notify_one();
+    runner_.Post([this] { Drain(); });
 }
 
-std::optional<ExportResult> LoopExporter::TakeResult() {
-    std::lock_guard<std::mutex> lock(mutex_);
+void LoopExporter::ExportBeside(Song snapshot, const std::string& songPath) {
+    Export(std::move(snapshot), LoopExportPath(songPath), FileStemOf(songPath));
+}
+
+std::optional<LoopExportOutcome> LoopExporter::TakeOutcome() {
+    ThreadLockGuard guard(lock_);
     if (results_.empty()) return std::nullopt;
     ExportResult result = std::move(results_.front());
     results_.pop_front();
-    return result;
+    LoopExportOutcome outcome;
+    switch (result.failure) {
+        case ExportFailure::None: outcome.end = LoopExportEnd::Done; break;
+        case ExportFailure::Song: outcome.end = LoopExportEnd::SongRefused; break;
+        case ExportFailure::Output: outcome.end = LoopExportEnd::WriteFailed; break;
+        case ExportFailure::Cancelled: outcome.end = LoopExportEnd::Cancelled; break;
+    }
+    outcome.problem = std::move(result.problem);
+    outcome.path = std::move(result.path);
+    return outcome;
 }
 
-void LoopExporter::Flush() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return !busy_ && !pending_; });
-}
+void LoopExporter::Flush() { runner_.Flush(); }
 
-void LoopExporter::Run() {
-    std::unique_lock<std::mutex> lock(mutex_);
+void LoopExporter::Drain() {
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || pending_; });
-        if (pending_) {
-            Job job = std::move(*pending_);
+        std::optional<Job> job;
+        std::stop_token stop;
+        {
+            ThreadLockGuard guard(lock_);
+            if (!pending_) {
+                scheduled_ = false;
+                return;
+            }
+            job = std::move(pending_);
             pending_.reset();
-            busy_ = true;
             running_ = std::stop_source();
-            const std::stop_token stop = running_.get_token();
-            lock.unlock();
-            ExportResult result = ExportSeamlessLoop(std::move(job.song), drums_, job.path, job.title, stop);
-            lock.lock();
-            busy_ = false;
-            results_.push_back(std::move(result));
-        } else {
-            idle_.notify_all();
-            return;
+            stop = running_.get_token();
         }
-        if (!pending_) idle_.notify_all();
+        ExportResult result = ExportSeamlessLoop(std::move(job->song), drums_, job->path, job->title, stop);
+        ThreadLockGuard guard(lock_);
+        results_.push_back(std::move(result));
     }
 }

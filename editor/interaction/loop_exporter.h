@@ -1,25 +1,27 @@
-// Writes the song's seamless-loop WAV (Ctrl+E) on a thread of its own, so the frame
-// loop only hands over a copy of the song and later picks up how it went.
+// Writes the song's seamless-loop WAV (Ctrl+E) on the platform's task runner (a thread
+// of its own on the desktop), so the frame loop only hands over a copy of the song and
+// later picks up how it went.
 #pragma once
 
-#include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <thread>
 
+#include "base/thread_lock.h"
+#include "editor/state/loop_export_port.h"
 #include "export/song_export.h"
+#include "platform/task_runner.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
 
-class LoopExporter {
+class LoopExporter : public LoopExportPort {
 public:
-    explicit LoopExporter(DrumLookup drums);
+    // `runner` does the exports and outlives the exporter.
+    LoopExporter(DrumLookup drums, TaskRunner& runner);
     // Cancels the export under way and drops one waiting: closing the editor never
     // waits on an export.
-    ~LoopExporter();
+    ~LoopExporter() override;
     LoopExporter(const LoopExporter&) = delete;
     LoopExporter& operator=(const LoopExporter&) = delete;
 
@@ -28,8 +30,9 @@ public:
     // out (no loop, a loop longer than the longest export) is refused at once: its
     // result is ready before this returns.
     void Export(Song snapshot, std::string path, std::string title);
+    void ExportBeside(Song snapshot, const std::string& songPath) override;
     // The oldest finished export not yet taken, if any.
-    std::optional<ExportResult> TakeResult();
+    std::optional<LoopExportOutcome> TakeOutcome() override;
     // Waits until every export asked for so far is done (tests).
     void Flush();
 
@@ -39,16 +42,14 @@ private:
         std::string path;
         std::string title;
     };
-    void Run();
+    // Does the waiting export (on the runner).
+    void Drain();
 
     const DrumLookup drums_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
+    TaskRunner& runner_;
+    ThreadLock lock_;
     std::optional<Job> pending_;
     std::deque<ExportResult> results_;
-    bool busy_ = false;
-    bool stopping_ = false;
+    bool scheduled_ = false;    // a drain is posted and has not finished
     std::stop_source running_;  // cancels the export under way
-    std::thread thread_;  // last: started once everything above is ready
 };

@@ -21,13 +21,13 @@
 #include "editor/interaction/help_controls.h"
 #include "editor/interaction/instrument_keys.h"
 #include "editor/interaction/note_entry.h"
-#include "editor/recovery/recovery_keeper.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/playback_sync.h"
 #include "editor/interaction/screen_hits.h"
 #include "editor/interaction/settings_panel.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/shell/input_update.h"
+#include "editor/state/recovery_schedule.h"
 #include "platform/clock.h"
 #include "song/song.h"
 #include "song/song_file.h"
@@ -42,20 +42,6 @@ namespace {
 std::span<StepWord> CurrentTrack(EditorContext& context, const EditorState& state) {
     const auto t = static_cast<std::size_t>(std::clamp(state.track, 0, kTrackCount - 1));
     return context.song.tracks[t];
-}
-
-// One splash frame paced to at least 13 ms, pumping messages while it waits.
-template <typename Draw>
-bool TimedSplashFrame(EditorContext& context, Draw draw) {
-    UpdateInput(context.input);
-    const std::uint32_t start = context.clock.NowMs();
-    draw();
-    context.display.FlipPages();
-    context.display.ClearBackBuffer();
-    do {
-        if (!context.shell.PumpMessages(context.input)) return false;
-    } while (context.clock.NowMs() - start < kSplashFrameMs);
-    return true;
 }
 
 // Notes, pans, markers and blocks, playing or not. The audio thread steps through the
@@ -211,26 +197,34 @@ void PrepareEditor(EditorContext& context) {
     RebuildEditorVoices(context);
 }
 
-bool RunSplash(EditorContext& context, EditorState& state) {
+bool SplashFrame(EditorContext& context, EditorState& state, int frame) {
     InputState& input = context.input;
     SurfaceBank& display = context.display;
-    for (int i = 0; i < kLogoFrames && !LeftPressed(input); ++i) {
-        if (!TimedSplashFrame(context, [&display, i] { DrawLogo(display, i); })) return false;
-    }
-    for (int i = 0; i < kBounceFrames && !LeftPressed(input); ++i) {
-        if (!TimedSplashFrame(context, [&display, &state] {
-                DrawLogo(display, kLogoFrames - 1);
-                DrawSplashBounce(display, state.bounce);
-            })) {
-            return false;
-        }
-    }
-    while (!LeftPressed(input)) {
-        UpdateInput(input);
+    UpdateInput(input);
+    if (frame < kLogoFrames) {
+        DrawLogo(display, frame);
+    } else if (frame < kLogoFrames + kBounceFrames) {
+        DrawLogo(display, kLogoFrames - 1);
+        DrawSplashBounce(display, state.bounce);
+    } else {
         DrawTitlePicture(display);
-        display.FlipPages();
-        display.ClearBackBuffer();
-        if (!context.shell.PumpMessages(input)) return false;
+    }
+    display.FlipPages();
+    display.ClearBackBuffer();
+    return context.shell.PumpMessages(input);
+}
+
+bool RunSplash(EditorContext& context, EditorState& state) {
+    for (int frame = 0; !LeftPressed(context.input); ++frame) {
+        // The logo and the bounce last at least 13 ms a frame, pumping messages meanwhile;
+        // the title's frames do not wait.
+        const bool timed = frame < kLogoFrames + kBounceFrames;
+        const std::uint32_t start = timed ? context.clock.NowMs() : 0;
+        if (!SplashFrame(context, state, frame)) return false;
+        if (!timed) continue;
+        while (context.clock.NowMs() - start < kSplashFrameMs) {
+            if (!context.shell.PumpMessages(context.input)) return false;
+        }
     }
     return true;
 }

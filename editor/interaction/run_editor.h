@@ -19,5 +19,9 @@ int RunEditor(EditorContext& context);
 void PrepareEditor(EditorContext& context);
 // Logo, bounce and title picture until a left press; false when the program ended.
 bool RunSplash(EditorContext& context, EditorState& state);
+// The splash's frame number `frame` (from 0: kLogoFrames of logo, kBounceFrames of
+// bounce, then the title picture), unpaced, its messages pumped once; false when the
+// program ended. A host that paces frames itself runs it until LeftPressed.
+bool SplashFrame(EditorContext& context, EditorState& state, int frame);
 // One frame of the loop; false when the program is to end.
 bool RunEditorFrame(EditorContext& context, EditorState& state);

@@ -297,7 +297,8 @@ protected:
 // A recovery copy that cannot be written: a sign, no box, and the work goes on.
 TEST_F(FrameTest, ACopyThatCannotBeWrittenShowsTheSign) {
     const std::string blocked = "/proc/self/zqk-no-folder/copy.zqkr";  // no folder can be made there
-    RecoveryWriter writer(blocked, "/song.zqk");
+    ThreadTaskRunner writerThread;
+    RecoveryWriter writer(blocked, "/song.zqk", writerThread);
     RecoveryKeeper keeper(editor.song, writer);
     editor.context.recovery = &keeper;
     ASSERT_TRUE(editor.Frame());

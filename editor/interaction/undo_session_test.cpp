@@ -463,7 +463,8 @@ TEST(ExportKey, ClosingCancelsAnExportUnderWay) {
         return names;
     };
     {
-        LoopExporter exporter(drum_samples::Find);
+        ThreadTaskRunner exportThread;
+        LoopExporter exporter(drum_samples::Find, exportThread);
         exporter.Export(song, (folder / "long.wav").string(), "long");
     }
     EXPECT_TRUE(entries().empty()) << "a cancelled export leaves no file and no temporary";

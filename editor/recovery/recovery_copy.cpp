@@ -1,16 +1,12 @@
 #include "editor/recovery/recovery_copy.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
-#include "song/file_replacement.h"
+#include "base/file_replacement.h"
+#include "base/file_system.h"
 #include "song/song_bytes.h"
 
 namespace {
@@ -33,17 +29,6 @@ std::uint64_t Fnv1a64(const std::string& text) {
     return h;
 }
 
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string RecoveryFolder(const char* xdgStateHome, const char* home) {
@@ -52,12 +37,7 @@ std::string RecoveryFolder(const char* xdgStateHome, const char* home) {
     return {};
 }
 
-std::string RecoverySongKey(const std::string& songPath) {
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(songPath, ec), ec);
-    if (ec) return songPath;
-    return p.string();
-}
+std::string RecoverySongKey(const std::string& songPath) { return CanonicalPath(songPath); }
 
 std::string RecoveryCopyPath(const std::string& folder, const std::string& songKey) {
     char name[32];
@@ -96,13 +76,11 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(const std::vector<std::uint8_t>& 
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const std::filesystem::path target(path);
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    chmod(target.parent_path().c_str(), 0700);
+    if (const std::string folder = FolderOfPath(path); !folder.empty()) CreatePrivateFolders(folder);
     FileReplacement replacement(path);
-    if (!replacement.IsOpen()) return false;
-    if (!WriteAll(replacement.Descriptor(), bytes.data(), bytes.size())) {
+    std::FILE* file = replacement.Stream();
+    if (file == nullptr) return false;
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
         replacement.Abandon(errno ? errno : EIO);
         return false;
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "editor/recovery/recovery_writer.h"
+#include "editor/state/recovery_schedule.h"
 #include "editor/state/save_observer.h"
 #include "song/song.h"
 
@@ -16,22 +17,20 @@ constexpr std::uint32_t kRecoveryQuietMs = 2000;
 constexpr std::uint32_t kRecoveryIntervalMs = 10000;
 // How long a termination waits for the copy: a logout kills a few seconds after asking.
 constexpr std::uint32_t kTerminationWriteMs = 1500;
-// The sign shown when a copy could not be written.
-inline constexpr std::string_view kRecoveryFailedSign = "NO RECOVERY COPY";
 
-class RecoveryKeeper : public SaveObserver {
+class RecoveryKeeper : public SaveObserver, public RecoverySchedule {
 public:
     RecoveryKeeper(const Song& song, RecoveryWriter& writer) : song_(song), writer_(writer) {}
 
     // Once per frame: `changeCount` grows with every change of the song.
-    void AfterFrame(std::uint64_t changeCount, std::uint32_t nowMs);
+    void AfterFrame(std::uint64_t changeCount, std::uint32_t nowMs) override;
     // Writes the song at once when it has unsaved changes.
     void WriteNow();
     // The song in memory differs from its file (a restored copy).
     void MarkUnsaved(std::uint32_t nowMs);
     bool Unsaved() const { return unsaved_; }
     // True once for each copy that could not be written since the last call.
-    bool TakeWriteFailure();
+    bool TakeWriteFailure() override;
 
     void BeforeSavePrompt() override { WriteNow(); }
     void SongSaved() override;

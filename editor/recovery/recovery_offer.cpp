@@ -1,11 +1,8 @@
 #include "editor/recovery/recovery_offer.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <filesystem>
 
+#include "base/file_system.h"
 #include "editor/recovery/recovery_copy.h"
 #include "song/song_file.h"
 
@@ -29,16 +26,15 @@ std::string KeptAsideName(const std::string& copyPath, int number) {
 std::string KeepCopyAside(const std::string& copyPath) {
     for (int number = 1; number <= kMaxKeptAside; ++number) {
         const std::string aside = KeptAsideName(copyPath, number);
-        // A hard link never replaces an existing name, so no earlier copy is lost.
-        if (link(copyPath.c_str(), aside.c_str()) == 0) {
-            std::remove(copyPath.c_str());
-            return aside;
+        // Never onto an earlier copy kept aside.
+        switch (MoveToFreeName(copyPath, aside)) {
+            case MoveResult::Moved:
+                return aside;
+            case MoveResult::NameTaken:
+                continue;
+            case MoveResult::Failed:
+                return {};
         }
-        if (errno == EEXIST) continue;
-        // A file system without hard links: a rename onto a name seen free.
-        std::error_code ec;
-        if (std::filesystem::exists(aside, ec) || ec) continue;
-        return std::rename(copyPath.c_str(), aside.c_str()) == 0 ? aside : std::string();
     }
     return {};
 }
@@ -46,8 +42,7 @@ std::string KeepCopyAside(const std::string& copyPath) {
 RecoveryOutcome OfferRecovery(const std::string& copyPath, const std::string& songKey,
                               const std::string& songPath, bool songLoaded, Song& song,
                               QuestionBox& questions, MessageBox& messages) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(copyPath, ec)) return RecoveryOutcome::None;
+    if (!IsRegularFile(copyPath)) return RecoveryOutcome::None;
     const auto bytes = ReadWholeFile(copyPath);
     const auto copy = bytes ? DecodeRecoveryCopy(*bytes) : std::nullopt;
     if (!copy) return KeepAside(copyPath, kBrokenCopyText, messages);

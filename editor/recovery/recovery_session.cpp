@@ -12,7 +12,7 @@ RecoveryOutcome RecoverySession::Begin(const std::string& songPath, bool songLoa
     if (!songLoaded || song.Editable()) {
         outcome = OfferRecovery(copyPath, key, songPath, songLoaded, song, questions, messages);
     }
-    writer_ = std::make_unique<RecoveryWriter>(copyPath, key);
+    writer_ = std::make_unique<RecoveryWriter>(copyPath, key, runner_);
     keeper_ = std::make_unique<RecoveryKeeper>(song, *writer_);
     if (outcome == RecoveryOutcome::Restored) keeper_->MarkUnsaved(nowMs);
     return outcome;

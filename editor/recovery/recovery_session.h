@@ -12,8 +12,9 @@
 
 class RecoverySession {
 public:
-    // `folder`: where copies live; empty: no copies at all.
-    explicit RecoverySession(std::string folder) : folder_(std::move(folder)) {}
+    // `folder`: where copies live; empty: no copies at all. `runner` writes them and
+    // outlives the session.
+    RecoverySession(std::string folder, TaskRunner& runner) : folder_(std::move(folder)), runner_(runner) {}
 
     // Once the song is chosen (`songLoaded` false for a new song without a file): offers
     // its copy back, then keeps copies of it. A locked song is left as its file holds it.
@@ -26,6 +27,7 @@ public:
 
 private:
     std::string folder_;
+    TaskRunner& runner_;
     std::unique_ptr<RecoveryWriter> writer_;
     std::unique_ptr<RecoveryKeeper> keeper_;
 };

@@ -11,6 +11,8 @@
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_offer.h"
 #include "editor/recovery/recovery_writer.h"
+#include "platform/host_loop/run_soon_task_runner.h"
+#include "platform/threads/thread_task_runner.h"
 #include "song/song_file.h"
 #include "song/song_image.h"
 #include "tests/support/recording_messages.h"
@@ -77,7 +79,8 @@ TEST(RecoveryCopy, RoundTripAndDamagedCopiesAreRefused) {
 TEST(RecoveryWriter, WritesAtomicallyAndRemovesInOrder) {
     TempFolder dir;
     const std::string copyPath = dir / "deep/er/copy.zqkr";
-    RecoveryWriter writer(copyPath, "/song.zqk");
+    ThreadTaskRunner writerThread;
+    RecoveryWriter writer(copyPath, "/song.zqk", writerThread);
     writer.Write(SampleSong(7));
     writer.Flush();
     auto copy = DecodeRecoveryCopy(*ReadWholeFile(copyPath));
@@ -98,10 +101,32 @@ TEST(RecoveryWriter, WritesAtomicallyAndRemovesInOrder) {
     EXPECT_TRUE(fs::is_empty(fs::path(copyPath).parent_path()));
 }
 
+// On a host with one thread the writes wait for the host's loop, and a newer copy
+// still replaces one not yet written.
+TEST(RecoveryWriter, OnOneThreadWritesWhenTheHostRunsTheQueue) {
+    TempFolder dir;
+    const std::string copyPath = dir / "copy.zqkr";
+    RunSoonTaskRunner host;
+    RecoveryWriter writer(copyPath, "/song.zqk", host);
+    writer.Write(SampleSong(7));
+    writer.Write(SampleSong(8));
+    EXPECT_FALSE(fs::exists(copyPath)) << "never inside the frame";
+    EXPECT_EQ(host.Waiting(), 1u) << "one drain for both";
+    EXPECT_EQ(host.RunPending(), 1u);
+    EXPECT_EQ(writer.WritesDone(), 1u);
+    EXPECT_EQ(DecodeRecoveryCopy(*ReadWholeFile(copyPath))->song, SongFileBytes(SampleSong(8)));
+    writer.Remove();
+    EXPECT_TRUE(fs::exists(copyPath));
+    writer.Flush();
+    EXPECT_FALSE(fs::exists(copyPath));
+    EXPECT_EQ(host.Waiting(), 0u);
+}
+
 TEST(RecoveryKeeper, WritesTwoSecondsAfterAChangeAndAtMostEveryTenSeconds) {
     TempFolder dir;
     Song song = SampleSong(1);
-    RecoveryWriter writer(dir / "c.zqkr", "/s");
+    ThreadTaskRunner writerThread;
+    RecoveryWriter writer(dir / "c.zqkr", "/s", writerThread);
     RecoveryKeeper keeper(song, writer);
     std::uint64_t changes = 0;
     auto frame = [&](std::uint32_t t) {
@@ -232,7 +257,8 @@ TEST(RecoveryKeeper, DeclinedSaveKeepsTheCopyAndFailuresAreReported) {
     TempFolder dir;
     Song song = SampleSong(1);
     {
-        RecoveryWriter writer(dir / "c.zqkr", "/s");
+        ThreadTaskRunner writerThread;
+        RecoveryWriter writer(dir / "c.zqkr", "/s", writerThread);
         RecoveryKeeper keeper(song, writer);
         keeper.AfterFrame(0, 0);
         keeper.AfterFrame(1, 100);
@@ -247,7 +273,8 @@ TEST(RecoveryKeeper, DeclinedSaveKeepsTheCopyAndFailuresAreReported) {
     }
     // A folder that cannot be made: a file stands where it should be.
     ASSERT_TRUE(WriteFileAtomically(dir / "blocked", {1}));
-    RecoveryWriter writer(dir / "blocked/c.zqkr", "/s");
+    ThreadTaskRunner writerThread;
+    RecoveryWriter writer(dir / "blocked/c.zqkr", "/s", writerThread);
     RecoveryKeeper keeper(song, writer);
     EXPECT_FALSE(keeper.TakeWriteFailure());
     keeper.AfterFrame(0, 0);

@@ -1,22 +1,22 @@
-// Writes and removes one song's recovery copy on a thread of its own, so the frame loop
-// only hands over a snapshot. Jobs run in the order given; a newer copy replaces one not
-// yet written, and a removal cancels it.
+// Writes and removes one song's recovery copy on the platform's task runner (a thread
+// of its own on the desktop), so the frame loop only hands over a snapshot. Jobs run in
+// the order given; a newer copy replaces one not yet written, and a removal cancels it.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "base/thread_lock.h"
+#include "platform/task_runner.h"
 #include "song/song.h"
 
 class RecoveryWriter {
 public:
-    // `copyPath`: the copy's file; `songKey`: the song path the copy records.
-    RecoveryWriter(std::string copyPath, std::string songKey);
-    // Finishes what was asked, then stops the thread.
+    // `copyPath`: the copy's file; `songKey`: the song path the copy records; `runner`
+    // does the writing and outlives the writer.
+    RecoveryWriter(std::string copyPath, std::string songKey, TaskRunner& runner);
+    // Finishes what was asked.
     ~RecoveryWriter();
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
@@ -36,18 +36,18 @@ public:
     const std::string& CopyPath() const { return copyPath_; }
 
 private:
-    void Run();
+    // Posts a drain unless one is already waiting to run.
+    void Schedule();
+    // Does the waiting jobs (on the runner).
+    void Drain();
 
     const std::string copyPath_;
     const std::string songKey_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable idle_;
+    TaskRunner& runner_;
+    mutable ThreadLock lock_;
     std::optional<Song> pendingWrite_;
     bool pendingRemove_ = false;  // runs before a write given after it
-    bool busy_ = false;
-    bool stopping_ = false;
+    bool scheduled_ = false;      // a drain is posted and has not finished
     std::uint64_t writesDone_ = 0;
     std::uint64_t writesFailed_ = 0;
-    std::thread thread_;  // last: started once everything above is ready
 };

@@ -2,8 +2,8 @@
 #include "editor/shell/editor_shell.h"
 
 #include <cstdio>
-#include <filesystem>
 
+#include "base/file_system.h"
 #include "base/readable_file.h"
 #include "editor/shell/input_update.h"
 #include "import/midi_import.h"
@@ -27,7 +27,7 @@ bool EditorShell::ImportChosenMidi() {
     std::string problem;
     const std::optional<Song> imported = ImportMidiFile(songPath_, {}, report, problem);
     if (!imported) {
-        const std::string name = std::filesystem::path(songPath_).filename().string();
+        const std::string name = FileNameOf(songPath_);
         messages_.Show(std::string(kMidiRefusedText) + "\n" + name + ": " + problem + ".", kInvalidSongCaption);
         return false;
     }

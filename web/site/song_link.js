@@ -1,5 +1,5 @@
-// A song as a link: player.html#s=DATA, DATA the song's bytes raw-deflated, in base64url.
-// `zqk link` writes the same links.
+// A song as a link: player.html#s=DATA, DATA the song's bytes raw-deflated, in base64url,
+// optionally followed by &n=NAME, the song's name. `zqk link` writes the same links.
 
 async function throughStream(bytes, stream) {
   const piped = new Blob([bytes]).stream().pipeThrough(stream);
@@ -21,16 +21,29 @@ export function fromBase64Url(text) {
   return Uint8Array.from(binary, (c) => c.charCodeAt(0));
 }
 
-// The link to `page` (a URL without its fragment) that holds the song's bytes.
-export async function songLink(page, bytes) {
+// The link to `page` (a URL without its fragment) that holds the song's bytes (and its
+// name, when given).
+export async function songLink(page, bytes, name = '') {
   const packed = await throughStream(bytes, new CompressionStream('deflate-raw'));
-  return `${page}#s=${toBase64Url(packed)}`;
+  const named = name ? `&n=${encodeURIComponent(name)}` : '';
+  return `${page}#s=${toBase64Url(packed)}${named}`;
+}
+
+// The song's name a fragment "#s=DATA&n=NAME" gives; '' when none.
+export function songNameFromFragment(fragment) {
+  const match = /^#s=[^&]*&n=([^&]*)/.exec(fragment);
+  if (!match) return '';
+  try {
+    return decodeURIComponent(match[1]);
+  } catch {
+    return '';
+  }
 }
 
 // The song bytes held by a fragment "#s=DATA"; null when the fragment holds none;
 // throws with a message for the page when DATA is damaged.
 export async function songFromFragment(fragment) {
-  const match = /^#s=(.*)$/s.exec(fragment);
+  const match = /^#s=([^&]*)(&.*)?$/s.exec(fragment);
   if (!match) return null;
   const packed = fromBase64Url(match[1]);
   if (!packed || packed.length === 0) {

@@ -11,6 +11,7 @@
 #include "editor/interaction/editor_context.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/loop_exporter.h"
+#include "platform/threads/thread_task_runner.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/editor_state.h"
@@ -98,7 +99,8 @@ struct HeadlessEditor {
     FakeClock clock{1000};
     EditorPlayback playback;
     UndoRecorder undo;
-    LoopExporter exporter{drum_samples::Find};
+    ThreadTaskRunner exportThread;
+    LoopExporter exporter{drum_samples::Find, exportThread};
     EditorContext context;
     std::uint64_t audioMs = 0;      // audio made so far by Frame
     std::uint64_t audioFrames = 0;

@@ -1,0 +1,46 @@
+// The names of save temporaries: what they look like, and which belong to a file.
+#include "base/stale_temporaries.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+namespace {
+constexpr std::size_t kRandomDigits = 16;
+constexpr std::string_view kSuffix = ".tmp";
+constexpr std::size_t kCutMark = 9;  // "~" and 8 hex digits of the whole name's hash
+
+bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+}  // namespace
+
+std::string TemporaryNamePrefix(const std::string& targetName, std::size_t nameMax) {
+    const std::size_t room = nameMax > kTemporaryNameExtra + kCutMark ? nameMax - kTemporaryNameExtra : kCutMark + 1;
+    std::string prefix(1, '.');
+    if (targetName.size() <= room) {
+        prefix.append(targetName);
+    } else {
+        // Cut short, with a hash of the whole name, so that two long names sharing
+        // their beginning still have temporaries of their own.
+        std::uint32_t hash = 2166136261u;  // FNV-1a
+        for (unsigned char c : targetName) hash = (hash ^ c) * 16777619u;
+        char mark[16];
+        std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+        prefix.append(targetName, 0, room - kCutMark);
+        prefix.append(mark);
+    }
+    prefix.push_back('.');
+    return prefix;
+}
+
+bool IsTemporaryOf(const std::string& fileName, const std::string& targetName, std::size_t nameMax) {
+    // ".<name>." + 16 hex digits + ".tmp", the name cut short for a long one
+    if (targetName.empty()) return false;
+    const std::string prefix = TemporaryNamePrefix(targetName, nameMax);
+    if (fileName.size() != prefix.size() + kRandomDigits + kSuffix.size()) return false;
+    if (fileName.compare(0, prefix.size(), prefix) != 0) return false;
+    std::size_t at = prefix.size();
+    for (std::size_t i = 0; i < kRandomDigits; ++i) {
+        if (!IsLowerHex(fileName[at++])) return false;
+    }
+    return fileName.compare(at, kSuffix.size(), kSuffix) == 0;
+}

@@ -1,0 +1,201 @@
+// The editor as a WebAssembly module for a browser page: the browser's back ends around
+// the editor's layers. The page calls zqk_editor_frame once per animation frame; the
+// splash and then RunEditorFrame run exactly as on the desktop, one frame per call. The
+// page pulls the audio stream (zqk_editor_render_audio) as far ahead as its worklet
+// needs, so the steps keep their sample-exact places.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drum_samples.h"
+#include "editor/display/surface_bank.h"
+#include "editor/history/undo_recorder.h"
+#include "editor/interaction/editor_context.h"
+#include "editor/interaction/run_editor.h"
+#include "editor/interaction/screen_hits.h"
+#include "editor/shell/editor_shell.h"
+#include "editor/state/editor_state.h"
+#include "editor/state/input_state.h"
+#include "editor_pictures.h"
+#include "platform/web/web_clock.h"
+#include "platform/web/web_display.h"
+#include "platform/web/web_events.h"
+#include "platform/web/web_file_dialogs.h"
+#include "platform/web/web_keys.h"
+#include "platform/web/web_messages.h"
+#include "song/song.h"
+#include "song/song_image.h"
+#include "sound/editor_playback.h"
+#include "sound/sound_slot_bank.h"
+
+#define ZQK_EXPORT(name) extern "C" __attribute__((export_name(#name)))
+
+namespace {
+
+enum class Stage : std::uint8_t { NotStarted, Splash, Editing, Closed };
+
+struct WebEditor {
+    WebEditor()
+        : display(&screen, messages, editor_pictures::Find),
+          shell(events, dialogs, messages, song, sound, display, input),
+          playback(sound, song),
+          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo},
+          state(std::make_unique<EditorState>()) {
+        shell.SetStopPlayback([this] { playback.Stop(); });
+    }
+
+    WebDisplay screen;
+    WebEventSource events;
+    WebFileDialogs dialogs;
+    WebMessages messages;
+    WebClock clock;
+    Song song;
+    InputState input;
+    SoundSlotBank sound;
+    SurfaceBank display;
+    EditorShell shell;
+    EditorPlayback playback;
+    UndoRecorder undo;
+    EditorContext context;
+    std::unique_ptr<EditorState> state;
+    Stage stage = Stage::NotStarted;
+    int splashFrame = 0;
+    std::vector<std::int16_t> audio;   // the frames of the last render, interleaved
+    std::string text;                  // the last string handed to the page
+    std::vector<std::uint8_t> bytes;   // the last song file handed to the page
+};
+
+// The one editor of the module, made at start-up.
+WebEditor& Editor() {
+    static WebEditor* editor = new WebEditor();
+    return *editor;
+}
+
+}  // namespace
+
+// A buffer of `bytes` in the module's memory, for the page to write into.
+ZQK_EXPORT(zqk_editor_alloc) void* zqk_editor_alloc(std::uint32_t bytes) { return std::malloc(bytes); }
+ZQK_EXPORT(zqk_editor_free) void zqk_editor_free(void* pointer) { std::free(pointer); }
+
+// The user's language: one English text of the editor and its translation (the page
+// reads them from po/LANG.po before the start).
+ZQK_EXPORT(zqk_editor_translation) void zqk_editor_translation(const char* english, const char* translated) {
+    Editor().messages.AddTranslation(english, translated);
+}
+
+// Opens the song at `path` (written by the page into the module's files), or starts a
+// new song to be saved there when no file is there. 1: the editor runs; 0: it does not
+// (not a song: the invalid-file message waits for the page).
+ZQK_EXPORT(zqk_editor_start) int zqk_editor_start(const char* path) {
+    WebEditor& e = Editor();
+    if (e.stage != Stage::NotStarted) return 0;
+    e.dialogs.newSongPath = path;
+    if (e.shell.ChooseSong(path) == 0) {
+        e.stage = Stage::Closed;
+        return 0;
+    }
+    e.display.InitDisplay(kScreenWidth, kScreenHeight);
+    e.sound.InitSound(true);
+    PrepareEditor(e.context);
+    e.stage = Stage::Splash;
+    return 1;
+}
+
+// One frame: the splash's until its left press, the editor's after. 1 while the editor
+// runs, 0 once it has closed.
+ZQK_EXPORT(zqk_editor_frame) int zqk_editor_frame() {
+    WebEditor& e = Editor();
+    if (e.stage == Stage::Splash) {
+        if (!LeftPressed(e.input)) {
+            if (!SplashFrame(e.context, *e.state, e.splashFrame++)) e.stage = Stage::Closed;
+            return e.stage != Stage::Closed;
+        }
+        e.stage = Stage::Editing;
+    }
+    if (e.stage != Stage::Editing) return 0;
+    if (!RunEditorFrame(e.context, *e.state)) e.stage = Stage::Closed;
+    return e.stage != Stage::Closed;
+}
+
+// Input: the pointer in the page's pixels, keys, and buttons (ButtonId's values) with
+// their own places.
+ZQK_EXPORT(zqk_editor_pointer) void zqk_editor_pointer(int x, int y) { Editor().events.PointerMoved(x, y); }
+// A key by its KeyboardEvent `code` and `key`; `flags`: 1 pressed, 2 Ctrl, 4 Shift, 8 a
+// repeat. 1 when the editor takes it.
+ZQK_EXPORT(zqk_editor_key) int zqk_editor_key(const char* code, const char* key, int flags) {
+    const std::optional<InputEvent> event =
+        EditorKeyEvent(BrowserKey{code, key, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0});
+    if (!event) return 0;
+    InputEvent taken = *event;
+    if (taken.kind == EventKind::KeyDown) taken.pressNs = SteadyNowNs();
+    Editor().events.Push(taken);
+    return 1;
+}
+ZQK_EXPORT(zqk_editor_button) void zqk_editor_button(int down, int button, int x, int y) {
+    InputEvent event{down ? EventKind::ButtonDown : EventKind::ButtonUp, KeyId::Other,
+                     static_cast<ButtonId>(button)};
+    event.x = x;
+    event.y = y;
+    Editor().events.Push(event);
+}
+// The tab is closing: the editor's close, with the answer the page's dialog gave
+// (1: save to the song's file; 0: close unsaved).
+ZQK_EXPORT(zqk_editor_close) void zqk_editor_close(int save) {
+    WebEditor& e = Editor();
+    e.dialogs.saveAnswer = save ? kDialogReadable : kDialogCancelled;
+    e.events.Push(InputEvent{EventKind::Close});
+}
+
+// The page's pixels (RGBA), and the region changed since the last call into `rect`
+// (left, top, right, bottom); 0 when nothing changed.
+ZQK_EXPORT(zqk_editor_pixels) const std::uint8_t* zqk_editor_pixels() { return Editor().screen.Pixels(); }
+ZQK_EXPORT(zqk_editor_take_changed) int zqk_editor_take_changed(std::int32_t* rect) {
+    const PageRect changed = Editor().screen.TakeChanged();
+    rect[0] = changed.left;
+    rect[1] = changed.top;
+    rect[2] = changed.right;
+    rect[3] = changed.bottom;
+    return changed.Empty() ? 0 : 1;
+}
+
+// The oldest message box not yet closed: "CAPTION\nTEXT" (null when none), and its close.
+ZQK_EXPORT(zqk_editor_message) const char* zqk_editor_message() {
+    WebEditor& e = Editor();
+    const WebMessage* message = e.messages.Front();
+    if (message == nullptr) return nullptr;
+    e.text = message->caption + "\n" + message->text;
+    return e.text.c_str();
+}
+ZQK_EXPORT(zqk_editor_message_done) void zqk_editor_message_done() { Editor().messages.Dismiss(); }
+
+// The song's file in the module's files (its saves go there), and how many changes the
+// undo history has seen (the page asks before closing a tab that has changes unsaved).
+ZQK_EXPORT(zqk_editor_song_path) const char* zqk_editor_song_path() { return Editor().shell.SongPath().c_str(); }
+ZQK_EXPORT(zqk_editor_change_count) double zqk_editor_change_count() {
+    return static_cast<double>(Editor().undo.ChangeCount());
+}
+
+// The song as its file would hold it now (for a link or a recovery copy); its size
+// goes to `size`.
+ZQK_EXPORT(zqk_editor_song_bytes) const std::uint8_t* zqk_editor_song_bytes(std::uint32_t* size) {
+    WebEditor& e = Editor();
+    e.bytes = SongFileBytes(e.song);
+    *size = static_cast<std::uint32_t>(e.bytes.size());
+    return e.bytes.data();
+}
+
+// 1 when the song may be changed and saved (not locked); 1 while the help page is up,
+// where Escape closes it rather than the editor.
+ZQK_EXPORT(zqk_editor_editable) int zqk_editor_editable() { return Editor().song.Editable() ? 1 : 0; }
+ZQK_EXPORT(zqk_editor_overlay_shown) int zqk_editor_overlay_shown() { return Editor().input.overlayShown ? 1 : 0; }
+
+// The next `frames` frames of the editor's sound (22050 Hz, 16-bit stereo, interleaved).
+ZQK_EXPORT(zqk_editor_render_audio) const std::int16_t* zqk_editor_render_audio(std::uint32_t frames) {
+    WebEditor& e = Editor();
+    e.audio.resize(2 * static_cast<std::size_t>(frames));
+    e.playback.RenderAudio(e.audio.data(), frames);
+    return e.audio.data();
+}
