@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "platform/audio_out.h"
+#include "sound/engine_rate.h"
 
 namespace {
 

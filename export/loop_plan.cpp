@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/audio_out.h"
+#include "sound/engine_rate.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
 

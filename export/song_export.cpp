@@ -13,6 +13,7 @@
 #include "export/resampler.h"
 #include "platform/audio_out.h"
 #include "base/file_replacement.h"
+#include "sound/engine_rate.h"
 #include "sound/mix_table.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"

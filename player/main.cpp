@@ -23,6 +23,7 @@
 #include "song/song.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
+#include "sound/engine_rate.h"
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     SoundSlotBank bank;
     PlayerEngine engine(bank, song);
     SdlAudioOut audio;
-    const bool device = audio.Open(engine);
+    const bool device = audio.Open(engine, kOutputRate);
     bank.InitSound(device);  // without a device the player runs silent
     if (device) {
         audio.Start();

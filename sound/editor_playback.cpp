@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/steady_ns.h"
+#include "sound/engine_rate.h"
 #include "sound/sequencer.h"
 
 EditorPlayback::EditorPlayback(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
@@ -94,6 +95,6 @@ void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     }
 }
 
-void EditorPlayback::UseTimerThread() { timer_.Start(*this); }
+void EditorPlayback::UseTimerThread() { timer_.Start(*this, kOutputRate); }
 
 void EditorPlayback::StopTimerThread() { timer_.Stop(); }

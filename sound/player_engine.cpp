@@ -4,6 +4,7 @@
 #include <array>
 #include <type_traits>
 
+#include "sound/engine_rate.h"
 #include "sound/sequencer.h"
 
 PlayerEngine::PlayerEngine(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
@@ -127,6 +128,6 @@ std::size_t PlayerEngine::RenderUntilSilent(std::int32_t* out, std::size_t frame
     return Render(locked, out, frames, true);
 }
 
-void PlayerEngine::UseTimerThread() { timer_.Start(*this); }
+void PlayerEngine::UseTimerThread() { timer_.Start(*this, kOutputRate); }
 
 void PlayerEngine::StopTimerThread() { timer_.Stop(); }

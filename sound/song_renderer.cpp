@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "song/song_file.h"
+#include "sound/engine_rate.h"
 #include "sound/slot_control.h"
 #include "sound/synthesizer.h"
 

@@ -1,4 +1,4 @@
-// Recovery copies: their format, the writer thread, when they are written, and the offer
+// Recovery copies on real files: the writer, when copies are written, and the offer
 // to restore one at start-up.
 #include <gtest/gtest.h>
 
@@ -42,38 +42,8 @@ Song SampleSong(StepWord mark) {
     return song;
 }
 
-TEST(RecoveryCopy, FolderFollowsXdgStateHomeThenHome) {
-    EXPECT_EQ(RecoveryFolder("/x/state", "/home/u"), "/x/state/zqk/recovery");
-    EXPECT_EQ(RecoveryFolder("relative", "/home/u"), "/home/u/.local/state/zqk/recovery");
-    EXPECT_EQ(RecoveryFolder(nullptr, "/home/u"), "/home/u/.local/state/zqk/recovery");
-    EXPECT_EQ(RecoveryFolder("", nullptr), "");
-}
-
-TEST(RecoveryCopy, OneFilePerSongPath) {
-    EXPECT_NE(RecoveryCopyPath("/r", "/a/song.zqk"), RecoveryCopyPath("/r", "/a/other.zqk"));
-    EXPECT_EQ(RecoveryCopyPath("/r", "/a/song.zqk"), RecoveryCopyPath("/r", "/a/song.zqk"));
+TEST(RecoveryCopy, TheKeyIsTheSongsOneName) {
     EXPECT_EQ(RecoverySongKey("/tmp/../tmp/x.zqk"), "/tmp/x.zqk");
-}
-
-TEST(RecoveryCopy, RoundTripAndDamagedCopiesAreRefused) {
-    RecoveryCopy copy{"/home/u/song.zqk", 1234567, SongFileBytes(SampleSong(5))};
-    const auto bytes = EncodeRecoveryCopy(copy);
-    const auto back = DecodeRecoveryCopy(bytes);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->songKey, copy.songKey);
-    EXPECT_EQ(back->writtenAtMs, copy.writtenAtMs);
-    EXPECT_EQ(back->song, copy.song);
-
-    auto cut = bytes;
-    cut.erase(cut.begin() + 2000);
-    EXPECT_FALSE(DecodeRecoveryCopy(cut)) << "a byte missing";
-    auto notSong = bytes;
-    notSong[0] = 'X';
-    EXPECT_FALSE(DecodeRecoveryCopy(notSong)) << "no song magic";
-    auto wrongSize = bytes;
-    wrongSize[20] ^= 1;
-    EXPECT_FALSE(DecodeRecoveryCopy(wrongSize)) << "musicSize disagrees with the tracks";
-    EXPECT_FALSE(DecodeRecoveryCopy({}));
 }
 
 TEST(RecoveryWriter, WritesAtomicallyAndRemovesInOrder) {

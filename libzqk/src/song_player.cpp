@@ -5,6 +5,7 @@
 #include <new>
 
 #include "drum_samples.h"
+#include "sound/engine_rate.h"
 #include "sound/slot_control.h"
 #include "sound/synthesizer.h"
 

@@ -11,6 +11,7 @@
 
 #include "drum_samples.h"
 #include "song/song_file.h"
+#include "sound/engine_rate.h"
 #include "sound/offline_render.h"
 
 namespace {

@@ -6,6 +6,6 @@ struct PacedPullThread::Runner {};
 PacedPullThread::PacedPullThread() = default;
 PacedPullThread::~PacedPullThread() = default;
 
-void PacedPullThread::Start(AudioSource&) {}
+void PacedPullThread::Start(AudioSource&, int) {}
 
 void PacedPullThread::Stop() {}

@@ -16,7 +16,7 @@ struct StopSignal {
     bool stop = false;
 };
 
-void Loop(StopSignal& signal, AudioSource& source) {
+void Loop(StopSignal& signal, AudioSource& source, std::uint64_t rate) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
     std::array<std::int16_t, 2 * 64> scratch{};
@@ -29,7 +29,7 @@ void Loop(StopSignal& signal, AudioSource& source) {
         }
         lock.unlock();
         const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-        const std::uint64_t target = static_cast<std::uint64_t>(elapsed.count()) * kOutputRate / 1000000;
+        const std::uint64_t target = static_cast<std::uint64_t>(elapsed.count()) * rate / 1000000;
         nextMs = elapsed.count() / 1000 + 1;
         while (produced < target) {
             const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(64, target - produced));
@@ -50,11 +50,12 @@ struct PacedPullThread::Runner {
 PacedPullThread::PacedPullThread() = default;
 PacedPullThread::~PacedPullThread() { Stop(); }
 
-void PacedPullThread::Start(AudioSource& source) {
+void PacedPullThread::Start(AudioSource& source, int rate) {
     if (runner_) return;
     runner_ = std::make_unique<Runner>();
     StopSignal& signal = runner_->signal;
-    runner_->thread = std::thread([&signal, &source] { Loop(signal, source); });
+    const auto frameRate = static_cast<std::uint64_t>(rate);
+    runner_->thread = std::thread([&signal, &source, frameRate] { Loop(signal, source, frameRate); });
 }
 
 void PacedPullThread::Stop() {

@@ -14,10 +14,10 @@ public:
     PacedPullThread& operator=(const PacedPullThread&) = delete;
 
     // Renders `source` in millisecond slices against the steady clock, so that frame k
-    // is rendered at about k / 22050 s after the start. Does nothing while running.
+    // is rendered at about k / `rate` s after the start. Does nothing while running.
     // A target without threads has no second thread to do it: there Start does nothing
     // and the host pulls the audio from its own loop.
-    void Start(AudioSource& source);
+    void Start(AudioSource& source, int rate);
     // Ends the thread; no render runs after this returns.
     void Stop();
 

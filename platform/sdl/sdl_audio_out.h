@@ -20,7 +20,7 @@ public:
 
     // Opens the device paused. False when there is none (SDL_AUDIODRIVER is honoured);
     // the caller then runs silent.
-    bool Open(AudioSource& source);
+    bool Open(AudioSource& source, int rate);
     // Starts pulling; nothing happens before.
     void Start();
     // Stops the callback for good; no RenderAudio call runs after this returns.

@@ -22,6 +22,9 @@
 
 namespace {
 
+// The engine's rate; the device takes whatever rate it is opened with.
+constexpr int kRate = 22050;
+
 // Renders a running 16-bit count on the left and its negation on the right.
 class RampSource : public AudioSource {
 public:
@@ -52,7 +55,7 @@ TEST(SdlAudioOutTest, PullsBuffersOfAtMost512FramesUntilClosed) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     RampSource source;
     SdlAudioOut out;
-    ASSERT_TRUE(out.Open(source));
+    ASSERT_TRUE(out.Open(source, kRate));
     EXPECT_TRUE(out.IsOpen());
     EXPECT_GT(out.BufferFrames(), 0);
     EXPECT_LE(out.BufferFrames(), SdlAudioOut::kBufferFrames);
@@ -79,7 +82,7 @@ TEST(SdlAudioOutTest, DiskDriverRecordsExactly22050HzStereo16Bit) {
     std::size_t bufferFrames = 0;
     {
         SdlAudioOut out;
-        ASSERT_TRUE(out.Open(source));
+        ASSERT_TRUE(out.Open(source, kRate));
         bufferFrames = static_cast<std::size_t>(out.BufferFrames());
         out.Start();
         ASSERT_TRUE(WaitFor(source, 8));
@@ -104,7 +107,7 @@ TEST(SdlAudioOutTest, ReportsFailureWithoutADevice) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     RampSource source;
     SdlAudioOut out;
-    EXPECT_FALSE(out.Open(source));
+    EXPECT_FALSE(out.Open(source, kRate));
     EXPECT_FALSE(out.IsOpen());
     out.Start();  // harmless
     out.Close();

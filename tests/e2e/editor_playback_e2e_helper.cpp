@@ -23,6 +23,7 @@
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
 #include "sound/editor_playback.h"
+#include "sound/engine_rate.h"
 #include "sound/sequencer.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
