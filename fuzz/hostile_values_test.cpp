@@ -201,7 +201,7 @@ TEST(HostileWaits, WaitZeroStepsAtEveryEditorFrameAndNeverInThePlayer) {
     std::int32_t playing = 1;
     for (int frame = 0; frame < 5; ++frame) {
         clock.Advance(16);
-        AdvanceStepEditor(cursor, song, kLoopOption, playing, slots, clock);
+        AdvanceStepEditor(cursor, song, true, playing, slots, clock);
     }
     EXPECT_EQ(cursor.position, 4);
 
@@ -225,7 +225,7 @@ TEST(HostileWaits, TheLongestWaitNeverEndsInTheEditor) {
     std::int32_t playing = 1;
     for (std::uint32_t t : {100u, 0x80000000u, UINT32_MAX - 1, UINT32_MAX}) {
         clock.Set(t);
-        AdvanceStepEditor(cursor, song, kLoopOption, playing, slots, clock);
+        AdvanceStepEditor(cursor, song, true, playing, slots, clock);
     }
     EXPECT_EQ(cursor.position, -1);
 }

@@ -122,10 +122,9 @@ void PlayLikeTheEditor(SoundSlotBank& bank, const Song& song, bool loop) {
     StepChecker checker(bank);
     std::int32_t playing = 1;
     FakeClock clock;
-    const std::uint8_t options = loop ? kLoopOption : 0;
     for (int i = 0; i < kEditorSteps && playing != 0; ++i) {
         clock.now += song.header.musicWait + 1;
-        const std::int32_t page = AdvanceStepEditor(cursor, song, options, playing, checker, clock);
+        const std::int32_t page = AdvanceStepEditor(cursor, song, loop, playing, checker, clock);
         FuzzExpect(page == StepPage(cursor.position), "editor step page");
         // A wait of 2^32 - 1 ms is never over: the position stays before the first step.
         FuzzExpect(playing == 0 || cursor.position == -1 || PositionPossible(cursor.position, song.header),

@@ -20,8 +20,8 @@ public:
 
     // The play button: `position` is the step played last (the next step plays the one
     // after it). The first step comes one musicWait after the next frame rendered; the
-    // loop option (kLoopOption of `options`) is kept for the whole run.
-    void Play(std::int32_t position, std::uint8_t options);
+    // loop option is kept for the whole run.
+    void Play(std::int32_t position, bool loop);
     // Stop and rewind: no step runs after this returns. Returns the step played last.
     std::int32_t Stop();
     // A run ends by itself at the end of a song played without the loop option.
@@ -80,7 +80,7 @@ private:
     std::atomic<bool> stepped_{false};
 
     // Stepping state: touched only under the bank's lock.
-    std::uint8_t options_ = 0;
+    bool loop_ = false;
     std::uint32_t waitMs_ = 0;
     std::uint64_t frame_ = 0;       // frames produced since play
     std::uint64_t tick_ = 0;        // next step number

@@ -45,13 +45,13 @@ std::int32_t TrackPanBefore(const Song& song, int track, std::int32_t step) {
     return kCentrePan;
 }
 
-std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, std::uint8_t options,
+std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, bool loop,
                                std::int32_t& playing, SlotControl& slots, Clock& clock) {
     const std::uint32_t wait = song.header.musicWait;
     const std::uint32_t elapsed = clock.NowMs() - cursor.lastStepTime;
     if (elapsed <= wait) return StepPage(cursor.position);
 
-    const StepMove move = NextStepPosition(cursor.position, song.header, (options & kLoopOption) != 0);
+    const StepMove move = NextStepPosition(cursor.position, song.header, loop);
     cursor.position = move.position;
     if (move.ended) {
         playing = 0;

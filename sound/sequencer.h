@@ -14,8 +14,6 @@
 // Pan values (0..512 scale) of pan codes 1..7; code 0 and codes 8..255 change nothing.
 constexpr std::array<std::int32_t, 8> kPanTable = {0, 96, 180, 224, 256, 288, 332, 420};
 
-constexpr std::uint8_t kLoopOption = 0x01;  // bit of the editor's options byte
-
 struct StepMove {
     std::int32_t position;  // position after the move
     bool ended;             // loop off and the end was reached: nothing is to be played
@@ -42,5 +40,5 @@ constexpr std::int32_t StepPage(std::int32_t position) { return position < 0 ? 0
 // not drift with the frame rate; if the clock is already more than one step past
 // the due time (a stall), timing restarts from now and no steps are caught up.
 // Returns the page of the position, which the view shows while playing.
-std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, std::uint8_t options,
+std::int32_t AdvanceStepEditor(PlayCursor& cursor, const Song& song, bool loop,
                                std::int32_t& playing, SlotControl& slots, Clock& clock);

@@ -191,7 +191,7 @@ protected:
     bool Frame(std::uint32_t now) {
         clock.Set(now);
         recorder.Clear();
-        page = AdvanceStepEditor(cursor, song, options, playing, recorder, clock);
+        page = AdvanceStepEditor(cursor, song, loop, playing, recorder, clock);
         return !recorder.Events().empty();
     }
     Song song;
@@ -199,7 +199,7 @@ protected:
     FakeClock clock;
     SlotRecorder recorder;
     std::int32_t playing = 0;
-    std::uint8_t options = kLoopOption;
+    bool loop = true;
     std::int32_t page = -1;
 };
 
@@ -258,7 +258,7 @@ TEST_F(EditorTiming, ClockWrapDoesNotStall) {
 
 TEST_F(EditorTiming, LoopOffStopsPastTheEndWithoutTouchingTheTime) {
     song.header.loopEnd = 20;
-    options = 0;
+    loop = false;
     cursor.position = 18;
     cursor.lastStepTime = 1000;
     EXPECT_TRUE(Frame(1151));  // step 19

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/display/sign.h"
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/run_editor.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/display/previews.h"
+#include "editor/display/sign.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
