@@ -1,10 +1,9 @@
-// What a live audio device pulls from: 22050 Hz, 16-bit stereo, interleaved.
+// What a live audio device pulls from: 16-bit stereo, interleaved, at the rate the
+// device was opened with (the engine's, sound/output_rate.h).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-constexpr int kOutputRate = 22050;
 
 class AudioSource {
 public:

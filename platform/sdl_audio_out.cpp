@@ -42,13 +42,13 @@ void KeepLongest(std::atomic<std::int64_t>& longest, std::int64_t took) {
 
 SdlAudioOut::~SdlAudioOut() { Close(); }
 
-bool SdlAudioOut::Open(AudioSource& source) {
+bool SdlAudioOut::Open(AudioSource& source, int rate) {
     Close();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     subsystemUp_ = true;
     source_ = &source;
     SDL_AudioSpec want{};
-    want.freq = kOutputRate;
+    want.freq = rate;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = kBufferFrames;
@@ -56,7 +56,7 @@ bool SdlAudioOut::Open(AudioSource& source) {
     want.userdata = this;
     SDL_AudioSpec have{};
     // No allowed changes: SDL converts to whatever the hardware runs at, so the
-    // source always renders exactly 22050 Hz stereo 16-bit.
+    // source always renders exactly its own rate, stereo 16-bit.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
         Close();

@@ -52,7 +52,7 @@ TEST(SdlAudioOutTest, PullsBuffersOfAtMost512FramesUntilClosed) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     RampSource source;
     SdlAudioOut out;
-    ASSERT_TRUE(out.Open(source));
+    ASSERT_TRUE(out.Open(source, 22050));
     EXPECT_TRUE(out.IsOpen());
     EXPECT_GT(out.BufferFrames(), 0);
     EXPECT_LE(out.BufferFrames(), SdlAudioOut::kBufferFrames);
@@ -79,7 +79,7 @@ TEST(SdlAudioOutTest, DiskDriverRecordsExactly22050HzStereo16Bit) {
     std::size_t bufferFrames = 0;
     {
         SdlAudioOut out;
-        ASSERT_TRUE(out.Open(source));
+        ASSERT_TRUE(out.Open(source, 22050));
         bufferFrames = static_cast<std::size_t>(out.BufferFrames());
         out.Start();
         ASSERT_TRUE(WaitFor(source, 8));
@@ -104,7 +104,7 @@ TEST(SdlAudioOutTest, ReportsFailureWithoutADevice) {
     SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     RampSource source;
     SdlAudioOut out;
-    EXPECT_FALSE(out.Open(source));
+    EXPECT_FALSE(out.Open(source, 22050));
     EXPECT_FALSE(out.IsOpen());
     out.Start();  // harmless
     out.Close();

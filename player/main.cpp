@@ -22,6 +22,7 @@
 #include "player/player_window.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
+#include "sound/output_rate.h"
 #include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     SoundSlotBank bank;
     PlayerEngine engine(bank, song);
     SdlAudioOut audio;
-    const bool device = audio.Open(engine);
+    const bool device = audio.Open(engine, kOutputRate);
     bank.InitSound(device);  // without a device the player runs silent
     if (device) {
         audio.Start();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/steady_ns.h"
+#include "sound/output_rate.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 

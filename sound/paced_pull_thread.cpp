@@ -1,5 +1,7 @@
 #include "sound/paced_pull_thread.h"
 
+#include "sound/output_rate.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>

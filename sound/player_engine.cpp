@@ -4,7 +4,10 @@
 #include <array>
 #include <type_traits>
 
+#include "sound/output_rate.h"
 #include "sound/sequencer.h"
+
+static_assert(kOutputRate * 20 == 1000 * 441, "StepSample's ratio 441 / 20 is the engine's frames per ms");
 
 std::uint64_t StepSample(std::uint64_t k, std::uint32_t waitMs) {
     // k x wait ms x 22050 / 1000 = ms x 441 / 20, split so the product cannot overflow.

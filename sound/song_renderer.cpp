@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sound/output_rate.h"
 #include "sound/slot_control.h"
 #include "sound/synthesizer.h"
 

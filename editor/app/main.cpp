@@ -32,6 +32,7 @@
 #include "platform/user_language.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
+#include "sound/output_rate.h"
 #include "sound/sound_slot_bank.h"
 #include "version/program_info.h"
 
@@ -117,7 +118,7 @@ public:
         screen_.Close();
     }
     void InitSound() override {
-        const bool device = audio_.Open(playback_);
+        const bool device = audio_.Open(playback_, kOutputRate);
         sound_.InitSound(device);
         if (device) {
             audio_.Start();

@@ -2,7 +2,7 @@
 # this directory's CMakeLists.txt after editor_display is defined.
 if(BUILD_TESTING)
   zqk_library(drawing_test_support STATIC drawing_test_support.cpp drawing_test_support.h
-    PUBLIC editor_display test_support GTest::gtest)
+    PUBLIC editor_display test_support GTest::gtest LINKS base)
 
   zqk_test(drawing_test
     roll_screen_test.cpp

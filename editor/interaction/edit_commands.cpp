@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "editor/display/sheet_cells.h"
 #include "editor/display/sign.h"
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/piano_roll_editing.h"
@@ -15,8 +16,6 @@
 #include "sound/sound_slot_bank.h"
 
 namespace {
-
-constexpr std::uint32_t kGridColumns = 48;
 
 void UndoOrRedo(EditorContext& context, EditorState& state, bool redo) {
     if (context.undo == nullptr) return;
@@ -93,7 +92,7 @@ void FollowUndoneChange(EditorContext& context, EditorState& state, const UndoRe
         state.track = track;
         state.clipboard.start = state.clipboard.end = state.clipboard.count = 0;  // as a track tab does
     }
-    if (step < state.scroll || step - state.scroll >= kGridColumns) {
+    if (step < state.scroll || step - state.scroll >= static_cast<std::uint32_t>(kVisibleColumns)) {
         state.scroll = std::min(step / kScrollStep * kScrollStep, kScrollLimit);
     }
 }

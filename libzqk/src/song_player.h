@@ -14,6 +14,7 @@
 
 #include "libzqk/src/rate_converter.h"
 #include "song/song.h"
+#include "sound/output_rate.h"
 #include "sound/song_renderer.h"
 
 namespace zqk {

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "drum_samples.h"
-#include "platform/audio_out.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
 #include "sound/editor_playback.h"
+#include "sound/output_rate.h"
 #include "sound/sequencer.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
