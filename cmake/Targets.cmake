@@ -31,8 +31,10 @@ endfunction()
 # TARGET's own include root: a header that needs a folder its target does not pass on
 # to whoever includes it, or an include it leaves to its includer, fails to compile.
 # The layer test `layers.headers_alone` builds them all (target zqk_headers_alone).
+# Native builds only: a cross build compiles the core's headers through its sources,
+# and some test doubles there are threaded ones no single-threaded target can build.
 function(zqk_headers_alone target)
-  if(NOT BUILD_TESTING)
+  if(NOT BUILD_TESTING OR CMAKE_CROSSCOMPILING)
     return()
   endif()
   get_target_property(sources ${target} SOURCES)
