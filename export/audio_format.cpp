@@ -1,10 +1,10 @@
 #include "export/audio_format.h"
-#include "sound/output_rate.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
+#include "sound/output_rate.h"
 
 namespace {
 
