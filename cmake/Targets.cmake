@@ -26,19 +26,60 @@ function(zqk_headers target)
   endif()
 endfunction()
 
-# zqk_library(NAME STATIC|INTERFACE SOURCES... [LINKS targets...]): a library of the
-# tree with its headers exposed as above; LINKS are public (its headers may include theirs).
-function(zqk_library name kind)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "LINKS")
-  add_library(${name} ${kind} ${arg_UNPARSED_ARGUMENTS})
-  if(arg_LINKS)
-    if(kind STREQUAL "INTERFACE")
-      target_link_libraries(${name} INTERFACE ${arg_LINKS})
-    else()
-      target_link_libraries(${name} PUBLIC ${arg_LINKS})
+# zqk_headers_alone(TARGET LINKS...): when the tests are built, one object file per
+# header of TARGET holding just that header (twice), compiled with what LINKS give and
+# TARGET's own include root: a header that needs a folder its target does not pass on
+# to whoever includes it, or an include it leaves to its includer, fails to compile.
+# The layer test `layers.headers_alone` builds them all (target zqk_headers_alone).
+# Native builds only: a cross build compiles the core's headers through its sources,
+# and some test doubles there are threaded ones no single-threaded target can build.
+function(zqk_headers_alone target)
+  if(NOT BUILD_TESTING OR CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(work ${CMAKE_BINARY_DIR}/headers_alone/${target})
+  set(checks)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.h$")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} NORMALIZE OUTPUT_VARIABLE header)
+      cmake_path(RELATIVE_PATH header BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+      string(MAKE_C_IDENTIFIER "${relative}" stem)
+      file(CONFIGURE OUTPUT ${work}/${stem}.cpp
+           CONTENT "#include \"${relative}\"\n#include \"${relative}\"\n")
+      list(APPEND checks ${work}/${stem}.cpp)
     endif()
+  endforeach()
+  if(NOT checks)
+    return()
+  endif()
+  add_library(headers_alone.${target} OBJECT EXCLUDE_FROM_ALL ${checks})
+  target_include_directories(headers_alone.${target} PRIVATE ${CMAKE_BINARY_DIR}/include/${target})
+  target_link_libraries(headers_alone.${target} PRIVATE ${ARGN})
+  if(NOT TARGET zqk_headers_alone)
+    add_custom_target(zqk_headers_alone)
+  endif()
+  add_dependencies(zqk_headers_alone headers_alone.${target})
+endfunction()
+
+# zqk_library(NAME STATIC|INTERFACE SOURCES... [PUBLIC targets...] [LINKS targets...]):
+# a library of the tree with its headers exposed as above. PUBLIC: what its own headers
+# include, which whoever links it gets as well; LINKS: what only its sources use. An
+# interface library is all headers, so it takes PUBLIC only.
+function(zqk_library name kind)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "PUBLIC;LINKS")
+  add_library(${name} ${kind} ${arg_UNPARSED_ARGUMENTS})
+  if(kind STREQUAL "INTERFACE")
+    if(arg_LINKS)
+      message(FATAL_ERROR "${name}: an interface library has only headers; name its links PUBLIC")
+    endif()
+    target_link_libraries(${name} INTERFACE ${arg_PUBLIC})
+  else()
+    target_link_libraries(${name} PUBLIC ${arg_PUBLIC} PRIVATE ${arg_LINKS})
   endif()
   zqk_headers(${name})
+  zqk_headers_alone(${name} ${name})
 endfunction()
 
 # zqk_program(NAME SOURCES... [LINKS targets...]): an executable of the tree.
@@ -47,6 +88,7 @@ function(zqk_program name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LINKS})
   zqk_headers(${name})
+  zqk_headers_alone(${name} ${arg_LINKS})
 endfunction()
 
 # zqk_test(NAME SOURCES... [LINKS targets...] [PROPERTIES name value...]): a GoogleTest
@@ -59,6 +101,7 @@ function(zqk_test name)
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LINKS} GTest::gtest_main)
   zqk_headers(${name})
+  zqk_headers_alone(${name} ${arg_LINKS} GTest::gtest)
   if(CMAKE_CROSSCOMPILING)
     # Listing the tests would run the program at build time: one CTest test each,
     # run through CMAKE_CROSSCOMPILING_EMULATOR.

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/little_endian.h"
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -72,19 +74,11 @@ struct CommentPacket {
     bool framingBit;
 };
 
-std::uint32_t Le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
-
-void PutLe32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
 bool ParseComments(const Bytes& packet, std::size_t magicSize, CommentPacket& out) {
     std::size_t at = magicSize;
     auto take32 = [&](std::uint32_t& v) {
         if (packet.size() - at < 4) return false;
-        v = Le32(&packet[at]);
+        v = LoadLe32(&packet[at]);
         at += 4;
         return true;
     };
@@ -109,11 +103,11 @@ bool ParseComments(const Bytes& packet, std::size_t magicSize, CommentPacket& ou
 
 Bytes BuildComments(const CommentPacket& c) {
     Bytes out = c.magic;
-    PutLe32(out, static_cast<std::uint32_t>(c.vendor.size()));
+    AppendLe32(out, static_cast<std::uint32_t>(c.vendor.size()));
     out.insert(out.end(), c.vendor.begin(), c.vendor.end());
-    PutLe32(out, static_cast<std::uint32_t>(c.entries.size()));
+    AppendLe32(out, static_cast<std::uint32_t>(c.entries.size()));
     for (const std::string& e : c.entries) {
-        PutLe32(out, static_cast<std::uint32_t>(e.size()));
+        AppendLe32(out, static_cast<std::uint32_t>(e.size()));
         out.insert(out.end(), e.begin(), e.end());
     }
     if (c.framingBit) out.push_back(1);
@@ -227,8 +221,7 @@ std::string AddToOgg(const std::string& path, AudioFormat format, const LoopPoin
     const long shift = newHeaderPages - static_cast<long>(headerPages);
     for (std::size_t i = headerPages; i < pages.size(); ++i) {
         Bytes& raw = pages[i];
-        const std::uint32_t number = static_cast<std::uint32_t>(Le32(&raw[18]) + shift);
-        for (int b = 0; b < 4; ++b) raw[18 + b] = static_cast<unsigned char>(number >> (8 * b));
+        StoreLe32(&raw[18], static_cast<std::uint32_t>(LoadLe32(&raw[18]) + shift));
         ogg_page p = asPage(raw);
         ogg_page_checksum_set(&p);
         out.insert(out.end(), raw.begin(), raw.end());

@@ -6,6 +6,7 @@
 
 #include "platform/audio_out.h"
 #include "sound/engine_rate.h"
+#include "sound/never_steps.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
 
@@ -13,8 +14,8 @@ std::optional<LoopSpan> SongLoop(const SongHeader& header, std::string& why) {
     const auto start = static_cast<std::int32_t>(header.loopStart);
     const std::int32_t end = std::min(static_cast<std::int32_t>(header.loopEnd),
                                       static_cast<std::int32_t>(header.musicSize));
-    if (header.musicWait == 0) {
-        why = "musicWait is 0, so the song never steps";
+    if (NeverSteps(header)) {
+        why = kNeverStepsReason;
         return std::nullopt;
     }
     if (end <= 0 || start < 0 || start >= end) {

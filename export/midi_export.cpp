@@ -10,6 +10,7 @@
 #include "export/loop_plan.h"
 #include "base/file_replacement.h"
 #include "song/song_file.h"
+#include "sound/never_steps.h"
 #include "sound/sequencer.h"
 #include "sound/slot_recorder.h"
 #include "sound/sound_slot_bank.h"
@@ -129,7 +130,7 @@ MidiResult Refused(const std::string& why) {
 MidiResult BuildMidiFile(const Song& source, const DrumLookup& drums, const MidiOptions& options,
                          Bytes& bytes) {
     const std::uint32_t wait = source.header.musicWait;
-    if (wait == 0) return Refused("musicWait is 0, so the song never steps; nothing to write");
+    if (NeverSteps(source.header)) return Refused(std::string(kNeverStepsReason) + "; nothing to write");
     if (wait > kMaxTempoWait)
         return Refused("a step of " + std::to_string(wait) + " ms is slower than a MIDI tempo can say (at most " +
                        std::to_string(kMaxTempoWait) + " ms)");

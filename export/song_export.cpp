@@ -15,8 +15,11 @@
 #include "base/file_replacement.h"
 #include "sound/engine_rate.h"
 #include "sound/mix_table.h"
+#include "sound/never_steps.h"
+#include "sound/engine_rate.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
+#include "version/program_info.h"
 
 namespace {
 
@@ -251,7 +254,7 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
 
 std::string CheckSongForExport(const SongHeader& header, const ExportOptions& options) {
     const std::uint32_t wait = header.musicWait;
-    if (wait == 0) return "musicWait is 0, so the song never steps; nothing to render";
+    if (NeverSteps(header)) return std::string(kNeverStepsReason) + "; nothing to render";
     if (options.seamlessLoop) return SeamlessLoopRefusal(header, kMaxExportFrames);
     std::string why;
     const std::uint64_t steps = PlayedSteps(header, options, why);
@@ -375,5 +378,5 @@ std::string LoopExportPath(const std::string& songPath) {
 }
 
 std::string SoftwareTag() {
-    return std::string("ZQK Studio ") + ZQK_VERSION;
+    return std::string("ZQK Studio ") + std::string(ProjectVersion());
 }

@@ -200,7 +200,7 @@ TEST(HostileWaits, WaitZeroStepsAtEveryEditorFrameAndNeverInThePlayer) {
     std::vector<std::int16_t> out(2 * 22050);
     {
         EditorPlayback playback(bank, song);
-        playback.Play(-1, kLoopOption);
+        playback.Play(-1, true);
         for (int frame = 0; frame < 5; ++frame) {
             playback.RenderAudio(out.data(), 367);  // a frame's worth of sound steps nothing
             playback.FrameTick();
@@ -220,7 +220,7 @@ TEST(HostileWaits, TheLongestWaitNeverEndsInTheEditor) {
     SoundSlotBank bank;
     bank.InitSound(true);
     EditorPlayback playback(bank, song);
-    playback.Play(-1, kLoopOption);
+    playback.Play(-1, true);
     std::vector<std::int16_t> out(2 * 22050);
     for (int second = 0; second < 4; ++second) {
         playback.RenderAudio(out.data(), 22050);

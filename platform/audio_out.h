@@ -1,5 +1,5 @@
 // What a live audio device pulls from: 16-bit stereo, interleaved, at the rate the
-// device was opened with (the engine's own).
+// device was opened with (the engine's, sound/engine_rate.h).
 #pragma once
 
 #include <cstddef>

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/little_endian.h"
 #include "base/readable_file.h"
 #include "base/file_replacement.h"
 
@@ -26,16 +27,6 @@ constexpr std::int32_t kMaxLength = 44100;
 constexpr std::int32_t kMaxVolume = 300;
 // Nothing sensible is that long; it keeps a bad read from eating memory.
 constexpr long kMaxReadBytes = 1 << 16;
-
-void PutLe(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
-std::uint32_t GetLe(std::span<const std::uint8_t> in, std::size_t at, int bytes) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v |= static_cast<std::uint32_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
-    return v;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -80,11 +71,11 @@ std::string InstrumentSoundProblem(const InstrumentSound& sound) {
 std::vector<std::uint8_t> EncodeInstrument(const InstrumentSound& sound) {
     std::vector<std::uint8_t> bytes(kInstrumentFileBytes, 0);
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-    PutLe(bytes, kVersionAt, kInstrumentFileVersion, 2);
+    StoreLe16(&bytes[kVersionAt], kInstrumentFileVersion);
     bytes[kOctaveAt] = sound.octave;
     bytes[kIconAt] = sound.icon;
-    PutLe(bytes, kLengthAt, static_cast<std::uint32_t>(sound.length), 4);
-    PutLe(bytes, kVolumeAt, static_cast<std::uint32_t>(sound.volume), 4);
+    StoreLe32(&bytes[kLengthAt], static_cast<std::uint32_t>(sound.length));
+    StoreLe32(&bytes[kVolumeAt], static_cast<std::uint32_t>(sound.volume));
     std::memcpy(bytes.data() + kWaveformAt, sound.waveform, sizeof sound.waveform);
     std::memcpy(bytes.data() + kEnvelopeAt, sound.envelope, sizeof sound.envelope);
     return bytes;
@@ -100,7 +91,7 @@ std::optional<InstrumentSound> DecodeInstrument(std::span<const std::uint8_t> by
                   std::to_string(kInstrumentFileBytes);
         return std::nullopt;
     }
-    const std::uint32_t version = GetLe(bytes, kVersionAt, 2);
+    const std::uint32_t version = LoadLe16(&bytes[kVersionAt]);
     if (version != kInstrumentFileVersion) {
         problem = "instrument file version " + std::to_string(version) + " is not known here (this program reads version " +
                   std::to_string(kInstrumentFileVersion) + ")";
@@ -114,8 +105,8 @@ std::optional<InstrumentSound> DecodeInstrument(std::span<const std::uint8_t> by
     InstrumentSound sound;
     sound.octave = bytes[kOctaveAt];
     sound.icon = bytes[kIconAt];
-    sound.length = static_cast<std::int32_t>(GetLe(bytes, kLengthAt, 4));
-    sound.volume = static_cast<std::int32_t>(GetLe(bytes, kVolumeAt, 4));
+    sound.length = static_cast<std::int32_t>(LoadLe32(&bytes[kLengthAt]));
+    sound.volume = static_cast<std::int32_t>(LoadLe32(&bytes[kVolumeAt]));
     std::memcpy(sound.waveform, bytes.data() + kWaveformAt, sizeof sound.waveform);
     std::memcpy(sound.envelope, bytes.data() + kEnvelopeAt, sizeof sound.envelope);
     problem = InstrumentSoundProblem(sound);

@@ -11,9 +11,9 @@ EditorPlayback::EditorPlayback(SoundSlotBank& bank, Song& song) : bank_(bank), s
 
 EditorPlayback::~EditorPlayback() { StopTimerThread(); }
 
-void EditorPlayback::Play(std::int32_t position, std::uint8_t options) {
+void EditorPlayback::Play(std::int32_t position, bool loop) {
     SoundSlotBank::Locked hold(bank_);
-    options_ = options;
+    loop_ = loop;
     waitMs_ = song_.header.musicWait;
     clock_.Start(waitMs_, 1);
     position_.store(position);
@@ -30,7 +30,7 @@ std::int32_t EditorPlayback::Stop() {
 
 // The editor's step: the position moves on, wraps or ends the run, then the step plays.
 void EditorPlayback::StepLocked(SoundSlotBank::Locked& slots) {
-    const StepMove move = NextStepPosition(position_.load(), song_.header, (options_ & kLoopOption) != 0);
+    const StepMove move = NextStepPosition(position_.load(), song_.header, loop_);
     position_.store(move.position);
     stepped_.store(true);
     if (move.ended) {

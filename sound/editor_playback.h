@@ -21,8 +21,8 @@ public:
 
     // The play button: `position` is the step played last (the next step plays the one
     // after it). The first step comes one musicWait after the next frame rendered; the
-    // loop option (kLoopOption of `options`) is kept for the whole run.
-    void Play(std::int32_t position, std::uint8_t options);
+    // loop option is kept for the whole run.
+    void Play(std::int32_t position, bool loop);
     // Stop and rewind: no step runs after this returns. Returns the step played last.
     std::int32_t Stop();
     // A run ends by itself at the end of a song played without the loop option.
@@ -81,7 +81,7 @@ private:
     std::atomic<bool> stepped_{false};
 
     // Stepping state: touched only under the bank's lock.
-    std::uint8_t options_ = 0;
+    bool loop_ = false;
     std::uint32_t waitMs_ = 0;
     StepClock clock_;  // runs while playing with a musicWait above 0
     std::int64_t stepStartedNs_ = 0;  // steady clock of the last step's frame, as heard

@@ -13,10 +13,10 @@ namespace {
 
 class EditorPlaybackTest : public testing::Test {
 protected:
-    void Start(Song s, std::int32_t position, std::uint8_t options) {
+    void Start(Song s, std::int32_t position, bool loop) {
         song = std::move(s);
         RebuildVoices(bank, song, VoiceOptions{});
-        playback.Play(position, options);
+        playback.Play(position, loop);
     }
     // Renders one frame at a time and notes the frame at which each step happened.
     std::vector<std::uint64_t> StepFrames(std::uint64_t frames) {
@@ -43,7 +43,7 @@ protected:
 TEST_F(EditorPlaybackTest, StepsLandOnTheirFrames) {
     SongBuilder b;
     b.Size(16).Loop(0, 16).Wait(45);
-    Start(b.Build(), -1, kLoopOption);
+    Start(b.Build(), -1, true);
     const std::vector<std::uint64_t> at = StepFrames(StepSample(20, 45) + 1);
     ASSERT_EQ(at.size(), 20u);
     for (std::uint64_t k = 1; k <= 20; ++k) EXPECT_EQ(at[k - 1], StepSample(k, 45)) << "step " << k;
@@ -55,7 +55,7 @@ TEST_F(EditorPlaybackTest, StepsLandOnTheirFrames) {
 TEST_F(EditorPlaybackTest, TheCurrentStepIsTimedWhenItIsHeard) {
     SongBuilder b;
     b.Size(16).Loop(0, 16).Wait(100);
-    Start(b.Build(), -1, kLoopOption);
+    Start(b.Build(), -1, true);
     const std::size_t step1 = StepSample(1, 100);  // 2205
     const std::size_t buffer = 512;
     std::vector<std::int16_t> out(2 * buffer);
@@ -76,12 +76,12 @@ TEST_F(EditorPlaybackTest, TheCurrentStepIsTimedWhenItIsHeard) {
 }
 
 TEST_F(EditorPlaybackTest, LoopOffStopsPastTheEndAndStopKeepsTheLastStep) {
-    Start(SongBuilder().Size(16).Loop(0, 3).Wait(20).Build(), 0, 0);
+    Start(SongBuilder().Size(16).Loop(0, 3).Wait(20).Build(), 0, false);
     std::vector<std::int16_t> out(2 * 22050);
     playback.RenderAudio(out.data(), out.size() / 2);
     EXPECT_FALSE(playback.Playing());
     EXPECT_EQ(playback.Position(), 3);  // steps 1 and 2 played, then the end
-    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Build(), 5, kLoopOption);
+    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Build(), 5, true);
     playback.RenderAudio(out.data(), StepSample(2, 20) + 1);
     EXPECT_EQ(playback.Stop(), 7);
     playback.RenderAudio(out.data(), out.size() / 2);
@@ -90,7 +90,7 @@ TEST_F(EditorPlaybackTest, LoopOffStopsPastTheEndAndStopKeepsTheLastStep) {
 
 // An edit made between two callbacks is heard at the next step.
 TEST_F(EditorPlaybackTest, EditsAreHeardFromTheNextStep) {
-    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Length(0, 50).Build(), -1, kLoopOption);
+    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Length(0, 50).Build(), -1, true);
     std::vector<std::int16_t> out(2 * 441);
     playback.RenderAudio(out.data(), 441);  // step 0 at frame 441 is not yet due
     {
@@ -103,7 +103,7 @@ TEST_F(EditorPlaybackTest, EditsAreHeardFromTheNextStep) {
 
 // A wait of 0 steps once per frame instead of never.
 TEST_F(EditorPlaybackTest, WaitZeroStepsOncePerFrame) {
-    Start(SongBuilder().Size(16).Loop(0, 16).Wait(0).Build(), -1, kLoopOption);
+    Start(SongBuilder().Size(16).Loop(0, 16).Wait(0).Build(), -1, true);
     std::vector<std::int16_t> out(2 * 1000);
     playback.RenderAudio(out.data(), 1000);
     EXPECT_EQ(playback.Position(), -1);
@@ -115,7 +115,7 @@ TEST_F(EditorPlaybackTest, WaitZeroStepsOncePerFrame) {
 // A voice marked as started for the user sounds from the first frame of the next
 // callback: the mark names that frame of the stream and times the wait for it.
 TEST_F(EditorPlaybackTest, MarkedVoiceStartNamesItsFirstStreamFrame) {
-    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Length(0, 50).Build(), -1, 0);
+    Start(SongBuilder().Size(16).Loop(0, 16).Wait(20).Length(0, 50).Build(), -1, false);
     playback.Stop();
     std::vector<std::int16_t> out(2 * 300);
     playback.RenderAudio(out.data(), 300);

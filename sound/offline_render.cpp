@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "sound/never_steps.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
 
@@ -18,8 +19,7 @@ std::uint64_t StepFrames(const Song& song, std::uint32_t steps) {
 
 std::uint64_t RenderSong(const Song& song, const DrumLookup& drums, std::uint32_t steps,
                          const FrameSink& sink, const RenderProgress& progress) {
-    const std::uint32_t wait = song.header.musicWait;
-    if (wait == 0 || steps == 0) return 0;
+    if (NeverSteps(song.header) || steps == 0) return 0;
     SongRenderer renderer(song, drums);
     std::array<std::int16_t, 2 * kChunkFrames> buffer{};
     const std::uint64_t stepFrames = StepSample(steps, song.header.musicWait);

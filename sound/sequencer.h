@@ -11,8 +11,6 @@
 // Pan values (0..512 scale) of pan codes 1..7; code 0 and codes 8..255 change nothing.
 constexpr std::array<std::int32_t, 8> kPanTable = {0, 96, 180, 224, 256, 288, 332, 420};
 
-constexpr std::uint8_t kLoopOption = 0x01;  // bit of the editor's options byte
-
 struct StepMove {
     std::int32_t position;  // position after the move
     bool ended;             // loop off and the end was reached: nothing is to be played

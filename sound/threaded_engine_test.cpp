@@ -61,7 +61,7 @@ TEST(EditorPlaybackThreads, TimerThreadStepsWithoutADevice) {
     Song song = SongBuilder().Size(16).Loop(0, 16).Wait(20).Build();
     EditorPlayback playback{bank, song};
     RebuildVoices(bank, song, VoiceOptions{});
-    playback.Play(-1, kLoopOption);
+    playback.Play(-1, true);
     playback.UseTimerThread();
     for (int i = 0; i < 500 && playback.Position() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     playback.StopTimerThread();

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "sound/engine_rate.h"
+
 #pragma pack(push, 1)
 struct WaveFormat {
     std::uint16_t formatTag;       // 1 = PCM
@@ -19,5 +21,6 @@ static_assert(sizeof(WaveFormat) == 18, "WaveFormat must match the 18-byte forma
 
 constexpr std::uint16_t kWaveFormatPcm = 1;
 
-// Format of every synthesized voice and of the drum samples.
-constexpr WaveFormat kVoiceFormat{kWaveFormatPcm, 1, 22050, 22050, 1, 8, 0};
+// Format of every synthesized voice and of the drum samples: the engine's rate, so a
+// voice's sample plays at each output frame.
+constexpr WaveFormat kVoiceFormat{kWaveFormatPcm, 1, kOutputRate, kOutputRate, 1, 8, 0};

@@ -4,6 +4,9 @@
 #include <ostream>
 #include <string_view>
 
+// The project's version ("1.0.0"), as project() in the top CMakeLists.txt sets it.
+std::string_view ProjectVersion();
+
 // "PROGRAM (ZQK Studio) VERSION" and a newline.
 void PrintVersion(std::ostream& out, std::string_view program);
 

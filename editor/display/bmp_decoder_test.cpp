@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "base/little_endian.h"
 #include "tests/support/display/test_bitmaps.h"
 
 namespace {
@@ -113,14 +114,6 @@ std::vector<std::uint8_t> ValidFile() {
     return MakeBmp(spec);
 }
 
-void Set32(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void Set16(std::vector<std::uint8_t>& f, std::size_t at, std::uint16_t v) {
-    f[at] = static_cast<std::uint8_t>(v);
-    f[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-
 struct HostileCase {
     const char* what;
     std::size_t offset;
@@ -133,8 +126,7 @@ class HostileHeader : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileHeader, IsRefused) {
     const HostileCase c = GetParam();
     auto file = ValidFile();
-    if (c.bytes == 2) Set16(file, c.offset, static_cast<std::uint16_t>(c.value));
-    else Set32(file, c.offset, c.value);
+    StoreLittleEndian(&file[c.offset], c.value, c.bytes);
     DecodedBitmap bmp;
     bmp.width = 77;
     EXPECT_FALSE(DecodeBmp(file, bmp)) << c.what;

@@ -21,7 +21,7 @@
 #include "editor/display/settings_screen.h"
 #include "editor/display/splash.h"
 #include "editor_pictures.h"
-#include "platform/user_language.h"
+#include "platform/gettext/user_language.h"
 #include "tests/support/recording_messages.h"
 
 namespace {

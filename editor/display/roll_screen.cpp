@@ -88,14 +88,18 @@ void DrawLoopMarkers(SurfaceBank& bank, const SongHeader& header, std::uint32_t 
     }
 }
 
-void DrawPlayMarker(SurfaceBank& bank, PlayCursor& cursor, std::uint32_t scroll) {
-    const std::int64_t x = 12 * ColumnOf(cursor.position, scroll) + 36;
-    cursor.markerX = static_cast<std::int32_t>(x);
-    cursor.markerY = 288;
+static_assert(Cell{PlayMarker{}.markerRect[0], PlayMarker{}.markerRect[1], PlayMarker{}.markerRect[2],
+                   PlayMarker{}.markerRect[3]} == kPlayMarkerCell,
+              "a new PlayMarker starts on the cursor sheet's play-marker cell");
+
+void DrawPlayMarker(SurfaceBank& bank, PlayMarker& marker, std::int32_t position, std::uint32_t scroll) {
+    const std::int64_t x = 12 * ColumnOf(position, scroll) + 36;
+    marker.markerX = static_cast<std::int32_t>(x);
+    marker.markerY = 288;
     if (x > 30 && x < 624) {
-        const Cell cell{cursor.markerRect[0], cursor.markerRect[1], cursor.markerRect[2],
-                        cursor.markerRect[3]};
-        bank.BlitToBack(cursor.markerX + 8, cursor.markerY + 16, cell, kSurfaceCursor);
+        const Cell cell{marker.markerRect[0], marker.markerRect[1], marker.markerRect[2],
+                        marker.markerRect[3]};
+        bank.BlitToBack(marker.markerX + 8, marker.markerY + 16, cell, kSurfaceCursor);
     }
 }
 
@@ -230,7 +234,7 @@ void DrawRollScreen(SurfaceBank& bank, const Song& song, EditorState& state) {
     DrawSelection(bank, scroll, state.clipboard);
     DrawBarNumbers(bank, scroll);
     DrawLoopMarkers(bank, song.header, scroll);
-    DrawPlayMarker(bank, state.playCursor, scroll);
+    DrawPlayMarker(bank, state.playMarker, state.playCursor.position, scroll);
 
     const std::int32_t track = state.track;
     const std::uint32_t musicSize = song.header.musicSize;

@@ -22,8 +22,9 @@ void DrawBarNumbers(SurfaceBank& bank, std::uint32_t scroll);
 // End-of-song, loop-start and loop-end markers at the left edge of their step's column.
 void DrawLoopMarkers(SurfaceBank& bank, const SongHeader& header, std::uint32_t scroll);
 
-// Sets cursor.markerX/markerY and draws the play marker when it is on the ruler.
-void DrawPlayMarker(SurfaceBank& bank, PlayCursor& cursor, std::uint32_t scroll);
+// Sets marker.markerX/markerY for play position `position` and draws the play marker
+// when it is on the ruler.
+void DrawPlayMarker(SurfaceBank& bank, PlayMarker& marker, std::int32_t position, std::uint32_t scroll);
 
 // Notes of a melodic track with note icon `icon`; while playing, the step at the
 // cursor's position is lifted by 6 px. Steps at or past musicSize are not shown.

@@ -91,11 +91,10 @@ class PlayMarkerTest : public RollScreenTest,
 
 TEST_P(PlayMarkerTest, DrawnForColumns0To48Only) {
     const PlayMarkerCase& c = GetParam();
-    PlayCursor cursor;
-    cursor.position = c.position;
-    DrawPlayMarker(bank(), cursor, c.scroll);
-    EXPECT_EQ(cursor.markerX, c.markerX);
-    EXPECT_EQ(cursor.markerY, 288);
+    PlayMarker marker;
+    DrawPlayMarker(bank(), marker, c.position, c.scroll);
+    EXPECT_EQ(marker.markerX, c.markerX);
+    EXPECT_EQ(marker.markerY, 288);
     ExpectedPage want;
     if (c.drawn) want.Copy(bank(), c.markerX + 8, 304, kPlayMarkerCell, kSurfaceCursor);
     EXPECT_TRUE(BackPageIs(bank(), want));
@@ -110,15 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PlayMarkerCase{"PreviousPageNotDrawn", 15, 16, 24, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(RollScreenTest, PlayMarkerUsesTheCursorsMarkerCell) {
-    PlayCursor cursor;
-    cursor.position = 3;
+TEST_F(RollScreenTest, PlayMarkerUsesItsMarkerCell) {
+    PlayMarker marker;
     const Cell other = kSelectionCell;
-    cursor.markerRect[0] = other.left;
-    cursor.markerRect[1] = other.top;
-    cursor.markerRect[2] = other.right;
-    cursor.markerRect[3] = other.bottom;
-    DrawPlayMarker(bank(), cursor, 0);
+    marker.markerRect[0] = other.left;
+    marker.markerRect[1] = other.top;
+    marker.markerRect[2] = other.right;
+    marker.markerRect[3] = other.bottom;
+    DrawPlayMarker(bank(), marker, 3, 0);
     EXPECT_TRUE(BackPageIs(bank(), Blank().Copy(bank(), 80, 304, other, kSurfaceCursor)));
 }
 
@@ -436,8 +434,8 @@ TEST_F(RollScreenTest, WholeScreenOfAMelodicTrack) {
     want.Copy(bank(), 79, 344, icon, kSurfaceNote);
     ExpectLowerPanel(want, bank(), song, state);
     EXPECT_TRUE(BackPageIs(bank(), want));
-    EXPECT_EQ(state.playCursor.markerX, 72);
-    EXPECT_EQ(state.playCursor.markerY, 288);
+    EXPECT_EQ(state.playMarker.markerX, 72);
+    EXPECT_EQ(state.playMarker.markerY, 288);
 }
 
 TEST_F(RollScreenTest, WholeScreenOfThePercussionTrackOnALaterPage) {
@@ -466,8 +464,8 @@ TEST_F(RollScreenTest, LowSpecPlayingShowsOnlyTitleAndLowerPanel) {
     state.options = kLoopOption | kLowSpecOption;
     state.playing = 1;
     state.playCursor.position = 17;
-    state.playCursor.markerX = -77;
-    state.playCursor.markerY = -78;
+    state.playMarker.markerX = -77;
+    state.playMarker.markerY = -78;
     DrawRollScreen(bank(), song, state);
 
     ExpectedPage want;
@@ -475,8 +473,8 @@ TEST_F(RollScreenTest, LowSpecPlayingShowsOnlyTitleAndLowerPanel) {
     ExpectLowerPanel(want, bank(), song, state);
     EXPECT_TRUE(BackPageIs(bank(), want));
     // The play marker is not placed in these frames.
-    EXPECT_EQ(state.playCursor.markerX, -77);
-    EXPECT_EQ(state.playCursor.markerY, -78);
+    EXPECT_EQ(state.playMarker.markerX, -77);
+    EXPECT_EQ(state.playMarker.markerY, -78);
 }
 
 TEST_F(RollScreenTest, LowSpecWhileStoppedDrawsTheWholeRoll) {

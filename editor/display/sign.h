@@ -2,7 +2,6 @@
 // from the "SIGN" sheet's letters and plate, never over the place being edited.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,15 +10,7 @@
 #include "editor/display/cell.h"
 #include "editor/display/screen_language.h"
 #include "editor/display/surface_bank.h"
-
-constexpr std::uint32_t kSignShownMs = 1000;
-constexpr std::size_t kSignTextCapacity = 20;
-
-struct Sign {
-    std::array<char, kSignTextCapacity + 1> text{};  // zero-terminated
-    std::uint32_t shownAtMs = 0;
-    bool active = false;
-};
+#include "editor/state/sign.h"
 
 // Shows `text` from now on (lower case is shown in capitals, letters the sheet lacks as
 // spaces, text past kSignTextCapacity is cut).

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "editor/display/sheet_cells.h"
+#include "editor/display/sign.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/editor_voices.h"
 #include "editor/shell/editor_shell.h"
@@ -13,8 +15,6 @@
 #include "sound/sound_slot_bank.h"
 
 namespace {
-
-constexpr std::uint32_t kGridColumns = 48;
 
 void UndoOrRedo(EditorContext& context, EditorState& state, bool redo) {
     if (context.undo == nullptr) return;
@@ -90,7 +90,7 @@ void FollowUndoneChange(EditorContext& context, EditorState& state, const UndoRe
         state.track = track;
         state.clipboard.start = state.clipboard.end = state.clipboard.count = 0;  // as a track tab does
     }
-    if (step < state.scroll || step - state.scroll >= kGridColumns) {
+    if (step < state.scroll || step - state.scroll >= static_cast<std::uint32_t>(kVisibleColumns)) {
         state.scroll = std::min(step / kScrollStep * kScrollStep, kScrollLimit);
     }
 }

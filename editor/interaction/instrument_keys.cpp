@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/display/previews.h"
+#include "editor/display/sign.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_voices.h"
 #include "editor/shell/editor_shell.h"

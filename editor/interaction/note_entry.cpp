@@ -4,6 +4,7 @@
 #include <span>
 
 #include "editor/display/sheet_cells.h"
+#include "editor/display/sign.h"
 #include "editor/interaction/block_operations.h"
 #include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/steps_text.h"

@@ -15,7 +15,7 @@ PlaybackMark PullPlayback(EditorPlayback& playback, EditorState& state) {
 
 void PushPlayback(EditorPlayback& playback, EditorState& state, const PlaybackMark& mark) {
     if (mark.playing == 0 && state.playing != 0) {
-        playback.Play(state.playCursor.position, state.options);
+        playback.Play(state.playCursor.position, (state.options & kLoopOption) != 0);
     } else if (mark.playing != 0 && state.playing == 0) {
         const std::int32_t last = playback.Stop();
         if (state.playCursor.position == mark.position) state.playCursor.position = last;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/little_endian.h"
+
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -62,9 +64,7 @@ std::string StepsToText(const CopiedSteps& steps) {
     std::vector<std::uint8_t> bytes;
     bytes.reserve(1 + 4 * steps.words.size());
     bytes.push_back(steps.percussion ? 1 : 0);
-    for (const StepWord w : steps.words) {
-        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<std::uint8_t>(w >> (8 * b)));
-    }
+    for (const StepWord w : steps.words) AppendLe32(bytes, w);
     return std::string(kStepsTextPrefix) + Base64(bytes);
 }
 
@@ -78,10 +78,6 @@ std::optional<CopiedSteps> StepsFromText(std::string_view text) {
     CopiedSteps steps;
     steps.percussion = (*bytes)[0] == 1;
     steps.words.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        StepWord w = 0;
-        for (std::size_t b = 0; b < 4; ++b) w |= static_cast<StepWord>((*bytes)[1 + 4 * i + b]) << (8 * b);
-        steps.words[i] = w;
-    }
+    for (std::size_t i = 0; i < count; ++i) steps.words[i] = LoadLe32(&(*bytes)[1 + 4 * i]);
     return steps;
 }

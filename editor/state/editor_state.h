@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/display/sign.h"
+#include "editor/state/play_marker.h"
+#include "editor/state/sign.h"
 #include "song/song.h"
 #include "sound/play_cursor.h"
 #include "sound/sequencer.h"
@@ -26,7 +27,8 @@ struct BounceState {
     std::int32_t bounceVelocity = 0;
 };
 
-// Bits of `options`: kLoopOption (bit 0) is read by the sequencer, which defines it.
+// Bits of `options`: play in a loop; draw only the title while playing.
+constexpr std::uint8_t kLoopOption = 0x01;
 constexpr std::uint8_t kLowSpecOption = 0x02;
 
 // The mode fields keep the width a song-era value had (32 bits); a value outside the
@@ -56,6 +58,7 @@ struct EditorState {
     std::int32_t highlightFrame = 0;
     std::int32_t highlightTick = 0;
     Clipboard clipboard;
+    PlayMarker playMarker;           // drawn at playCursor's position
     PlayCursor playCursor;
     BounceState bounce;
     std::uint32_t lastScrollTime = 0;  // ms clock of the last edge-strip check that counted

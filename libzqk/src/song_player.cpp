@@ -6,6 +6,7 @@
 
 #include "drum_samples.h"
 #include "sound/engine_rate.h"
+#include "sound/never_steps.h"
 #include "sound/slot_control.h"
 #include "sound/synthesizer.h"
 
@@ -55,7 +56,7 @@ PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate) {
     if (sampleRate != static_cast<std::uint32_t>(kOutputRate) && !RateConversionAvailable()) {
         return PlayerProblem::RateUnsupported;
     }
-    if (song.header.musicWait == 0) return PlayerProblem::NeverSteps;
+    if (NeverSteps(song.header)) return PlayerProblem::NeverSteps;
     return PlayerProblem::None;
 }
 

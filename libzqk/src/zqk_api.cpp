@@ -14,6 +14,9 @@
 #include "base/try_allocate.h"
 #include "libzqk/src/song_data.h"
 #include "libzqk/src/song_player.h"
+#include "sound/engine_rate.h"
+
+static_assert(kOutputRate == ZQK_NATIVE_SAMPLE_RATE, "zqk.h names the engine's own rate");
 
 #define ZQK_STRINGIFY2(x) #x
 #define ZQK_STRINGIFY(x) ZQK_STRINGIFY2(x)

@@ -1,5 +1,6 @@
 #include "platform/null/paced_pull_thread.h"
 
+
 #include <algorithm>
 #include <array>
 #include <chrono>

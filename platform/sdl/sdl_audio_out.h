@@ -1,4 +1,4 @@
-// The live sound device: 22050 Hz, 16-bit stereo, pulled through an AudioSource.
+// The live sound device: 16-bit stereo at the source's rate, pulled through an AudioSource.
 #pragma once
 
 #include <SDL.h>
@@ -18,8 +18,8 @@ public:
     SdlAudioOut& operator=(const SdlAudioOut&) = delete;
     ~SdlAudioOut();
 
-    // Opens the device paused. False when there is none (SDL_AUDIODRIVER is honoured);
-    // the caller then runs silent.
+    // Opens the device paused, pulling `source` at `rate` frames per second. False when
+    // there is none (SDL_AUDIODRIVER is honoured); the caller then runs silent.
     bool Open(AudioSource& source, int rate);
     // Starts pulling; nothing happens before.
     void Start();

@@ -74,7 +74,7 @@ std::vector<std::int16_t> RenderEditorForm(Song& song, std::size_t frames) {
     SoundSlotBank bank;
     LoadEditorBank(bank, song);
     EditorPlayback playback(bank, song);
-    playback.Play(-1, kLoopOption);  // play from rewind
+    playback.Play(-1, true);  // play from rewind, looping
     std::vector<std::int16_t> out(2 * frames);
     playback.RenderAudio(out.data(), frames);
     return out;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
+
 namespace test_bytes {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -26,14 +28,9 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::uint32_t U32At(const Bytes& b, std::size_t at) {
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) |
-           (static_cast<std::uint32_t>(b[at + 3]) << 24);
-}
+inline std::uint32_t U32At(const Bytes& b, std::size_t at) { return LoadLe32(&b[at]); }
 
-inline void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
+inline void PutU32(Bytes& b, std::size_t at, std::uint32_t v) { StoreLe32(&b[at], v); }
 
 // A song file of random bytes with the given header words, 1048 + 16 x musicSize long.
 inline Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed, std::uint32_t headerSize = 1048) {

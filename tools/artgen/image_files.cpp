@@ -5,19 +5,12 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/little_endian.h"
 #include "base/png_file.h"
 
 namespace artgen {
 namespace {
 
-void Put16(Bytes& b, std::uint32_t v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, std::uint32_t v) {
-  Put16(b, v & 0xFFFF);
-  Put16(b, v >> 16);
-}
 // File header and BITMAPINFOHEADER for a bottom-up picture.
 Bytes BmpHeaders(int w, int h, int bits, std::uint32_t tableEntries, std::uint32_t rowBytes) {
   Bytes b;
@@ -25,20 +18,20 @@ Bytes BmpHeaders(int w, int h, int bits, std::uint32_t tableEntries, std::uint32
   const std::uint32_t imageSize = rowBytes * static_cast<std::uint32_t>(h);
   b.push_back('B');
   b.push_back('M');
-  Put32(b, offset + imageSize);
-  Put32(b, 0);
-  Put32(b, offset);
-  Put32(b, 40);
-  Put32(b, static_cast<std::uint32_t>(w));
-  Put32(b, static_cast<std::uint32_t>(h));
-  Put16(b, 1);
-  Put16(b, static_cast<std::uint32_t>(bits));
-  Put32(b, 0);  // BI_RGB
-  Put32(b, imageSize);
-  Put32(b, 2835);  // 72 dpi
-  Put32(b, 2835);
-  Put32(b, tableEntries);
-  Put32(b, 0);
+  AppendLe32(b, offset + imageSize);
+  AppendLe32(b, 0);
+  AppendLe32(b, offset);
+  AppendLe32(b, 40);
+  AppendLe32(b, static_cast<std::uint32_t>(w));
+  AppendLe32(b, static_cast<std::uint32_t>(h));
+  AppendLe16(b, 1);
+  AppendLe16(b, static_cast<std::uint32_t>(bits));
+  AppendLe32(b, 0);  // BI_RGB
+  AppendLe32(b, imageSize);
+  AppendLe32(b, 2835);  // 72 dpi
+  AppendLe32(b, 2835);
+  AppendLe32(b, tableEntries);
+  AppendLe32(b, 0);
   return b;
 }
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/little_endian.h"
+
 namespace {
 
 constexpr double kRate = 22050.0;
@@ -131,13 +133,6 @@ void Finish(std::vector<double>& s, double peak, double fadeSeconds) {
     }
 }
 
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int b = 0; b < 4; ++b) out.push_back(static_cast<std::uint8_t>(v >> (8 * b)));
-}
-void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
 void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 // The 58-byte-header image: RIFF, fmt (18 bytes), fact, data, samples, pad byte if odd.
@@ -145,22 +140,22 @@ std::vector<std::uint8_t> WaveImage(const std::vector<double>& samples) {
     const auto n = static_cast<std::uint32_t>(samples.size());
     std::vector<std::uint8_t> out;
     PutTag(out, "RIFF");
-    Put32(out, 58 + n + (n & 1) - 8);
+    AppendLe32(out, 58 + n + (n & 1) - 8);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 18);
-    Put16(out, 1);      // PCM
-    Put16(out, 1);      // mono
-    Put32(out, 22050);  // samples per second
-    Put32(out, 22050);  // bytes per second
-    Put16(out, 1);      // block alignment
-    Put16(out, 8);      // bits per sample
-    Put16(out, 0);      // extra format bytes
+    AppendLe32(out, 18);
+    AppendLe16(out, 1);      // PCM
+    AppendLe16(out, 1);      // mono
+    AppendLe32(out, 22050);  // samples per second
+    AppendLe32(out, 22050);  // bytes per second
+    AppendLe16(out, 1);      // block alignment
+    AppendLe16(out, 8);      // bits per sample
+    AppendLe16(out, 0);      // extra format bytes
     PutTag(out, "fact");
-    Put32(out, 4);
-    Put32(out, n);
+    AppendLe32(out, 4);
+    AppendLe32(out, n);
     PutTag(out, "data");
-    Put32(out, n);
+    AppendLe32(out, n);
     for (double v : samples) {
         const double q = std::floor(v * 127.0 + 128.5);
         out.push_back(static_cast<std::uint8_t>(std::clamp(q, 0.0, 255.0)));

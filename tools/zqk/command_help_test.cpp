@@ -71,7 +71,6 @@ TEST_F(ZqkTest, CommandHelpExamplesRun) {
 }
 
 }  // namespace
-}  // namespace
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "drum_samples.h"
 #include "tools/zqk/zqk_cli.h"
 #ifdef ZQK_USER_LANGUAGE
-#include "platform/user_language.h"
+#include "platform/gettext/user_language.h"
 #endif
 
 int main(int argc, char** argv) {

@@ -8,19 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "base/little_endian.h"
+
 
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "WAV fields are written as raw bytes");
-
-void Put16(std::uint8_t* at, std::uint16_t v) {
-    at[0] = static_cast<std::uint8_t>(v);
-    at[1] = static_cast<std::uint8_t>(v >> 8);
-}
-
-void Put32(std::uint8_t* at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 std::array<std::uint8_t, 44> WavHeader(std::uint16_t channels, std::uint32_t samplesPerSec,
                                        std::uint16_t bitsPerSample, std::uint32_t dataBytes) {
@@ -29,19 +22,19 @@ std::array<std::uint8_t, 44> WavHeader(std::uint16_t channels, std::uint32_t sam
     std::array<std::uint8_t, 44> header{};
     const char* tags = "RIFF\0\0\0\0WAVEfmt ";
     for (int i = 0; i < 16; ++i) header[i] = static_cast<std::uint8_t>(tags[i]);
-    Put32(&header[4], 36 + dataBytes + pad);
-    Put32(&header[16], 16);
-    Put16(&header[20], 1);  // PCM
-    Put16(&header[22], channels);
-    Put32(&header[24], samplesPerSec);
-    Put32(&header[28], samplesPerSec * blockAlign);
-    Put16(&header[32], blockAlign);
-    Put16(&header[34], bitsPerSample);
+    StoreLe32(&header[4], 36 + dataBytes + pad);
+    StoreLe32(&header[16], 16);
+    StoreLe16(&header[20], 1);  // PCM
+    StoreLe16(&header[22], channels);
+    StoreLe32(&header[24], samplesPerSec);
+    StoreLe32(&header[28], samplesPerSec * blockAlign);
+    StoreLe16(&header[32], blockAlign);
+    StoreLe16(&header[34], bitsPerSample);
     header[36] = 'd';
     header[37] = 'a';
     header[38] = 't';
     header[39] = 'a';
-    Put32(&header[40], dataBytes);
+    StoreLe32(&header[40], dataBytes);
     return header;
 }
 

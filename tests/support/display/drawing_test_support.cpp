@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "base/little_endian.h"
 #include "editor/display/sheet_cells.h"
 
 namespace {
@@ -13,15 +14,6 @@ PaletteEntry TestColour(int i) {
                         static_cast<std::uint8_t>((i * 13) & 255), 0};
 }
 
-void Put16(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    b.push_back(static_cast<std::uint8_t>(v));
-    b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void Put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
 // An 8-bit bottom-up BMP with the test palette as its colour table.
 template <typename Pixel>
 std::vector<std::uint8_t> MakeBmp(int width, int height, Pixel pixel) {
@@ -30,20 +22,20 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, Pixel pixel) {
     std::vector<std::uint8_t> b;
     b.push_back('B');
     b.push_back('M');
-    Put32(b, dataOffset + static_cast<std::uint32_t>(stride * height));
-    Put32(b, 0);
-    Put32(b, dataOffset);
-    Put32(b, 40);
-    Put32(b, static_cast<std::uint32_t>(width));
-    Put32(b, static_cast<std::uint32_t>(height));
-    Put16(b, 1);
-    Put16(b, 8);
-    Put32(b, 0);
-    Put32(b, static_cast<std::uint32_t>(stride * height));
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, 256);
-    Put32(b, 0);
+    AppendLe32(b, dataOffset + static_cast<std::uint32_t>(stride * height));
+    AppendLe32(b, 0);
+    AppendLe32(b, dataOffset);
+    AppendLe32(b, 40);
+    AppendLe32(b, static_cast<std::uint32_t>(width));
+    AppendLe32(b, static_cast<std::uint32_t>(height));
+    AppendLe16(b, 1);
+    AppendLe16(b, 8);
+    AppendLe32(b, 0);
+    AppendLe32(b, static_cast<std::uint32_t>(stride * height));
+    AppendLe32(b, 2835);
+    AppendLe32(b, 2835);
+    AppendLe32(b, 256);
+    AppendLe32(b, 0);
     for (int i = 0; i < 256; ++i) {
         const PaletteEntry c = TestColour(i);
         b.push_back(c.blue);

@@ -1,14 +1,6 @@
 #include "tests/support/display/test_bitmaps.h"
 
-namespace {
-void Put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void Put16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
-    out[at] = static_cast<std::uint8_t>(v);
-    out[at + 1] = static_cast<std::uint8_t>(v >> 8);
-}
-}  // namespace
+#include "base/little_endian.h"
 
 std::vector<std::uint8_t> MakeBmp(const TestBmp& spec) {
     const std::size_t stride = ((static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.bitCount) + 31) / 32) * 4;
@@ -17,14 +9,14 @@ std::vector<std::uint8_t> MakeBmp(const TestBmp& spec) {
     std::vector<std::uint8_t> out(pixelOffset + stride * static_cast<std::size_t>(spec.height), 0);
     out[0] = 'B';
     out[1] = 'M';
-    Put32(out, 2, static_cast<std::uint32_t>(out.size()));
-    Put32(out, 10, static_cast<std::uint32_t>(pixelOffset));
-    Put32(out, 14, 40);
-    Put32(out, 18, static_cast<std::uint32_t>(spec.width));
-    Put32(out, 22, static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
-    Put16(out, 26, 1);
-    Put16(out, 28, static_cast<std::uint16_t>(spec.bitCount));
-    Put32(out, 46, spec.usedColours);
+    StoreLe32(&out[2], static_cast<std::uint32_t>(out.size()));
+    StoreLe32(&out[10], static_cast<std::uint32_t>(pixelOffset));
+    StoreLe32(&out[14], 40);
+    StoreLe32(&out[18], static_cast<std::uint32_t>(spec.width));
+    StoreLe32(&out[22], static_cast<std::uint32_t>(spec.topDown ? -spec.height : spec.height));
+    StoreLe16(&out[26], 1);
+    StoreLe16(&out[28], static_cast<std::uint16_t>(spec.bitCount));
+    StoreLe32(&out[46], spec.usedColours);
     for (std::size_t i = 0; i < spec.colours.size(); ++i) {
         out[54 + 4 * i] = spec.colours[i].blue;
         out[54 + 4 * i + 1] = spec.colours[i].green;

@@ -28,7 +28,7 @@ std::string BrokenEditorInvariant(const EditorState& s, const Song& song, const 
     if (!scope.headerInRange) return {};
 
     if (s.playCursor.position < -1) return "play position before the start";
-    if (s.playCursor.position > 4096 + 48) return "play position past the end";
+    if (s.playCursor.position > 4096 + kVisibleColumns) return "play position past the end";
     if (h.musicSize < 16 || h.musicSize > 4096) return "music size";
     if (h.musicWait < 20 || h.musicWait > 1000) return "step time";
     if (h.loopStart > 4096 || h.loopEnd > 4096) return "loop markers";
