@@ -18,8 +18,8 @@
 #include "base/png_file.h"
 #include "editor/display/sheet_cells.h"
 #include "editor/interaction/button_panel.h"
-#include "editor/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
+#include "tests/support/interaction/headless_editor.h"
 
 namespace {
 
