@@ -12,8 +12,8 @@
 namespace {
 
 TEST(ReadableFile, OnlyFilesThatOpenCount) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("readable_file_test-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("readable_file_test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "song.zqk").string();
     std::ofstream(file) << "ZQK";

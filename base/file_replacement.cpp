@@ -23,6 +23,7 @@ std::string FileReplacement::ErrorText() const {
     if (error_ == 0) return "";
     if (!refusal_.empty()) return refusal_;
     std::string text = std::strerror(error_);
-    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
     return text;
 }

@@ -19,7 +19,8 @@ namespace {
 // make the name free.
 int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
     const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     const std::string prefix = TemporaryNamePrefix(name, kDefaultNameMax);
     for (unsigned attempt = 0; attempt < 100; ++attempt) {
@@ -48,7 +49,9 @@ FileReplacement::FileReplacement(const std::string& path, OtherTarget) : target_
     }
 }
 
-FileReplacement::~FileReplacement() { Discard(); }
+FileReplacement::~FileReplacement() {
+    Discard();
+}
 
 std::FILE* FileReplacement::Stream() {
     if (!stream_ && fd_ >= 0) {
@@ -112,4 +115,6 @@ void FileReplacement::Discard() {
     }
 }
 
-std::string ResolveSaveTarget(const std::string& path) { return path; }
+std::string ResolveSaveTarget(const std::string& path) {
+    return path;
+}

@@ -1,6 +1,4 @@
 // Whole-or-nothing file replacement on POSIX: temporary file, sync, rename.
-#include "base/file_replacement.h"
-
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -15,6 +13,7 @@
 #include <memory>
 #include <random>
 
+#include "base/file_replacement.h"
 #include "base/stale_temporaries.h"
 
 namespace {
@@ -40,7 +39,8 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
     const std::string prefix = TemporaryNamePrefix(name, NameMaxBeside(target));
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%016llx.tmp", static_cast<unsigned long long>(pick()));
+        std::snprintf(suffix, sizeof suffix, "%016llx.tmp",
+                      static_cast<unsigned long long>(pick()));
         tempPath = folder + prefix + suffix;
         int fd = open(tempPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -98,7 +98,8 @@ ResolvedTarget ResolveTarget(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) return {path, true, info, 0};
-        std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+        std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr),
+                                                         &std::free);
         return {real ? std::string(real.get()) : path, true, info, 0};
     }
     if (errno != ENOENT) return {path, false, {}, errno};
@@ -172,7 +173,8 @@ FileReplacement::FileReplacement(const std::string& path, OtherTarget other) : t
             if (fd_ < 0) Fail(errno);
             return;
         }
-        Refuse(std::string("not a regular file (") + KindOf(old.st_mode) + "); only regular files are replaced");
+        Refuse(std::string("not a regular file (") + KindOf(old.st_mode) +
+               "); only regular files are replaced");
         return;
     }
     // Checked with the effective ids, as opening the file for writing would be.
@@ -190,7 +192,9 @@ FileReplacement::FileReplacement(const std::string& path, OtherTarget other) : t
     if (resolved.exists) fchmod(fd_, old.st_mode & 07777);
 }
 
-FileReplacement::~FileReplacement() { Discard(); }
+FileReplacement::~FileReplacement() {
+    Discard();
+}
 
 std::FILE* FileReplacement::Stream() {
     if (!stream_ && fd_ >= 0) {

@@ -13,12 +13,22 @@ FileReplacement::FileReplacement(const std::string& path, OtherTarget) : target_
 
 FileReplacement::~FileReplacement() = default;
 
-std::FILE* FileReplacement::Stream() { return stream_; }  // never opened
+std::FILE* FileReplacement::Stream() {
+    return stream_;
+}  // never opened
 
-bool FileReplacement::Commit() { return false; }
+bool FileReplacement::Commit() {
+    return false;
+}
 
-void FileReplacement::Discard() { writeThrough_ = toStandardOutput_ = false; }  // nothing to write into
+void FileReplacement::Discard() {
+    writeThrough_ = toStandardOutput_ = false;
+}  // nothing to write into
 
-bool FileReplacement::CopyThrough() { return false; }
+bool FileReplacement::CopyThrough() {
+    return false;
+}
 
-std::string ResolveSaveTarget(const std::string& path) { return path; }
+std::string ResolveSaveTarget(const std::string& path) {
+    return path;
+}

@@ -21,7 +21,8 @@ namespace {
 
 int OpenNew(const std::string& path) {
     int fd = -1;
-    const errno_t failed = _wsopen_s(&fd, WidePath(path).c_str(), _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+    const errno_t failed = _wsopen_s(&fd, WidePath(path).c_str(),
+                                     _O_RDWR | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
                                      _SH_DENYWR, _S_IREAD | _S_IWRITE);
     if (failed != 0) {
         errno = failed;
@@ -43,7 +44,8 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
     std::mt19937_64 pick(RandomNumber());
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%016llx.tmp", static_cast<unsigned long long>(pick()));
+        std::snprintf(suffix, sizeof suffix, "%016llx.tmp",
+                      static_cast<unsigned long long>(pick()));
         tempPath = prefix + suffix;
         const int fd = OpenNew(tempPath);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -63,7 +65,8 @@ int CreateScratchFile(std::string& scratchPath) {
     std::mt19937_64 pick(RandomNumber());
     for (int attempt = 0; attempt < 100; ++attempt) {
         char name[40];
-        std::snprintf(name, sizeof name, "zqk-out-%016llx.tmp", static_cast<unsigned long long>(pick()));
+        std::snprintf(name, sizeof name, "zqk-out-%016llx.tmp",
+                      static_cast<unsigned long long>(pick()));
         scratchPath = NarrowPath(std::wstring(folder, length)) + name;
         const int fd = OpenNew(scratchPath);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -75,7 +78,9 @@ int CreateScratchFile(std::string& scratchPath) {
 
 }  // namespace
 
-std::string ResolveSaveTarget(const std::string& path) { return path; }
+std::string ResolveSaveTarget(const std::string& path) {
+    return path;
+}
 
 FileReplacement::FileReplacement(const std::string& path, OtherTarget other) : target_(path) {
     if (other == OtherTarget::WriteThrough && path == "-") {
@@ -104,7 +109,9 @@ FileReplacement::FileReplacement(const std::string& path, OtherTarget other) : t
     }
 }
 
-FileReplacement::~FileReplacement() { Discard(); }
+FileReplacement::~FileReplacement() {
+    Discard();
+}
 
 std::FILE* FileReplacement::Stream() {
     if (!stream_ && fd_ >= 0) {
@@ -146,8 +153,10 @@ bool FileReplacement::Commit() {
         const std::wstring from = WidePath(tempPath_);
         const std::wstring to = WidePath(target_);
         const bool replaced =
-            ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0 ||
-            MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+            ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                         nullptr, nullptr) != 0 ||
+            MoveFileExW(from.c_str(), to.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
         if (!replaced) {
             ok = false;
             Fail(ErrorNumberOf(GetLastError()));

@@ -18,7 +18,9 @@ std::string Resolved(const std::string& path) {
 
 }  // namespace
 
-bool IsPathSeparator(char c) { return c == '/'; }
+bool IsPathSeparator(char c) {
+    return c == '/';
+}
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -32,7 +34,8 @@ bool PathExists(const std::string& path) {
 
 bool CreatePrivateFolders(const std::string& folder) {
     if (folder.empty()) return false;
-    for (std::size_t at = folder.find('/', 1); at != std::string::npos; at = folder.find('/', at + 1))
+    for (std::size_t at = folder.find('/', 1); at != std::string::npos;
+         at = folder.find('/', at + 1))
         mkdir(folder.substr(0, at).c_str(), 0777);
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     chmod(folder.c_str(), 0700);

@@ -40,7 +40,8 @@ TEST(FileNames, PartsOfAPath) {
 class FileSystemFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::canonical(fs::temp_directory_path()) / ("zqk-file-system-" + std::to_string(getpid()));
+        dir = fs::canonical(fs::temp_directory_path()) /
+              ("zqk-file-system-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -66,7 +67,8 @@ TEST_F(FileSystemFolder, OneNameForOneFile) {
     EXPECT_EQ(CanonicalPath((dir / "sub" / ".." / "." / "song.zqk").string()), expected);
     EXPECT_EQ(CanonicalPath((dir / "link.zqk").string()), expected);
     // A file not made yet: the folder resolved, the rest as written.
-    EXPECT_EQ(CanonicalPath((dir / "sub" / ".." / "new" / "x.zqk").string()), (dir / "new" / "x.zqk").string());
+    EXPECT_EQ(CanonicalPath((dir / "sub" / ".." / "new" / "x.zqk").string()),
+              (dir / "new" / "x.zqk").string());
     // Relative to the working folder.
     const fs::path here = fs::current_path();
     fs::current_path(dir);

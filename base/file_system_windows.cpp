@@ -7,7 +7,9 @@
 #include "base/file_system.h"
 #include "base/wide_paths.h"
 
-bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool IsRegularFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
@@ -46,5 +48,6 @@ MoveResult MoveToFreeName(const std::string& from, const std::string& to) {
     if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_COPY_ALLOWED) != 0)
         return MoveResult::Moved;
     const DWORD error = GetLastError();
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveResult::NameTaken : MoveResult::Failed;
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveResult::NameTaken
+                                                                       : MoveResult::Failed;
 }

@@ -1,13 +1,14 @@
 // Opening a file to read where there are no pipes or devices to guard against
 // (WebAssembly, Windows): a plain open, regular files only ("-" is standard input).
-#include "base/input_file.h"
-
 #include <cerrno>
 #include <cstring>
 
+#include "base/input_file.h"
+
 std::string ErrorNumberText(int error) {
     std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return text;
 }
 

@@ -1,13 +1,13 @@
 // Opening a file to read without blocking on pipes and devices (POSIX: the open is
 // non-blocking, and fstat says what was opened).
-#include "base/input_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+
+#include "base/input_file.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ const char* KindOf(mode_t mode) {
 
 std::string ErrorNumberText(int error) {
     std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return text;
 }
 

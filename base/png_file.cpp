@@ -63,7 +63,8 @@ png_image ImageOf(int width, int height, png_uint_32 format) {
 
 std::vector<std::uint8_t> EncodePng(const PalettedPicture& picture) {
     if (!SizeOk(picture.width, picture.height) ||
-        picture.pixels.size() != static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        picture.pixels.size() !=
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
         return {};
     }
     png_image image = ImageOf(picture.width, picture.height, PNG_FORMAT_RGB_COLORMAP);
@@ -73,7 +74,8 @@ std::vector<std::uint8_t> EncodePng(const PalettedPicture& picture) {
 
 std::vector<std::uint8_t> EncodePng(const RgbaPicture& picture) {
     if (!SizeOk(picture.width, picture.height) ||
-        picture.rgba.size() != 4 * static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height)) {
+        picture.rgba.size() != 4 * static_cast<std::size_t>(picture.width) *
+                                   static_cast<std::size_t>(picture.height)) {
         return {};
     }
     png_image image = ImageOf(picture.width, picture.height, PNG_FORMAT_RGBA);
@@ -94,7 +96,8 @@ bool DecodePng(std::span<const std::uint8_t> file, PalettedPicture& out, std::st
     picture.width = static_cast<int>(image.width);
     picture.height = static_cast<int>(image.height);
     picture.pixels.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, picture.palette.data()) == 0) {
+    if (png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, picture.palette.data()) ==
+        0) {
         return Fail(image, error);
     }
     out = std::move(picture);

@@ -13,7 +13,8 @@ PalettedPicture Pattern(int width, int height) {
     picture.height = height;
     picture.pixels.resize(static_cast<std::size_t>(width * height));
     for (int i = 0; i < width * height; ++i) {
-        picture.pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 31 + i / width) & 255);
+        picture.pixels[static_cast<std::size_t>(i)] =
+            static_cast<std::uint8_t>((i * 31 + i / width) & 255);
     }
     for (int i = 0; i < 256; ++i) {
         picture.palette[static_cast<std::size_t>(i)] =
@@ -84,7 +85,8 @@ TEST(PngFile, BrokenFilesAndMismatchedPicturesAreRefused) {
     PalettedPicture out;
     std::string error;
     for (std::size_t cut : {std::size_t{0}, std::size_t{7}, std::size_t{20}, good.size() / 2}) {
-        const std::vector<std::uint8_t> shortFile(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(cut));
+        const std::vector<std::uint8_t> shortFile(good.begin(),
+                                                  good.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_FALSE(DecodePng(shortFile, out, error)) << "cut at " << cut;
         EXPECT_FALSE(error.empty());
     }

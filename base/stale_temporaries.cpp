@@ -10,11 +10,14 @@ constexpr std::size_t kRandomDigits = 16;
 constexpr std::string_view kSuffix = ".tmp";
 constexpr std::size_t kCutMark = 9;  // "~" and 8 hex digits of the whole name's hash
 
-bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+bool IsLowerHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
 }  // namespace
 
 std::string TemporaryNamePrefix(const std::string& targetName, std::size_t nameMax) {
-    const std::size_t room = nameMax > kTemporaryNameExtra + kCutMark ? nameMax - kTemporaryNameExtra : kCutMark + 1;
+    const std::size_t room =
+        nameMax > kTemporaryNameExtra + kCutMark ? nameMax - kTemporaryNameExtra : kCutMark + 1;
     std::string prefix(1, '.');
     if (targetName.size() <= room) {
         prefix.append(targetName);
@@ -32,7 +35,8 @@ std::string TemporaryNamePrefix(const std::string& targetName, std::size_t nameM
     return prefix;
 }
 
-bool IsTemporaryOf(const std::string& fileName, const std::string& targetName, std::size_t nameMax) {
+bool IsTemporaryOf(const std::string& fileName, const std::string& targetName,
+                   std::size_t nameMax) {
     // ".<name>." + 16 hex digits + ".tmp", the name cut short for a long one
     if (targetName.empty()) return false;
     const std::string prefix = TemporaryNamePrefix(targetName, nameMax);

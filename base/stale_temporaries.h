@@ -15,7 +15,8 @@ constexpr std::size_t kTemporaryNameExtra = 22;
 // ".<name>." for a temporary of `targetName`; where the whole temporary name would pass
 // `nameMax` bytes the name is cut short and ends in "~" and a hash of it, so that every
 // name the folder allows can be saved.
-std::string TemporaryNamePrefix(const std::string& targetName, std::size_t nameMax = kDefaultNameMax);
+std::string TemporaryNamePrefix(const std::string& targetName,
+                                std::size_t nameMax = kDefaultNameMax);
 
 // The longest name the folder of `path` allows (kDefaultNameMax when it cannot say).
 std::size_t NameMaxBeside(const std::string& path);
@@ -26,4 +27,5 @@ bool IsTemporaryOf(const std::string& fileName, const std::string& targetName,
 
 // Removes the regular files beside `target` whose names are temporaries of it and which
 // were last changed more than `age` ago. Touches nothing else. Returns how many went.
-int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age = kStaleTemporaryAge);
+int RemoveStaleTemporaries(const std::string& target,
+                           std::chrono::seconds age = kStaleTemporaryAge);

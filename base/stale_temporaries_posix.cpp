@@ -10,14 +10,16 @@
 
 std::size_t NameMaxBeside(const std::string& path) {
     const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
     return most > 0 ? static_cast<std::size_t>(most) : kDefaultNameMax;
 }
 
 int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age) {
     const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     struct Closer {
         void operator()(DIR* d) const { closedir(d); }

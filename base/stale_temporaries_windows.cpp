@@ -16,7 +16,9 @@ std::uint64_t TicksOf(const FILETIME& time) {
 
 // NTFS, FAT32 and exFAT all allow 255 UTF-16 units; counted in UTF-8 bytes that is
 // at least 255.
-std::size_t NameMaxBeside(const std::string&) { return kDefaultNameMax; }
+std::size_t NameMaxBeside(const std::string&) {
+    return kDefaultNameMax;
+}
 
 int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age) {
     std::size_t slash = target.size();
@@ -35,7 +37,9 @@ int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age) 
         const std::string file = NarrowPath(found.cFileName);
         if (!IsTemporaryOf(file, name)) continue;
         // Only plain files: never a link, a folder or anything else with that name.
-        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) continue;
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+            0)
+            continue;
         const std::uint64_t changed = TicksOf(found.ftLastWriteTime);
         if (now < changed || now - changed <= ageTicks) continue;
         if (DeleteFileW(WidePath(folder + file).c_str()) != 0) ++removed;

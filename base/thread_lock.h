@@ -15,12 +15,12 @@ using ThreadLock = std::mutex;
 
 // Holds a ThreadLock for its lifetime (std::lock_guard is not there without threads).
 class ThreadLockGuard {
-public:
+  public:
     explicit ThreadLockGuard(ThreadLock& lock) : lock_(lock) { lock_.lock(); }
     ~ThreadLockGuard() { lock_.unlock(); }
     ThreadLockGuard(const ThreadLockGuard&) = delete;
     ThreadLockGuard& operator=(const ThreadLockGuard&) = delete;
 
-private:
+  private:
     ThreadLock& lock_;
 };

@@ -117,7 +117,8 @@ void BM_StillRollFrame(benchmark::State& st) {
     scene.bank->ClearBackBuffer();
     DrawRollScreen(*scene.bank, scene.song, scene.state);
     DrawCursor(*scene.bank, scene.input, kLoopStartHeld);
-    const std::vector<std::uint8_t> shown(scene.bank->BackPage(), scene.bank->BackPage() + 640 * 480);
+    const std::vector<std::uint8_t> shown(scene.bank->BackPage(),
+                                          scene.bank->BackPage() + 640 * 480);
     for (auto _ : st) {
         scene.bank->ClearBackBuffer();
         DrawRollScreen(*scene.bank, scene.song, scene.state);
@@ -136,16 +137,20 @@ void BM_PageConversion(benchmark::State& st) {
     scene.bank->ClearBackBuffer();
     DrawRollScreen(*scene.bank, scene.song, scene.state);
     const int scale = static_cast<int>(st.range(0));
-    std::vector<std::uint32_t> screen(static_cast<std::size_t>(640 * scale) * static_cast<std::size_t>(480 * scale));
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(640 * scale) *
+                                      static_cast<std::size_t>(480 * scale));
     for (auto _ : st) {
-        ConvertPageRect(scene.bank->BackPage(), scene.lookup, kWholePage, scale, screen.data(), 640 * scale * 4);
+        ConvertPageRect(scene.bank->BackPage(), scene.lookup, kWholePage, scale, screen.data(),
+                        640 * scale * 4);
         benchmark::DoNotOptimize(screen.data());
     }
 }
 BENCHMARK(BM_PageConversion)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // Every text of the page as a long Japanese line, the most wrapping a translation asks.
-std::string LongJapanese(std::string_view) { return "再生中に弾いた音を一番近いステップに置く、ステップのコピー・切り取り・貼り付け"; }
+std::string LongJapanese(std::string_view) {
+    return "再生中に弾いた音を一番近いステップに置く、ステップのコピー・切り取り・貼り付け";
+}
 
 // The help page over the roll, drawn each frame while it is open: English (0) and with
 // every text Japanese (1).

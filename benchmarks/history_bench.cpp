@@ -3,14 +3,14 @@
 // handed to the writer thread.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-
-#include <filesystem>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "editor/history/undo_recorder.h"
-#include "tests/support/interaction/headless_editor.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_writer.h"
+#include "tests/support/interaction/headless_editor.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ void BM_UndoOfA1024StepPaste(benchmark::State& state) {
     frame.blockMode = 1;
     frame.mousePressed = frame.mouseHeld = true;
     recorder.BeforeHandlers(song, frame);
-    for (std::size_t i = 0; i < 1024; ++i) song.tracks[0][1000 + i] = 0x01FFFFFFu ^ static_cast<StepWord>(i);
+    for (std::size_t i = 0; i < 1024; ++i)
+        song.tracks[0][1000 + i] = 0x01FFFFFFu ^ static_cast<StepWord>(i);
     recorder.AfterHandlers(song);
     recorder.EndStep(song);
     UndoRecorder::Result result;
@@ -64,7 +65,8 @@ void BM_HistoryOf10000NoteToggles(benchmark::State& state) {
         state.counters["steps"] = static_cast<double>(recorder.History().UndoableCount());
         state.counters["history_bytes"] = static_cast<double>(recorder.History().MemoryBytes());
         // Heap the history takes, the recorder's copy of the song (its baseline) left out.
-        state.counters["history_heap_bytes"] = static_cast<double>(mallinfo2().uordblks - heapWithBaseline);
+        state.counters["history_heap_bytes"] =
+            static_cast<double>(mallinfo2().uordblks - heapWithBaseline);
         state.counters["baseline_heap_bytes"] = static_cast<double>(heapWithBaseline - heapBefore);
     }
 }
@@ -76,7 +78,8 @@ void BM_RollFrameWithRecoveryCopy(benchmark::State& state) {
     HeadlessEditor editor(true, true);
     editor.song = LongSong();
     editor.Prepare();
-    const auto dir = std::filesystem::temp_directory_path() / ("zqk-bench-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("zqk-bench-" + std::to_string(getpid()));
     ThreadTaskRunner writerThread;
     RecoveryWriter writer((dir / "copy.zqkr").string(), "/bench.zqk", writerThread);
     RecoveryKeeper keeper(editor.song, writer);

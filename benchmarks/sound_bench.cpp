@@ -16,7 +16,8 @@ Song LongNotesSong() {
     InitNewSong(song);
     for (int t = 0; t < 3; ++t) song.header.instruments[t].length = 44100;
     song.header.instruments[1].octave = 5;
-    for (int i = 0; i < 256; ++i) song.header.instruments[2].waveform[i] = static_cast<std::int8_t>((i * 37) % 199 - 99);
+    for (int i = 0; i < 256; ++i)
+        song.header.instruments[2].waveform[i] = static_cast<std::int8_t>((i * 37) % 199 - 99);
     return song;
 }
 
@@ -47,8 +48,9 @@ void BM_RenderKeySamples(benchmark::State& state) {
         RenderKeySamples(tables, KeyStep(9, 8), 44100, out.data());
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["ns_per_sample"] = benchmark::Counter(
-        44100.0 * double(state.iterations()) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] =
+        benchmark::Counter(44100.0 * double(state.iterations()) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RenderKeySamples);
 
@@ -64,14 +66,15 @@ void BM_Mix96Voices(benchmark::State& state) {
         return;
     }
     const std::optional<VectorKernel> kernel = bank.MixKernel();
-    state.SetLabel(!kernel                              ? "table"
+    state.SetLabel(!kernel                            ? "table"
                    : *kernel == VectorKernel::Avx2    ? "AVX2"
                    : *kernel == VectorKernel::Simd128 ? "SIMD128"
                                                       : "AVX-512");
     bank.InitSound(true);
     RebuildVoices(bank, song, VoiceOptions{.centrePans = true});
     std::vector<std::uint8_t> drum(44100);
-    for (std::size_t i = 0; i < drum.size(); ++i) drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
+    for (std::size_t i = 0; i < drum.size(); ++i)
+        drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
     for (int slot = 472; slot < 496; ++slot) {
         bank.CreateSlotBuffer(slot, 44100, kVoiceFormat);
         bank.FillSlot(slot, drum.data(), 44100);
@@ -86,8 +89,8 @@ void BM_Mix96Voices(benchmark::State& state) {
         bank.Mix(out.data(), 512);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["x_realtime"] =
-        benchmark::Counter(512.0 / 22050.0 * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(512.0 / 22050.0 * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Mix96Voices)->ArgName("path")->Arg(0)->Arg(1)->Arg(2);
 
@@ -104,7 +107,8 @@ void BM_EditorCallback96Voices(benchmark::State& state) {
     bank.InitSound(true);
     RebuildVoices(bank, song, VoiceOptions{});
     std::vector<std::uint8_t> drum(44100);
-    for (std::size_t i = 0; i < drum.size(); ++i) drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
+    for (std::size_t i = 0; i < drum.size(); ++i)
+        drum[i] = static_cast<std::uint8_t>(128 + (i * 7) % 61 - 30);
     for (int slot = 472; slot < 496; ++slot) {
         bank.CreateSlotBuffer(slot, 44100, kVoiceFormat);
         bank.FillSlot(slot, drum.data(), 44100);
@@ -117,8 +121,9 @@ void BM_EditorCallback96Voices(benchmark::State& state) {
         playback.RenderAudio(out.data(), 256);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["budget_fraction"] = benchmark::Counter(
-        double(state.iterations()) * (256.0 / 22050.0), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["budget_fraction"] =
+        benchmark::Counter(double(state.iterations()) * (256.0 / 22050.0),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EditorCallback96Voices)->Unit(benchmark::kMicrosecond);
 
@@ -137,17 +142,26 @@ void BM_RenderDenseSong(benchmark::State& state) {
             const int a = static_cast<int>((s + 5 * t) % 24);
             song.tracks[t][s] = (1u << a) | (1u << ((a + 4) % 24)) | (1u << ((a + 7) % 24));
             if (t < kMelodicTrackCount && panEvery > 0 && s % panEvery == 0)
-                song.tracks[t][s] = WithPan(song.tracks[t][s], static_cast<PanCode>(1 + (s / panEvery + t) % 7));
+                song.tracks[t][s] =
+                    WithPan(song.tracks[t][s], static_cast<PanCode>(1 + (s / panEvery + t) % 7));
         }
     }
     const DrumLookup noDrums = [](std::string_view) { return std::span<const std::uint8_t>(); };
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        frames += RenderSong(song, noDrums, 4096, [](const std::int16_t* d, std::size_t) { benchmark::DoNotOptimize(d); });
+        frames += RenderSong(song, noDrums, 4096, [](const std::int16_t* d, std::size_t) {
+            benchmark::DoNotOptimize(d);
+        });
     }
-    state.counters["x_realtime"] = benchmark::Counter(double(frames) / 22050.0, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(double(frames) / 22050.0, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderDenseSong)->ArgName("pan_every")->Arg(0)->Arg(8)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDenseSong)
+    ->ArgName("pan_every")
+    ->Arg(0)
+    ->Arg(8)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

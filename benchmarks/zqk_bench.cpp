@@ -28,8 +28,9 @@ Song DenseSong(std::uint32_t panEvery = 8) {
         for (int t = 0; t < kMelodicTrackCount; ++t) {
             const std::uint32_t root = (s * 5 + 7 * t) % 16;
             const std::uint32_t keys = (1u << root) | (1u << (root + 4)) | (1u << (root + 7));
-            song.tracks[t][s] =
-                WithPan(keys, static_cast<PanCode>(panEvery > 0 && s % panEvery == 0 ? 1 + (s / panEvery + t) % 7 : 0));
+            song.tracks[t][s] = WithPan(keys, static_cast<PanCode>(panEvery > 0 && s % panEvery == 0
+                                                                       ? 1 + (s / panEvery + t) % 7
+                                                                       : 0));
         }
         song.tracks[kPercussionTrack][s] = drumKeys[s % 5];
     }
@@ -107,7 +108,8 @@ void BM_ZqkExportThreeMinutes(benchmark::State& state) {
     const std::string songPath = (folder / "dense.zqk").string();
     Song song = DenseSong();
     SaveSong(song, songPath);
-    std::vector<std::string> args = {"render", songPath, (folder / c.args[0]).string(), "--ticks", "1200"};
+    std::vector<std::string> args = {"render", songPath, (folder / c.args[0]).string(), "--ticks",
+                                     "1200"};
     args.insert(args.end(), c.args.begin() + 1, c.args.end());
     std::ostringstream out, err;
     ToolIo io{out, err, false, std::chrono::milliseconds(0)};

@@ -18,10 +18,14 @@ int SndFileFormat(const AudioFileLayout& layout) {
     switch (layout.format) {
         case AudioFormat::Wav:
             return SF_FORMAT_WAV | (layout.floatSamples ? SF_FORMAT_FLOAT : SF_FORMAT_PCM_16);
-        case AudioFormat::Flac: return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-        case AudioFormat::Ogg: return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-        case AudioFormat::Opus: return SF_FORMAT_OGG | SF_FORMAT_OPUS;
-        case AudioFormat::Mp3: return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+        case AudioFormat::Flac:
+            return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+        case AudioFormat::Ogg:
+            return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+        case AudioFormat::Opus:
+            return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+        case AudioFormat::Mp3:
+            return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
     }
     return 0;
 }
@@ -48,7 +52,8 @@ sf_count_t SinkRead(void* into, sf_count_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     sf_count_t got = 0;
     while (got < count) {
-        const ssize_t n = read(sink->fd, static_cast<char*>(into) + got, static_cast<std::size_t>(count - got));
+        const ssize_t n =
+            read(sink->fd, static_cast<char*>(into) + got, static_cast<std::size_t>(count - got));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -64,7 +69,8 @@ sf_count_t SinkWrite(const void* from, sf_count_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     sf_count_t done = 0;
     while (done < count) {
-        const ssize_t n = write(sink->fd, static_cast<const char*>(from) + done, static_cast<std::size_t>(count - done));
+        const ssize_t n = write(sink->fd, static_cast<const char*>(from) + done,
+                                static_cast<std::size_t>(count - done));
         if (n < 0) {
             if (errno == EINTR) continue;
             if (sink->error == 0) sink->error = errno;
@@ -81,7 +87,8 @@ sf_count_t SinkTell(void* user) {
 
 std::string ErrnoText(int error) {
     std::string text = std::strerror(error);
-    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
     return text;
 }
 
@@ -135,7 +142,8 @@ bool AudioFileWriter::Open(int fd, const AudioFileLayout& layout, const std::str
 
 bool AudioFileWriter::MarkWavLoop(const LoopPoints& loop) {
     if (!file_) return false;
-    if (loop.start + loop.length > 0xFFFFFFFFull) return Fail("the loop lies past what a WAV loop can mark");
+    if (loop.start + loop.length > 0xFFFFFFFFull)
+        return Fail("the loop lies past what a WAV loop can mark");
     SF_INSTRUMENT instrument{};
     instrument.gain = 1;
     instrument.basenote = 60;
@@ -167,7 +175,8 @@ bool AudioFileWriter::Write(const std::int16_t* frames, std::size_t count) {
         }
         return true;
     }
-    if (sf_writef_short(file_, frames, static_cast<sf_count_t>(count)) != static_cast<sf_count_t>(count))
+    if (sf_writef_short(file_, frames, static_cast<sf_count_t>(count)) !=
+        static_cast<sf_count_t>(count))
         return SinkFailed() ? false : Fail(sf_strerror(file_));
     if (SinkFailed()) return false;
     frames_ += count;

@@ -34,7 +34,8 @@ class AudioFileWriter {
 
     // Starts a file of two channels on `fd` (open for reading and writing, empty; it stays
     // the caller's to close). False with Problem set.
-    bool Open(int fd, const AudioFileLayout& layout, const std::string& title, const std::string& software);
+    bool Open(int fd, const AudioFileLayout& layout, const std::string& title,
+              const std::string& software);
     // A WAV file's smpl chunk with one forward loop; call before the first write.
     bool MarkWavLoop(const LoopPoints& loop);
     // Interleaved frames: 16-bit samples, or floats on the 16-bit scale (+-32768).

@@ -9,9 +9,8 @@
 
 namespace {
 
-constexpr std::array<AudioFormat, 5> kFormats = {AudioFormat::Wav, AudioFormat::Flac,
-                                                 AudioFormat::Ogg, AudioFormat::Opus,
-                                                 AudioFormat::Mp3};
+constexpr std::array<AudioFormat, 5> kFormats = {
+    AudioFormat::Wav, AudioFormat::Flac, AudioFormat::Ogg, AudioFormat::Opus, AudioFormat::Mp3};
 // Opus codes at these rates only; MPEG audio at those of MPEG-1, 2 and 2.5.
 constexpr std::array<std::uint32_t, 5> kOpusRates = {8000, 12000, 16000, 24000, 48000};
 constexpr std::array<std::uint32_t, 9> kMp3Rates = {8000,  11025, 12000, 16000, 22050,
@@ -36,17 +35,23 @@ std::optional<AudioFormat> FormatFromName(std::string_view name) {
 std::optional<AudioFormat> FormatFromPath(const std::string& path) {
     const std::size_t dot = path.rfind('.');
     const std::size_t slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::nullopt;
     return FormatFromName(std::string_view(path).substr(dot + 1));
 }
 
 const char* FormatName(AudioFormat format) {
     switch (format) {
-        case AudioFormat::Wav: return "wav";
-        case AudioFormat::Flac: return "flac";
-        case AudioFormat::Ogg: return "ogg";
-        case AudioFormat::Opus: return "opus";
-        case AudioFormat::Mp3: return "mp3";
+        case AudioFormat::Wav:
+            return "wav";
+        case AudioFormat::Flac:
+            return "flac";
+        case AudioFormat::Ogg:
+            return "ogg";
+        case AudioFormat::Opus:
+            return "opus";
+        case AudioFormat::Mp3:
+            return "mp3";
     }
     return "wav";
 }

@@ -42,7 +42,8 @@ std::string AddToFlac(const std::string& path, const LoopPoints& loop) {
     FLAC__metadata_iterator_init(it.get(), chain.get());
     FLAC__StreamMetadata* comments = nullptr;
     do {
-        if (FLAC__metadata_iterator_get_block_type(it.get()) == FLAC__METADATA_TYPE_VORBIS_COMMENT) {
+        if (FLAC__metadata_iterator_get_block_type(it.get()) ==
+            FLAC__METADATA_TYPE_VORBIS_COMMENT) {
             comments = FLAC__metadata_iterator_get_block(it.get());
             break;
         }
@@ -114,7 +115,6 @@ Bytes BuildComments(const CommentPacket& c) {
     return out;
 }
 
-
 void AppendPage(Bytes& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
@@ -174,22 +174,21 @@ std::string AddToOgg(const std::string& path, AudioFormat format, const LoopPoin
             headers.emplace_back(packet.packet, packet.packet + packet.bytes);
     }
     ogg_packet extra;
-    const bool headersEndPage = ogg_stream_packetpeek(&stream, &extra) == 0 &&
-                                (headerPages >= pages.size() ||
-                                 [&] {
-                                     ogg_page next = asPage(pages[headerPages]);
-                                     return ogg_page_continued(&next) == 0;
-                                 }());
+    const bool headersEndPage =
+        ogg_stream_packetpeek(&stream, &extra) == 0 && (headerPages >= pages.size() || [&] {
+            ogg_page next = asPage(pages[headerPages]);
+            return ogg_page_continued(&next) == 0;
+        }());
     ogg_stream_clear(&stream);
     if (static_cast<int>(headers.size()) < headerPackets || !headersEndPage)
         return "the Ogg file's headers are not laid out as expected";
 
     CommentPacket comments;
     const std::size_t magicSize = vorbis ? 7 : 8;
-    const bool magicOk = vorbis ? (headers[1].size() >= 7 && headers[1][0] == 3 &&
-                                   std::memcmp(&headers[1][1], "vorbis", 6) == 0)
-                                : (headers[1].size() >= 8 &&
-                                   std::memcmp(headers[1].data(), "OpusTags", 8) == 0);
+    const bool magicOk =
+        vorbis ? (headers[1].size() >= 7 && headers[1][0] == 3 &&
+                  std::memcmp(&headers[1][1], "vorbis", 6) == 0)
+               : (headers[1].size() >= 8 && std::memcmp(headers[1].data(), "OpusTags", 8) == 0);
     if (!magicOk || !ParseComments(headers[1], magicSize, comments))
         return "the Ogg file's comment header could not be read";
     comments.framingBit = vorbis;
@@ -228,7 +227,8 @@ std::string AddToOgg(const std::string& path, AudioFormat format, const LoopPoin
     }
 
     std::ofstream write(path, std::ios::binary | std::ios::trunc);
-    write.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    write.write(reinterpret_cast<const char*>(out.data()),
+                static_cast<std::streamsize>(out.size()));
     write.close();
     if (!write) return "the Ogg file's loop comments could not be written";
     return {};
@@ -238,6 +238,7 @@ std::string AddToOgg(const std::string& path, AudioFormat format, const LoopPoin
 
 std::string AddLoopComments(const std::string& path, AudioFormat format, const LoopPoints& loop) {
     if (format == AudioFormat::Flac) return AddToFlac(path, loop);
-    if (format == AudioFormat::Ogg || format == AudioFormat::Opus) return AddToOgg(path, format, loop);
+    if (format == AudioFormat::Ogg || format == AudioFormat::Opus)
+        return AddToOgg(path, format, loop);
     return "this format takes no loop comments";
 }

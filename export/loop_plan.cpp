@@ -20,8 +20,8 @@ std::optional<LoopSpan> SongLoop(const SongHeader& header, std::string& why) {
     }
     if (end <= 0 || start < 0 || start >= end) {
         why = "the song does not loop: its loop markers (start " + std::to_string(start) +
-              ", end " + std::to_string(static_cast<std::int32_t>(header.loopEnd)) +
-              ", song of " + std::to_string(header.musicSize) + " steps) enclose no steps";
+              ", end " + std::to_string(static_cast<std::int32_t>(header.loopEnd)) + ", song of " +
+              std::to_string(header.musicSize) + " steps) enclose no steps";
         return std::nullopt;
     }
     return LoopSpan{start, end};
@@ -59,7 +59,8 @@ std::string SeamlessLoopRefusal(const SongHeader& header, std::uint64_t maxFrame
     std::string why;
     const auto loop = SongLoop(header, why);
     if (!loop) return why;
-    const std::uint64_t steps = static_cast<std::uint64_t>(loop->end) + RegionSteps(*loop, header.musicWait);
+    const std::uint64_t steps =
+        static_cast<std::uint64_t>(loop->end) + RegionSteps(*loop, header.musicWait);
     if (StepsFit(steps, header.musicWait, maxFrames)) return {};
     return "a seamless loop needs at least " + std::to_string(steps) + " steps of " +
            std::to_string(header.musicWait) + " ms (the intro and one loop region), longer than " +
@@ -67,7 +68,8 @@ std::string SeamlessLoopRefusal(const SongHeader& header, std::uint64_t maxFrame
 }
 
 std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& drums,
-                                         std::uint64_t maxFrames, std::string& why, std::stop_token stop) {
+                                         std::uint64_t maxFrames, std::string& why,
+                                         std::stop_token stop) {
     why = SeamlessLoopRefusal(song.header, maxFrames);
     if (!why.empty()) return std::nullopt;
     const auto loop = SongLoop(song.header, why);

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <map>
 
-#include "export/loop_plan.h"
 #include "base/file_replacement.h"
+#include "export/loop_plan.h"
 #include "song/song_file.h"
 #include "sound/never_steps.h"
 #include "sound/sequencer.h"
@@ -23,7 +23,7 @@ constexpr std::uint8_t kDrumChannel = 9;
 constexpr std::uint8_t kLoudDrum = 112;
 constexpr std::uint8_t kSoftDrum = 80;
 constexpr std::array<const char*, kTrackCount> kTrackNames = {"Track I", "Track II", "Track III",
-                                                               "Track P"};
+                                                              "Track P"};
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -41,7 +41,8 @@ void PutVarLen(Bytes& out, std::uint64_t v) {
         v >>= 7;
     } while (v > 0);
     while (n-- > 0)
-        out.push_back(static_cast<std::uint8_t>(groups[static_cast<std::size_t>(n)] | (n > 0 ? 0x80 : 0)));
+        out.push_back(
+            static_cast<std::uint8_t>(groups[static_cast<std::size_t>(n)] | (n > 0 ? 0x80 : 0)));
 }
 
 void PutBe(Bytes& out, std::uint32_t v, int bytes) {
@@ -75,7 +76,8 @@ void PutTrack(Bytes& file, std::vector<Event> events) {
 
 // Ticks a voice of `frames` frames at 22050 Hz lasts at `wait` ms per step; at least one.
 std::uint64_t NoteTicks(std::uint64_t frames, std::uint32_t wait) {
-    const double ticks = static_cast<double>(frames) * 1000.0 * kMidiTicksPerStep / (22050.0 * wait);
+    const double ticks =
+        static_cast<double>(frames) * 1000.0 * kMidiTicksPerStep / (22050.0 * wait);
     return std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::llround(ticks)));
 }
 
@@ -88,7 +90,9 @@ std::uint8_t PanController(std::int32_t pan) {
 class TrackEvents {
   public:
     explicit TrackEvents(std::uint8_t channel) : channel_(channel) {}
-    void Add(const Bytes& data, std::uint64_t tick, int order) { events_.push_back({tick, order, data}); }
+    void Add(const Bytes& data, std::uint64_t tick, int order) {
+        events_.push_back({tick, order, data});
+    }
     void NoteOn(std::uint64_t tick, int note, std::uint8_t velocity, std::uint64_t length) {
         auto pending = open_.find(note);
         if (pending != open_.end()) {
@@ -130,9 +134,11 @@ MidiResult Refused(const std::string& why) {
 MidiResult BuildMidiFile(const Song& source, const DrumLookup& drums, const MidiOptions& options,
                          Bytes& bytes) {
     const std::uint32_t wait = source.header.musicWait;
-    if (NeverSteps(source.header)) return Refused(std::string(kNeverStepsReason) + "; nothing to write");
+    if (NeverSteps(source.header))
+        return Refused(std::string(kNeverStepsReason) + "; nothing to write");
     if (wait > kMaxTempoWait)
-        return Refused("a step of " + std::to_string(wait) + " ms is slower than a MIDI tempo can say (at most " +
+        return Refused("a step of " + std::to_string(wait) +
+                       " ms is slower than a MIDI tempo can say (at most " +
                        std::to_string(kMaxTempoWait) + " ms)");
     std::string why;
     const auto loop = SongLoop(source.header, why);
@@ -175,7 +181,8 @@ MidiResult BuildMidiFile(const Song& source, const DrumLookup& drums, const Midi
             if (e.kind == SlotEvent::Kind::Pan && !panned[static_cast<std::size_t>(t)]) {
                 panned[static_cast<std::size_t>(t)] = true;
                 tracks[static_cast<std::size_t>(t)].Add(
-                    {static_cast<std::uint8_t>(0xB0 | channel), 10, PanController(e.value)}, tick, 1);
+                    {static_cast<std::uint8_t>(0xB0 | channel), 10, PanController(e.value)}, tick,
+                    1);
             }
             if (e.kind != SlotEvent::Kind::Play || !bank.SlotFilled(e.slot)) continue;
             const std::uint64_t length = NoteTicks(bank.SlotBytes(e.slot), wait);
@@ -185,7 +192,8 @@ MidiResult BuildMidiFile(const Song& source, const DrumLookup& drums, const Midi
                 note = DrumNote(key);
                 velocity = key % 2 == 0 ? kLoudDrum : kSoftDrum;
             } else {
-                note = MelodicNote(song.header.instruments[static_cast<std::size_t>(t)].octave, key);
+                note =
+                    MelodicNote(song.header.instruments[static_cast<std::size_t>(t)].octave, key);
                 velocity = VoiceVelocity(bank.SlotAttenuation(e.slot));
             }
             if (note < 0) continue;
@@ -230,9 +238,11 @@ MidiResult ExportMidi(const Song& song, const DrumLookup& drums, const std::stri
     Bytes bytes;
     MidiResult result = BuildMidiFile(song, drums, options, bytes);
     if (!result.ok) return result;
-    FileReplacement file(path, options.writeThrough ? OtherTarget::WriteThrough : OtherTarget::Refuse);
+    FileReplacement file(path,
+                         options.writeThrough ? OtherTarget::WriteThrough : OtherTarget::Refuse);
     std::FILE* stream = file.IsOpen() ? file.Stream() : nullptr;
-    const bool written = stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    const bool written =
+        stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     if (!written) file.Abandon(errno);
     if (!written || !file.Commit()) {
         result.ok = false;

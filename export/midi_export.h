@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "song/song.h"
-#include "sound/midi_notes.h"
 #include "sound/drum_kit.h"
+#include "sound/midi_notes.h"
 
 constexpr std::uint16_t kMidiTicksPerQuarter = 96;
 constexpr std::uint32_t kMidiTicksPerStep = kMidiTicksPerQuarter / 4;  // a step is a sixteenth

@@ -22,8 +22,7 @@ class Resampler {
 
     // Converts interleaved frames; `last` flushes what the converter still holds. The
     // output is appended to `out` (interleaved).
-    void Process(const float* stereoFrames, std::size_t frames, bool last,
-                 std::vector<float>& out);
+    void Process(const float* stereoFrames, std::size_t frames, bool last, std::vector<float>& out);
 
   private:
     SRC_STATE_tag* state_ = nullptr;

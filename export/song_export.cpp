@@ -8,15 +8,14 @@
 #include <cmath>
 #include <memory>
 
+#include "base/file_replacement.h"
 #include "export/loop_comments.h"
 #include "export/loop_plan.h"
 #include "export/resampler.h"
 #include "platform/audio_out.h"
-#include "base/file_replacement.h"
 #include "sound/engine_rate.h"
 #include "sound/mix_table.h"
 #include "sound/never_steps.h"
-#include "sound/engine_rate.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
 #include "version/program_info.h"
@@ -32,9 +31,9 @@ constexpr std::uint64_t kConverterContext = 1024;
 // What to render at 22050 Hz and how to shape it into one file.
 struct RenderPlan {
     std::uint64_t steps = 0;
-    std::uint64_t stepFrames = 0;  // frames rendered while stepping
-    bool ringOut = true;           // then until the last voice rang out
-    std::uint64_t fadeFrames = 0;  // fade over the end of the steps' frames
+    std::uint64_t stepFrames = 0;            // frames rendered while stepping
+    bool ringOut = true;                     // then until the last voice rang out
+    std::uint64_t fadeFrames = 0;            // fade over the end of the steps' frames
     std::optional<std::uint64_t> outFrames;  // exact length at the output rate, unless it rings out
     std::optional<LoopPoints> loop;          // at the output rate
 };
@@ -64,7 +63,8 @@ ExportResult Failed(ExportFailure kind, const std::string& path, const std::stri
 }
 
 // The steps a render plays before its ring-out, unless it is a seamless loop.
-std::uint64_t PlayedSteps(const SongHeader& header, const ExportOptions& options, std::string& why) {
+std::uint64_t PlayedSteps(const SongHeader& header, const ExportOptions& options,
+                          std::string& why) {
     if (options.loops) {
         const auto loop = SongLoop(header, why);
         return loop ? StepsForPasses(*loop, *options.loops) : 0;
@@ -113,7 +113,8 @@ std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
     if (options.fadeSeconds > 0) {
         plan.ringOut = false;
         plan.fadeFrames = std::min<std::uint64_t>(
-            plan.stepFrames, static_cast<std::uint64_t>(std::llround(options.fadeSeconds * kOutputRate)));
+            plan.stepFrames,
+            static_cast<std::uint64_t>(std::llround(options.fadeSeconds * kOutputRate)));
     }
     // The ring-out is known only once rendered; its longest possible length bounds it.
     const std::uint64_t ringOut = plan.ringOut ? SongRenderer(song, drums).LongestVoiceFrames() : 0;
@@ -132,7 +133,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
                       const std::function<void(std::uint64_t)>& advanced, bool writeThrough,
                       std::unique_ptr<FileReplacement>& kept) {
     const AudioFileLayout& layout = options.layout;
-    kept = std::make_unique<FileReplacement>(path, writeThrough ? OtherTarget::WriteThrough : OtherTarget::Refuse);
+    kept = std::make_unique<FileReplacement>(
+        path, writeThrough ? OtherTarget::WriteThrough : OtherTarget::Refuse);
     FileReplacement& file = *kept;
     if (!file.IsOpen()) return Failed(ExportFailure::Output, path, file.ErrorText());
     AudioFileWriter writer;
@@ -175,7 +177,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
             float gain = level;
             const std::uint64_t at = first + i;
             if (plan.fadeFrames > 0 && at >= fadeStart)
-                gain *= static_cast<float>(plan.stepFrames - at) / static_cast<float>(plan.fadeFrames);
+                gain *=
+                    static_cast<float>(plan.stepFrames - at) / static_cast<float>(plan.fadeFrames);
             shaped[2 * i] = static_cast<float>(data[2 * i]) * gain;
             shaped[2 * i + 1] = static_cast<float>(data[2 * i + 1]) * gain;
         }
@@ -217,12 +220,14 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         const std::uint64_t ring = renderer.FramesUntilSilent();
         outFrames = ConvertedFrames(plan.stepFrames + ring, kOutputRate, layout.rate);
         renderFrames(ring, true);
-        if (options.stop.stop_requested()) return Failed(ExportFailure::Cancelled, path, "cancelled");
+        if (options.stop.stop_requested())
+            return Failed(ExportFailure::Cancelled, path, "cancelled");
         if (ring == 0) push(buffer.data(), 0, true);
     } else if (plan.stepFrames == 0) {
         push(buffer.data(), 0, true);
     }
-    if (resampler && !resampler->Ok()) return Failed(ExportFailure::Output, path, resampler->Problem());
+    if (resampler && !resampler->Ok())
+        return Failed(ExportFailure::Output, path, resampler->Problem());
     // The converter's output may end a frame short of the exact length.
     if (outFrames != UINT64_MAX && writer.Frames() < outFrames) {
         std::vector<float> silence(2 * kChunkFrames, 0.0f);
@@ -237,7 +242,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     result.peak = std::max(clips.peak, std::max(double(meter.high), -double(meter.low)));
     if (!writer.Close()) return Failed(ExportFailure::Output, path, writer.Problem());
     if (plan.loop && layout.format != AudioFormat::Wav) {
-        const std::string problem = AddLoopComments(file.TemporaryPath(), layout.format, *plan.loop);
+        const std::string problem =
+            AddLoopComments(file.TemporaryPath(), layout.format, *plan.loop);
         if (!problem.empty()) return Failed(ExportFailure::Output, path, problem);
         // The comments may have been written to a new file under the same name.
         const int fd = ::open(file.TemporaryPath().c_str(), O_RDONLY);
@@ -275,9 +281,9 @@ std::string CheckExportOptions(const ExportOptions& options) {
         for (std::uint32_t r : rates) list += (list.empty() ? "" : ", ") + std::to_string(r);
         return std::string(FormatName(format)) + " files take only the rates " + list + " Hz";
     }
-    if (layout.floatSamples && format != AudioFormat::Wav)
-        return "--float writes WAV files only";
-    if (!(layout.quality >= 0.0 && layout.quality <= 1.0)) return "--quality takes a value from 0 to 1";
+    if (layout.floatSamples && format != AudioFormat::Wav) return "--float writes WAV files only";
+    if (!(layout.quality >= 0.0 && layout.quality <= 1.0))
+        return "--quality takes a value from 0 to 1";
     if (!(options.fadeSeconds >= 0.0 && options.fadeSeconds <= 3600.0))
         return "--fade takes seconds from 0 to 3600";
     if (options.seamlessLoop) {
@@ -285,10 +291,12 @@ std::string CheckExportOptions(const ExportOptions& options) {
             return "--loop cannot be written to mp3: MP3 frames pad the start and end with "
                    "silence and no loop tag marks samples exactly; use ogg, opus, flac or wav";
         if (options.loops || options.steps || options.fadeSeconds > 0)
-            return "--loop writes the intro and one loop region: it takes no --loops, --ticks or --fade";
+            return "--loop writes the intro and one loop region: it takes no --loops, --ticks or "
+                   "--fade";
     }
     if (!(options.gainDb >= kMinGainDb && options.gainDb <= kMaxGainDb))
-        return "--gain takes dB from " + std::to_string(int(kMinGainDb)) + " to " + std::to_string(int(kMaxGainDb));
+        return "--gain takes dB from " + std::to_string(int(kMinGainDb)) + " to " +
+               std::to_string(int(kMaxGainDb));
     if (options.loops && options.steps) return "--loops and --ticks both set the length; give one";
     if (options.loops && *options.loops == 0) return "--loops takes a count of at least 1";
     return {};
@@ -320,8 +328,8 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
     std::vector<std::unique_ptr<FileReplacement>> written(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto& [file, tracks] = files[i];
-        ExportResult one =
-            WriteOne(song, drums, file, options, *plan, tracks, advanced, options.writeThrough && i == 0, written[i]);
+        ExportResult one = WriteOne(song, drums, file, options, *plan, tracks, advanced,
+                                    options.writeThrough && i == 0, written[i]);
         if (!one.Ok()) return one;
         all.steps = one.steps;
         all.frames = one.frames;
@@ -363,7 +371,8 @@ std::string StemPath(const std::string& out, int track) {
     static constexpr std::array<const char*, kTrackCount> kNames = {"1", "2", "3", "drums"};
     const std::size_t slash = out.rfind('/');
     const std::size_t dot = out.rfind('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
     const std::string stem = hasExtension ? out.substr(0, dot) : out;
     const std::string extension = hasExtension ? out.substr(dot) : "";
     return stem + "-" + kNames[static_cast<std::size_t>(track)] + extension;

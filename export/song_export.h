@@ -32,13 +32,13 @@ struct ExportOptions {
     // The mix's path may name "-" (standard output), a pipe or /dev/null, written into
     // once complete; otherwise only regular files are written.
     bool writeThrough = false;
-    std::stop_token stop;                // when requested, the export ends as Cancelled
+    std::stop_token stop;  // when requested, the export ends as Cancelled
 };
 
 enum class ExportFailure {
     None,
-    Song,    // the song cannot be exported so (no loop, too long, never steps)
-    Output,  // a file could not be written
+    Song,       // the song cannot be exported so (no loop, too long, never steps)
+    Output,     // a file could not be written
     Cancelled,  // stopped on request; nothing was written
 };
 
@@ -47,9 +47,9 @@ struct ExportResult {
     std::string problem;  // why, when it failed
     std::string path;     // the file concerned: the song or an output
     std::uint64_t steps = 0;
-    std::uint64_t frames = 0;         // of each file, at the output rate
-    std::optional<LoopPoints> loop;   // marked loop, at the output rate
-    std::vector<std::string> files;   // written, the mix first
+    std::uint64_t frames = 0;          // of each file, at the output rate
+    std::optional<LoopPoints> loop;    // marked loop, at the output rate
+    std::vector<std::string> files;    // written, the mix first
     std::uint64_t clippedSamples = 0;  // saturated at full scale, in all files (none in float WAV)
     double peak = 0;                   // largest magnitude written, on the 16-bit scale
     bool Ok() const { return failure == ExportFailure::None; }

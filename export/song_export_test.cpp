@@ -16,9 +16,9 @@
 
 #include "drum_samples.h"
 #include "export/loop_plan.h"
-#include "tests/support/export/test_audio.h"
 #include "sound/offline_render.h"
 #include "sound/player_engine.h"
+#include "tests/support/export/test_audio.h"
 #include "tests/support/song/test_songs.h"
 #include "tests/support/temp_folder.h"
 
@@ -34,7 +34,8 @@ DrumLookup Drums() {
 std::vector<std::int16_t> Endless(const Song& song, std::uint64_t frames) {
     std::uint64_t steps = 1;
     while (StepSample(steps, song.header.musicWait) < frames) steps *= 2;
-    std::vector<std::int16_t> all = RenderSongFrames(song, drum_samples::Find, static_cast<std::uint32_t>(steps));
+    std::vector<std::int16_t> all =
+        RenderSongFrames(song, drum_samples::Find, static_cast<std::uint32_t>(steps));
     all.resize(2 * frames);
     return all;
 }
@@ -134,7 +135,8 @@ TEST_F(ExportTest, FloatWavHoldsTheRenderExactly) {
 }
 
 // Frequency of the left channel from its upward zero crossings.
-double Frequency(const std::vector<std::int16_t>& stereo, int rate, std::size_t from, std::size_t to) {
+double Frequency(const std::vector<std::int16_t>& stereo, int rate, std::size_t from,
+                 std::size_t to) {
     std::vector<double> crossings;
     for (std::size_t i = from + 1; i < to; ++i) {
         const double a = stereo[2 * (i - 1)], b = stereo[2 * i];
@@ -148,7 +150,8 @@ TEST_F(ExportTest, ConvertedRatesKeepThePitch) {
     // One long sine-like note (the default waveform) at key 9 of octave 3, about 440 Hz.
     Song song = SongBuilder().Size(4).Loop(0, 4).Wait(250).Key(0, 0, 9).Length(0, 20000).Build();
     for (int i = 0; i < 256; ++i)
-        song.header.instruments[0].waveform[i] = static_cast<std::int8_t>(std::lround(100 * std::sin(i * 2 * M_PI / 256)));
+        song.header.instruments[0].waveform[i] =
+            static_cast<std::int8_t>(std::lround(100 * std::sin(i * 2 * M_PI / 256)));
     for (auto& e : song.header.instruments[0].envelope) e = 127;
     const std::vector<std::int16_t> render = RenderSongFrames(song, drum_samples::Find, 4);
     const double native = Frequency(render, 22050, 1000, 19000);
@@ -180,17 +183,27 @@ Song WithLength(Song song, int track, std::int32_t length) {
 
 std::vector<LoopCase> LoopCases() {
     return {
-        {"LoopStartZero", SongBuilder().Size(8).Loop(0, 8).Wait(100).Key(0, 0, 0).Key(3, 3, 4).Key(1, 7, 5).Build()},
+        {"LoopStartZero",
+         SongBuilder().Size(8).Loop(0, 8).Wait(100).Key(0, 0, 0).Key(3, 3, 4).Key(1, 7, 5).Build()},
         // Two steps of 150 ms are 6615 frames: the pass lands on a whole frame.
         {"ShortLoop", SongBuilder().Size(8).Loop(5, 7).Wait(150).Key(0, 5, 2).Key(3, 6, 0).Build()},
         // One step of 150 ms is 3307.5 frames: the region takes two passes.
         {"HalfFramePass", SongBuilder().Size(8).Loop(6, 7).Wait(150).Key(0, 6, 2).Build()},
-        {"NotesLongerThanTheLoop",
-         WithLength(SongBuilder().Size(8).Loop(2, 4).Wait(60).Key(0, 2, 0).Key(0, 3, 5).Pan(0, 3, 7).Build(), 0, 20000)},
-        {"LoopStartBeforeTheFirstNote", SongBuilder().Size(16).Loop(1, 16).Wait(90).Key(2, 9, 3).Key(3, 12, 12).Build()},
+        {"NotesLongerThanTheLoop", WithLength(SongBuilder()
+                                                  .Size(8)
+                                                  .Loop(2, 4)
+                                                  .Wait(60)
+                                                  .Key(0, 2, 0)
+                                                  .Key(0, 3, 5)
+                                                  .Pan(0, 3, 7)
+                                                  .Build(),
+                                              0, 20000)},
+        {"LoopStartBeforeTheFirstNote",
+         SongBuilder().Size(16).Loop(1, 16).Wait(90).Key(2, 9, 3).Key(3, 12, 12).Build()},
         // The intro's note rings through two passes of the loop.
         {"IntroRingsOn",
-         WithLength(SongBuilder().Size(8).Loop(4, 6).Wait(50).Key(1, 0, 0).Key(0, 4, 1).Build(), 1, 30000)},
+         WithLength(SongBuilder().Size(8).Loop(4, 6).Wait(50).Key(1, 0, 0).Key(0, 4, 1).Build(), 1,
+                    30000)},
         {"BusySong", BusySong()},
     };
 }
@@ -223,7 +236,8 @@ TEST_P(SeamlessLoopTest, PlayingTheFileThenItsRegionIsTheEndlessPlayback) {
     played.resize(2 * total);
     const std::vector<std::int16_t> endless = Endless(song, total);
     for (std::size_t i = 0; i < played.size(); ++i)
-        ASSERT_EQ(played[i], endless[i]) << "frame " << i / 2 << " of a region " << loop.start << ".." << loop.end;
+        ASSERT_EQ(played[i], endless[i])
+            << "frame " << i / 2 << " of a region " << loop.start << ".." << loop.end;
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, SeamlessLoopTest, ::testing::ValuesIn(LoopCases()),
@@ -245,12 +259,14 @@ TEST(LoopPlan, RefusesSongsThatDoNotLoop) {
         std::int32_t start, end;
         std::uint32_t size;
     };
-    for (const Case c : {Case{0, 0, 8}, Case{8, 8, 8}, Case{-2, 8, 8}, Case{5, 3, 8}, Case{9, 20, 8}}) {
+    for (const Case c :
+         {Case{0, 0, 8}, Case{8, 8, 8}, Case{-2, 8, 8}, Case{5, 3, 8}, Case{9, 20, 8}}) {
         Song song = SongBuilder().Size(c.size).Build();
         song.header.loopStart = static_cast<std::uint32_t>(c.start);
         song.header.loopEnd = static_cast<std::uint32_t>(c.end);
         std::string why;
-        EXPECT_FALSE(PlanSeamlessLoop(song, Drums(), kMaxExportFrames, why)) << c.start << " " << c.end;
+        EXPECT_FALSE(PlanSeamlessLoop(song, Drums(), kMaxExportFrames, why))
+            << c.start << " " << c.end;
         EXPECT_NE(why.find("does not loop"), std::string::npos) << why;
     }
 }
@@ -271,9 +287,10 @@ TEST_F(ExportTest, LoopCommentsAreReadByTheFormatsOwnTools) {
         AudioFormat format;
         const char* reader;
     };
-    for (const Case c : {Case{AudioFormat::Flac, "metaflac --export-tags-to=- "},
-                         Case{AudioFormat::Ogg, "vorbiscomment -l "},
-                         Case{AudioFormat::Opus, "ffprobe -v error -show_entries stream_tags -of flat "}}) {
+    for (const Case c :
+         {Case{AudioFormat::Flac, "metaflac --export-tags-to=- "},
+          Case{AudioFormat::Ogg, "vorbiscomment -l "},
+          Case{AudioFormat::Opus, "ffprobe -v error -show_entries stream_tags -of flat "}}) {
         ExportOptions o = Format(c.format);
         o.seamlessLoop = true;
         o.title = "busy";
@@ -284,8 +301,11 @@ TEST_F(ExportTest, LoopCommentsAreReadByTheFormatsOwnTools) {
         std::string tags = CommandOutput(std::string(c.reader) + PathOf(name) + " 2>&1");
         std::transform(tags.begin(), tags.end(), tags.begin(), ::toupper);
         std::erase(tags, '"');
-        EXPECT_NE(tags.find("LOOPSTART=" + std::to_string(r.loop->start) + "\n"), std::string::npos) << tags;
-        EXPECT_NE(tags.find("LOOPLENGTH=" + std::to_string(r.loop->length) + "\n"), std::string::npos) << tags;
+        EXPECT_NE(tags.find("LOOPSTART=" + std::to_string(r.loop->start) + "\n"), std::string::npos)
+            << tags;
+        EXPECT_NE(tags.find("LOOPLENGTH=" + std::to_string(r.loop->length) + "\n"),
+                  std::string::npos)
+            << tags;
         EXPECT_NE(tags.find("TITLE=BUSY\n"), std::string::npos) << tags;
         // The file still decodes whole after its headers were rewritten.
         const auto audio = DecodeAudio(PathOf(name));
@@ -315,7 +335,8 @@ TEST_F(ExportTest, AConvertedLoopRepeatsWithoutAClick) {
             for (std::uint64_t i = start; i + 1 < end; ++i)
                 neighbours = std::max(neighbours, std::abs(at(i + 1) - at(i)));
             EXPECT_LE(std::abs(at(start) - at(end - 1)), neighbours) << rate << " channel " << ch;
-            // And the region's start continues what precedes its end, as the endless playback would.
+            // And the region's start continues what precedes its end, as the endless playback
+            // would.
             EXPECT_LE(std::abs(at(start - 1) - at(end - 1)), std::max(64, neighbours / 8)) << rate;
         }
     }
@@ -340,7 +361,8 @@ TEST_F(ExportTest, LoopsAndFadeMakeAListeningCopy) {
     const std::uint64_t end = StepSample(28, 100);
     ASSERT_EQ(audio->frames, end);  // the fade ends the file: no ring-out
     const std::vector<std::int16_t> endless = Endless(song, end);
-    for (std::uint64_t i = 0; i < 2 * (end - 22050); ++i) ASSERT_EQ(audio->samples[i], endless[i]) << i;
+    for (std::uint64_t i = 0; i < 2 * (end - 22050); ++i)
+        ASSERT_EQ(audio->samples[i], endless[i]) << i;
     for (std::uint64_t f = end - 22050; f < end; ++f) {
         const double gain = static_cast<double>(end - f) / 22050;
         for (int ch = 0; ch < 2; ++ch)
@@ -380,7 +402,8 @@ TEST_F(ExportTest, StemsAddUpToTheMix) {
 }
 
 TEST_F(ExportTest, TagsNameTheSongAndTheProgram) {
-    for (AudioFormat f : {AudioFormat::Wav, AudioFormat::Flac, AudioFormat::Ogg, AudioFormat::Mp3}) {
+    for (AudioFormat f :
+         {AudioFormat::Wav, AudioFormat::Flac, AudioFormat::Ogg, AudioFormat::Mp3}) {
         ExportOptions o = Format(f);
         o.title = "sunrise";
         const std::string name = std::string("t.") + FormatName(f);
@@ -445,7 +468,8 @@ TEST_F(ExportTest, HugeStepTimesAreRefusedFromTheHeader) {
     Song slow = SongBuilder().Size(8).Loop(0, 8).Wait(0xFFFFFFFFu).Key(0, 0, 0).Build();
     ExportOptions loop = Format(AudioFormat::Wav);
     loop.seamlessLoop = true;
-    EXPECT_NE(CheckSongForExport(slow.header, loop).find("longer than 60 minutes"), std::string::npos);
+    EXPECT_NE(CheckSongForExport(slow.header, loop).find("longer than 60 minutes"),
+              std::string::npos);
     ExportOptions loops = Format(AudioFormat::Wav);
     loops.loops = 3;
     EXPECT_NE(CheckSongForExport(slow.header, loops).find("more than one hour"), std::string::npos);
@@ -466,8 +490,8 @@ TEST_F(ExportTest, AnExportCutShortByAFullDiskLeavesTheOldFile) {
         std::fputs("old", f);
         std::fclose(f);
     }
-    for (AudioFormat format :
-         {AudioFormat::Flac, AudioFormat::Wav, AudioFormat::Ogg, AudioFormat::Opus, AudioFormat::Mp3}) {
+    for (AudioFormat format : {AudioFormat::Flac, AudioFormat::Wav, AudioFormat::Ogg,
+                               AudioFormat::Opus, AudioFormat::Mp3}) {
         for (bool loop : {false, true}) {
             if (loop && format == AudioFormat::Mp3) continue;
             // A child whose files may not grow past 3000 bytes, as on a full disk.
@@ -484,9 +508,11 @@ TEST_F(ExportTest, AnExportCutShortByAFullDiskLeavesTheOldFile) {
             }
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << FormatName(format) << loop;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << FormatName(format) << loop;
             std::vector<std::string> names;
-            for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename());
+            for (const auto& e : fs::directory_iterator(folder_))
+                names.push_back(e.path().filename());
             EXPECT_EQ(names, std::vector<std::string>{"song.flac"}) << FormatName(format) << loop;
             EXPECT_EQ(fs::file_size(out), 3u);
         }

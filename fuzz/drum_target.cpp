@@ -34,7 +34,8 @@ void FuzzDrumImage(std::span<const std::uint8_t> image) {
 
     std::uint32_t count = 0;
     const bool loadable = Loadable(image, count);
-    FuzzExpect(LoadDrumSample(bank, lookup, "BASS1", kFirstDrumSlot) == loadable, "drum loader result");
+    FuzzExpect(LoadDrumSample(bank, lookup, "BASS1", kFirstDrumSlot) == loadable,
+               "drum loader result");
     FuzzExpect(bank.SlotFilled(kFirstDrumSlot) == loadable, "drum slot filled");
     if (loadable) {
         const std::vector<std::uint8_t> samples = bank.SlotSamples(kFirstDrumSlot);

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
-#include "tests/support/interaction/editor_invariants.h"
-#include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/run_editor.h"
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_targets.h"
 #include "fuzz/work_folder.h"
 #include "sound/sound_slot_bank.h"
 #include "tests/support/fake_clipboard.h"
+#include "tests/support/interaction/editor_invariants.h"
+#include "tests/support/interaction/headless_editor.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr std::uint32_t kFuzzMaxNoteLength = 2048;
 
 // Reads the input front to back; past its end every value is 0.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     bool Done() const { return at_ >= bytes_.size(); }
     std::uint8_t U8() { return Done() ? 0 : bytes_[at_++]; }
@@ -37,7 +37,7 @@ public:
         return low | std::uint32_t{U16()} << 16;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
     std::size_t at_ = 0;
 };
@@ -53,7 +53,8 @@ void PatchSong(ByteReader& in, Song& song) {
         instrument.octave = in.U8();
         instrument.icon = in.U8();
         auto length = in.U32();
-        if (length > kFuzzMaxNoteLength && length <= kMaxSlotBytes) length %= kFuzzMaxNoteLength + 1;
+        if (length > kFuzzMaxNoteLength && length <= kMaxSlotBytes)
+            length %= kFuzzMaxNoteLength + 1;
         instrument.length = static_cast<std::int32_t>(length);
         instrument.volume = static_cast<std::int32_t>(in.U32());
     }
@@ -140,9 +141,10 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
                 break;
             case 10: {
                 // Undo, redo, save, play/stop, rewind and help chords, with and without modifiers.
-                const KeyId keys[] = {KeyId::Z, KeyId::Y, KeyId::S, KeyId::Space, KeyId::Home, KeyId::F1};
-                const std::uint8_t modifiers = static_cast<std::uint8_t>((arg >= 6 ? kModifierCtrl : 0) |
-                                                                         (arg >= 12 ? kModifierShift : 0));
+                const KeyId keys[] = {KeyId::Z,     KeyId::Y,    KeyId::S,
+                                      KeyId::Space, KeyId::Home, KeyId::F1};
+                const std::uint8_t modifiers = static_cast<std::uint8_t>(
+                    (arg >= 6 ? kModifierCtrl : 0) | (arg >= 12 ? kModifierShift : 0));
                 editor.events.Chord(keys[arg % 6], modifiers);
                 break;
             }
@@ -152,12 +154,14 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
                     editor.events.Note(static_cast<std::uint8_t>(in.U8() % kNoteKeyRows),
                                        (arg & 1) != 0 ? kModifierShift : 0);
                 } else {
-                    editor.events.Note(static_cast<std::uint8_t>(in.U8() % kNoteKeyRows), kModifierCtrl);
+                    editor.events.Note(static_cast<std::uint8_t>(in.U8() % kNoteKeyRows),
+                                       kModifierCtrl);
                 }
                 break;
             case 12: {
                 // Backspace, Delete, and Ctrl+R, C, X, V.
-                const KeyId keys[] = {KeyId::Backspace, KeyId::Delete, KeyId::R, KeyId::C, KeyId::X, KeyId::V};
+                const KeyId keys[] = {KeyId::Backspace, KeyId::Delete, KeyId::R,
+                                      KeyId::C,         KeyId::X,      KeyId::V};
                 editor.events.Chord(keys[arg % 6], arg >= 2 ? kModifierCtrl : 0);
                 break;
             }
@@ -174,7 +178,8 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
             case 14:
                 // Ctrl+Shift+C or V; now and then the clipboard holds other text.
                 if (arg == 15) clipboard.text = "not an instrument";
-                editor.events.Chord((arg & 1) != 0 ? KeyId::V : KeyId::C, kModifierCtrl | kModifierShift);
+                editor.events.Chord((arg & 1) != 0 ? KeyId::V : KeyId::C,
+                                    kModifierCtrl | kModifierShift);
                 break;
             default:
                 open = run(1);
@@ -189,8 +194,9 @@ void FuzzEditorInput(std::span<const std::uint8_t> input) {
     const bool written = LoadSong(reloaded, saved) == 1;
     FuzzExpect(written == editable, "closing saved a locked song or lost an editable one");
     if (written) {
-        FuzzExpect(std::memcmp(&reloaded.header, &editor.song.header, sizeof reloaded.header) == 0 &&
-                       reloaded.tracks == editor.song.tracks,
-                   "the saved song differs from the song in memory");
+        FuzzExpect(
+            std::memcmp(&reloaded.header, &editor.song.header, sizeof reloaded.header) == 0 &&
+                reloaded.tracks == editor.song.tracks,
+            "the saved song differs from the song in memory");
     }
 }

@@ -59,7 +59,8 @@ TEST_P(FuzzInputs, SeedsRunClean) {
 }
 
 TEST_P(FuzzInputs, FormerFindingsRunClean) {
-    for (const auto& file : Inputs(std::string(ZQK_FUZZ_INPUTS) + "/regressions/" + GetParam().name)) {
+    for (const auto& file :
+         Inputs(std::string(ZQK_FUZZ_INPUTS) + "/regressions/" + GetParam().name)) {
         SCOPED_TRACE(file.string());
         GetParam().body(Read(file));
     }

@@ -1,7 +1,6 @@
 // Every value a song file can hold, however far outside what the editor writes, meets
 // only checked lookups. Each table row is one such value and what the programs do with it.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <climits>
@@ -27,16 +26,20 @@
 #include "sound/slot_recorder.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
-#include "tests/support/song/test_songs.h"
 #include "tests/support/recording_messages.h"
+#include "tests/support/song/test_songs.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-constexpr std::uint32_t Neg(std::int32_t v) { return static_cast<std::uint32_t>(v); }
+constexpr std::uint32_t Neg(std::int32_t v) {
+    return static_cast<std::uint32_t>(v);
+}
 
 // A test name part for a number: "Minus5", "300".
-std::string NumberName(std::int64_t v) { return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v); }
+std::string NumberName(std::int64_t v) {
+    return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v);
+}
 
 // ---- Playback positions: loop markers and sizes anywhere ----
 
@@ -95,12 +98,8 @@ struct PanCase {
 };
 
 const PanCase kPanCases[] = {
-    {0x00000001u, "400"},
-    {0x01000001u, "pan0=96 400"},
-    {0x07000001u, "pan0=420 400"},
-    {0x08000001u, "400"},
-    {0x80000001u, "400"},
-    {0xFF000001u, "400"},
+    {0x00000001u, "400"}, {0x01000001u, "pan0=96 400"}, {0x07000001u, "pan0=420 400"},
+    {0x08000001u, "400"}, {0x80000001u, "400"},         {0xFF000001u, "400"},
     {0xFF000000u, ""},
 };
 
@@ -115,13 +114,14 @@ TEST_P(HostilePans, OnlyCodesOneToSevenPan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostilePans, ::testing::ValuesIn(kPanCases), [](const auto& info) {
-    return "Code" + std::to_string(PanOf(info.param.word)) + (KeyMask(info.param.word) ? "WithKey" : "Alone");
+    return "Code" + std::to_string(PanOf(info.param.word)) +
+           (KeyMask(info.param.word) ? "WithKey" : "Alone");
 });
 
 // ---- Instruments: lengths, octaves and volumes in the voices ----
 
 class Voices : public ::testing::Test {
-protected:
+  protected:
     Voices() {
         bank.InitSound(true);
         LoadDrumKit(bank, drum_samples::Find, kPlayedSongVoices);
@@ -155,15 +155,21 @@ TEST_P(HostileLengths, LengthsTheBankRefusesLeaveTheTrackSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileLengths,
-                         ::testing::Values(LengthCase{0, 0}, LengthCase{-1, 0}, LengthCase{INT_MIN, 0},
-                                           LengthCase{4194305, 0}, LengthCase{1, 24}, LengthCase{45000, 24}),
+                         ::testing::Values(LengthCase{0, 0}, LengthCase{-1, 0},
+                                           LengthCase{INT_MIN, 0}, LengthCase{4194305, 0},
+                                           LengthCase{1, 24}, LengthCase{45000, 24}),
                          [](const auto& info) { return "Length" + NumberName(info.param.length); });
 
 TEST_F(Voices, OctavesCountModuloThirtyTwo) {
     for (int octave : {0, 5, 6, 31}) {
-        Rebuild([octave](SongHeader& h) { h.instruments[0].octave = static_cast<std::uint8_t>(octave); });
+        Rebuild([octave](SongHeader& h) {
+            h.instruments[0].octave = static_cast<std::uint8_t>(octave);
+        });
         const auto low = bank.SlotSamples(VoiceSlot(0, 23));
-        Rebuild([octave](SongHeader& h) { h.instruments[0].octave = static_cast<std::uint8_t>(octave + 32 * (octave < 31 ? 7 : 1)); });
+        Rebuild([octave](SongHeader& h) {
+            h.instruments[0].octave =
+                static_cast<std::uint8_t>(octave + 32 * (octave < 31 ? 7 : 1));
+        });
         EXPECT_EQ(bank.SlotSamples(VoiceSlot(0, 23)), low) << "octave " << octave;
         EXPECT_EQ(FilledKeys(0), 24);
     }
@@ -186,9 +192,10 @@ TEST_P(HostileVolumes, VolumesTheDeviceWouldRefuseLeaveFullLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileVolumes,
-                         ::testing::Values(VolumeCase{300, 0}, VolumeCase{0, -2400}, VolumeCase{301, 0},
-                                           VolumeCase{-950, -10000}, VolumeCase{-951, 0},
-                                           VolumeCase{INT_MAX, -2408}, VolumeCase{INT_MIN, -2400}),
+                         ::testing::Values(VolumeCase{300, 0}, VolumeCase{0, -2400},
+                                           VolumeCase{301, 0}, VolumeCase{-950, -10000},
+                                           VolumeCase{-951, 0}, VolumeCase{INT_MAX, -2408},
+                                           VolumeCase{INT_MIN, -2400}),
                          [](const auto& info) { return "Volume" + NumberName(info.param.volume); });
 
 // ---- Waits ----
@@ -233,7 +240,7 @@ TEST(HostileWaits, TheLongestWaitNeverEndsInTheEditor) {
 // ---- Loading: sizes at and past the refusal bound ----
 
 class HostileFiles : public ::testing::Test {
-protected:
+  protected:
     void WriteHeader(std::uint32_t musicSize, std::uint32_t headerSize = kHeaderBytes) {
         Song song = SongBuilder().Build();
         song.header.musicSize = musicSize;
@@ -280,12 +287,13 @@ TEST_F(HostileFiles, TheLargestMusicSizeLoadsAndOneMoreIsRefused) {
 // ---- The editor's screens with hostile values ----
 
 class Screens : public ::testing::Test {
-protected:
+  protected:
     Screens() : bank(nullptr, messages, editor_pictures::Find) {
         bank.InitDisplay(640, 480);
         LoadAllPictures(bank);
     }
-    std::vector<std::uint8_t> Roll(const Song& song, std::uint32_t scroll = 0, std::int32_t track = 0) {
+    std::vector<std::uint8_t> Roll(const Song& song, std::uint32_t scroll = 0,
+                                   std::int32_t track = 0) {
         EditorState state;
         state.scroll = scroll;
         state.track = track;
@@ -311,7 +319,8 @@ TEST_F(Screens, IconsPastTheSheetDrawNoNotesPansOrTrackIcon) {
     Song notes = plain;
     for (std::uint32_t s = 0; s < 48; s += 3) notes.tracks[0][s] = 0x03000101u;
     for (int icon : {100, 200, 255}) {
-        plain.header.instruments[0].icon = notes.header.instruments[0].icon = static_cast<std::uint8_t>(icon);
+        plain.header.instruments[0].icon = notes.header.instruments[0].icon =
+            static_cast<std::uint8_t>(icon);
         EXPECT_EQ(Roll(notes), Roll(plain)) << "icon " << icon;
         Song iconZero = plain;
         iconZero.header.instruments[0].icon = 0;
@@ -324,9 +333,11 @@ TEST_F(Screens, IconsPastTheSheetDrawNoNotesPansOrTrackIcon) {
 TEST_F(Screens, PanCodesOfTheUpperHalfAreNotDrawn) {
     Song plain = SongBuilder().Size(64).Build();
     Song pans = plain;
-    for (std::uint32_t s = 0; s < 48; ++s) pans.tracks[0][s] = WithPan(0, static_cast<PanCode>(128 + s * 2));
+    for (std::uint32_t s = 0; s < 48; ++s)
+        pans.tracks[0][s] = WithPan(0, static_cast<PanCode>(128 + s * 2));
     EXPECT_EQ(Roll(pans), Roll(plain));
-    for (std::uint32_t s = 0; s < 48; ++s) pans.tracks[0][s] = WithPan(0, static_cast<PanCode>(8 + s * 2));
+    for (std::uint32_t s = 0; s < 48; ++s)
+        pans.tracks[0][s] = WithPan(0, static_cast<PanCode>(8 + s * 2));
     Roll(pans);  // codes 8..127 are drawn above the lane where their icon fits on the page
 }
 

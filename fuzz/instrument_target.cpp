@@ -13,10 +13,12 @@ void FuzzInstrumentFile(std::span<const std::uint8_t> file) {
     if (sound) {
         FuzzExpect(EncodeInstrument(*sound) == std::vector<std::uint8_t>(file.begin(), file.end()),
                    "an instrument read does not write back to its bytes");
-        FuzzExpect(InstrumentSoundProblem(*sound).empty(), "an instrument read with a field out of range");
+        FuzzExpect(InstrumentSoundProblem(*sound).empty(),
+                   "an instrument read with a field out of range");
         std::string again;
         const auto fromText = DecodeInstrumentText(InstrumentText(*sound), again);
-        FuzzExpect(fromText && EncodeInstrument(*fromText) == EncodeInstrument(*sound), "the text form differs");
+        FuzzExpect(fromText && EncodeInstrument(*fromText) == EncodeInstrument(*sound),
+                   "the text form differs");
     } else {
         FuzzExpect(!problem.empty(), "a refused instrument file without a reason");
     }
@@ -24,7 +26,8 @@ void FuzzInstrumentFile(std::span<const std::uint8_t> file) {
     const std::string text(file.begin(), file.end());
     std::string why;
     if (const auto pasted = DecodeInstrumentText(text, why)) {
-        FuzzExpect(InstrumentSoundProblem(*pasted).empty(), "a pasted instrument with a field out of range");
+        FuzzExpect(InstrumentSoundProblem(*pasted).empty(),
+                   "a pasted instrument with a field out of range");
     } else {
         FuzzExpect(!why.empty(), "refused text without a reason");
     }

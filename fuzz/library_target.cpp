@@ -47,14 +47,16 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
         const std::size_t at = offsetof(SongHeader, instruments) + t * sizeof(TrackInstrument) +
                                offsetof(TrackInstrument, length);
         std::uint32_t length = Word(bytes, at);
-        if (length > kFuzzMaxNoteLength && length <= kMaxSlotBytes) length %= kFuzzMaxNoteLength + 1;
+        if (length > kFuzzMaxNoteLength && length <= kMaxSlotBytes)
+            length %= kFuzzMaxNoteLength + 1;
         std::memcpy(bytes.data() + at, &length, 4);
     }
 
     zqk_song* song = nullptr;
     // An empty vector's data() may be null, which the API refuses as a missing argument.
     const std::uint8_t none = 0;
-    const int loaded = zqk_song_load_memory(bytes.empty() ? &none : bytes.data(), bytes.size(), &song);
+    const int loaded =
+        zqk_song_load_memory(bytes.empty() ? &none : bytes.data(), bytes.size(), &song);
     FuzzExpect(loaded == ExpectedLoad(bytes), "load result");
     FuzzExpect((loaded == ZQK_OK) == (song != nullptr), "song handle after loading");
     if (!song) return;
@@ -73,7 +75,8 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
     const int made = zqk_player_new(song, rate, &player);
     zqk_song_free(song);
     if (Word(bytes, offsetof(SongHeader, musicWait)) == 0) {
-        FuzzExpect(made == ZQK_ERROR_NEVER_STEPS && player == nullptr, "a song that never steps was played");
+        FuzzExpect(made == ZQK_ERROR_NEVER_STEPS && player == nullptr,
+                   "a song that never steps was played");
         return;
     }
     FuzzExpect(made == ZQK_OK && player != nullptr, "zqk_player_new refused a playable song");
@@ -85,12 +88,16 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
         const std::uint64_t engine = static_cast<std::uint64_t>(step) * wait * 441 / 20;
         return (engine * static_cast<std::uint64_t>(rate) + 11025) / 22050;
     };
-    const auto loopWord = [&](std::size_t at) { return static_cast<std::int32_t>(Word(bytes, at)); };
+    const auto loopWord = [&](std::size_t at) {
+        return static_cast<std::int32_t>(Word(bytes, at));
+    };
     FuzzExpect(zqk_player_length_frames(player) == framesTo(steps), "length in frames");
-    FuzzExpect(zqk_player_loop_start_frame(player) == framesTo(loopWord(offsetof(SongHeader, loopStart))),
-               "loop start in frames");
-    FuzzExpect(zqk_player_loop_end_frame(player) == framesTo(loopWord(offsetof(SongHeader, loopEnd))),
-               "loop end in frames");
+    FuzzExpect(
+        zqk_player_loop_start_frame(player) == framesTo(loopWord(offsetof(SongHeader, loopStart))),
+        "loop start in frames");
+    FuzzExpect(
+        zqk_player_loop_end_frame(player) == framesTo(loopWord(offsetof(SongHeader, loopEnd))),
+        "loop end in frames");
 
     const bool loop = (control & 0x40) == 0;
     zqk_player_set_loop(player, loop ? 1 : 0);
@@ -100,7 +107,8 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
     bool ended = false;
     for (int i = 0; i < kPieces; ++i) {
         if (i == kPieces / 2 && steps > 0) {
-            FuzzExpect(zqk_player_seek_step(player, control % steps) == ZQK_OK, "seek inside the song");
+            FuzzExpect(zqk_player_seek_step(player, control % steps) == ZQK_OK,
+                       "seek inside the song");
             ended = false;
         }
         std::size_t got = 0;
@@ -111,7 +119,8 @@ void FuzzLibrary(std::span<const std::uint8_t> input) {
             // Floats are not clipped, but no mix passes every slot of the bank at full scale.
             constexpr float kLoudestMix = 512.0f;
             for (std::size_t k = 0; k < 2 * got; ++k)
-                FuzzExpect(std::isfinite(f32[k]) && std::fabs(f32[k]) <= kLoudestMix, "float sample out of range");
+                FuzzExpect(std::isfinite(f32[k]) && std::fabs(f32[k]) <= kLoudestMix,
+                           "float sample out of range");
         }
         FuzzExpect(got <= kPiece, "frames rendered");
         FuzzExpect(loop ? got == kPiece : !ended || got == 0, "frames after the end");

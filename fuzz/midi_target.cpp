@@ -19,7 +19,8 @@ void FuzzMidiFile(std::span<const std::uint8_t> file) {
         return;
     }
     const SongHeader& h = song->header;
-    FuzzExpect(std::memcmp(h.magic, "ZQK", 3) == 0 && song->Editable(), "an imported song is a new song");
+    FuzzExpect(std::memcmp(h.magic, "ZQK", 3) == 0 && song->Editable(),
+               "an imported song is a new song");
     FuzzExpect(h.musicWait >= 20 && h.musicWait <= 1000, "musicWait outside 20..1000");
     FuzzExpect(h.musicSize >= 16 && h.musicSize <= 4096, "musicSize outside 16..4096");
     FuzzExpect(h.musicSize == report.musicSize, "the report's musicSize");

@@ -19,7 +19,8 @@ namespace {
 void CheckDecoded(const DecodedBitmap& bitmap) {
     FuzzExpect(bitmap.width >= 1 && bitmap.width <= kMaxBitmapSide, "decoded width");
     FuzzExpect(bitmap.height >= 1 && bitmap.height <= kMaxBitmapSide, "decoded height");
-    FuzzExpect(bitmap.bitCount == 1 || bitmap.bitCount == 4 || bitmap.bitCount == 8, "decoded depth");
+    FuzzExpect(bitmap.bitCount == 1 || bitmap.bitCount == 4 || bitmap.bitCount == 8,
+               "decoded depth");
     FuzzExpect(bitmap.pixels.size() == static_cast<std::size_t>(bitmap.width) * bitmap.height,
                "decoded pixel count");
     FuzzExpect(bitmap.colours.size() <= 256, "decoded colour table");

@@ -1,7 +1,6 @@
 // Saving never loses a song: a save killed at any moment, or one whose writes start
 // failing at any byte, leaves the target file as the old song or the new one, complete.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,8 +58,7 @@ Bytes Read(const fs::path& path) {
 }
 
 class SaveSafety : public ::testing::Test {
-protected:
-
+  protected:
     // Every name in the folder but the song's.
     std::vector<std::string> Leftovers() const {
         std::vector<std::string> names;
@@ -87,8 +85,11 @@ TEST_F(SaveSafety, AKilledSaveLeavesTheOldSongOrTheNewOneComplete) {
     // How long one save takes here, to spread the kills over whole saves.
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4; ++i) ASSERT_EQ(SaveSong(i % 2 ? a : b, target), 1);
-    const auto saveMicros = std::max<long long>(
-        50, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count() / 4);
+    const auto saveMicros =
+        std::max<long long>(50, std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::steady_clock::now() - start)
+                                        .count() /
+                                    4);
 
     std::mt19937 rng(20261216);
     int sawA = 0, sawB = 0;
@@ -99,13 +100,15 @@ TEST_F(SaveSafety, AKilledSaveLeavesTheOldSongOrTheNewOneComplete) {
         if (child == 0) {
             for (int i = 0;; ++i) SaveSong(i % 2 ? a : b, target);
         }
-        usleep(static_cast<useconds_t>(std::uniform_int_distribution<long long>(0, 3 * saveMicros)(rng)));
+        usleep(static_cast<useconds_t>(
+            std::uniform_int_distribution<long long>(0, 3 * saveMicros)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself";
         const Bytes now = Read(target);
-        ASSERT_TRUE(now == fileA || now == fileB) << "round " << round << ": " << now.size() << " bytes";
+        ASSERT_TRUE(now == fileA || now == fileB)
+            << "round " << round << ": " << now.size() << " bytes";
         (now == fileA ? sawA : sawB)++;
     }
     // A killed save may leave its temporary file, always a hidden name beside the song.
@@ -121,7 +124,7 @@ TEST_F(SaveSafety, AKilledSaveLeavesTheOldSongOrTheNewOneComplete) {
 // While it lives, every write past `limit` bytes of a file fails (EFBIG), as on a full
 // disk. The hard limit stays, so the old soft limit can be put back.
 class WriteLimit {
-public:
+  public:
     explicit WriteLimit(rlim_t limit) : previous_(signal(SIGXFSZ, SIG_IGN)) {
         getrlimit(RLIMIT_FSIZE, &old_);
         const rlimit r{std::min(limit, old_.rlim_max), old_.rlim_max};
@@ -134,7 +137,7 @@ public:
     WriteLimit(const WriteLimit&) = delete;
     WriteLimit& operator=(const WriteLimit&) = delete;
 
-private:
+  private:
     rlimit old_{};
     sighandler_t previous_;
 };
@@ -160,7 +163,8 @@ TEST_F(SaveSafety, AWriteFailureAtAnyByteKeepsTheOldSongAndLeavesNothingBehind) 
             ASSERT_EQ(result, 1);
             ASSERT_EQ(Read(target), fileB);
         }
-        ASSERT_TRUE(Leftovers().empty()) << "cut at byte " << limit << " left " << Leftovers().front();
+        ASSERT_TRUE(Leftovers().empty())
+            << "cut at byte " << limit << " left " << Leftovers().front();
     }
 }
 

@@ -52,7 +52,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 // with the values of pan codes 1..7. Passes restarts on to the bank (pans are left
 // out: each costs a rebuilt mixing table, and the bank's pan handling has its own tests).
 class StepChecker : public SlotControl {
-public:
+  public:
     explicit StepChecker(SlotControl& bank) : bank_(bank) {}
     bool CreateSlotBuffer(int, std::uint32_t, const WaveFormat&) override { return Unexpected(); }
     bool FillSlot(int, const std::uint8_t*, std::uint32_t) override { return Unexpected(); }
@@ -68,11 +68,11 @@ public:
                    "a step set a pan no pan code has");
     }
 
-private:
-    static bool IsVoice(int slot) { return slot >= VoiceSlot(0, 0) && slot < VoiceSlot(kTrackCount, 0); }
-    static bool Unexpected() {
-        FuzzFailure("a step did more than restart and pan voices");
+  private:
+    static bool IsVoice(int slot) {
+        return slot >= VoiceSlot(0, 0) && slot < VoiceSlot(kTrackCount, 0);
     }
+    static bool Unexpected() { FuzzFailure("a step did more than restart and pan voices"); }
     SlotControl& bank_;
 };
 
@@ -93,7 +93,8 @@ std::vector<std::uint8_t> ExpectedSave(std::span<const std::uint8_t> input, std:
 // The largest loopStart counts on from the most negative position.
 bool PositionPossible(std::int32_t p, const SongHeader& h) {
     const auto start = static_cast<std::int32_t>(h.loopStart);
-    const std::int32_t end = std::min(static_cast<std::int32_t>(h.loopEnd), static_cast<std::int32_t>(h.musicSize));
+    const std::int32_t end =
+        std::min(static_cast<std::int32_t>(h.loopEnd), static_cast<std::int32_t>(h.musicSize));
     const std::int32_t lowest = start == INT32_MAX ? INT32_MIN : std::min(start, 0);
     return p == start || (p >= lowest && p < end);
 }
@@ -137,26 +138,31 @@ void FuzzSongFile(std::span<const std::uint8_t> file) {
     WriteFile(in, file);
 
     const bool magic = file.size() >= 3 && std::memcmp(file.data(), "ZQK", 3) == 0;
-    FuzzExpect(CheckSongFile(in) == (magic ? SongCheck::Song : SongCheck::NotASong), "CheckSongFile verdict");
+    FuzzExpect(CheckSongFile(in) == (magic ? SongCheck::Song : SongCheck::NotASong),
+               "CheckSongFile verdict");
 
     // musicSize as LoadSong sees it: missing header bytes stay zero in a fresh song.
     std::uint32_t steps = 0;
-    if (file.size() > 20) std::memcpy(&steps, file.data() + 20, std::min<std::size_t>(4, file.size() - 20));
+    if (file.size() > 20)
+        std::memcpy(&steps, file.data() + 20, std::min<std::size_t>(4, file.size() - 20));
     Song song;
     if (steps > kMaxLoadableMusicSize) {
         FuzzExpect(LoadSong(song, in) == 0, "an oversized song was loaded");
-        FuzzExpect(song.tracks[0].empty() && song.header.musicSize == 0, "a refused load changed the song");
+        FuzzExpect(song.tracks[0].empty() && song.header.musicSize == 0,
+                   "a refused load changed the song");
         return;
     }
     if (steps > kFuzzMaxSteps) return;
 
     FuzzExpect(LoadSong(song, in) == 1, "LoadSong refused a readable file");
     FuzzExpect(song.header.musicSize == steps, "musicSize after loading");
-    for (const auto& track : song.tracks) FuzzExpect(track.size() == steps, "track length after loading");
+    for (const auto& track : song.tracks)
+        FuzzExpect(track.size() == steps, "track length after loading");
 
     // Saving what was loaded writes the input back, cut or zero-padded to its exact size.
     FuzzExpect(SaveSong(song, out) == 1, "SaveSong failed");
-    FuzzExpect(ReadFile(out) == ExpectedSave(file, steps), "saved bytes differ from the loaded file");
+    FuzzExpect(ReadFile(out) == ExpectedSave(file, steps),
+               "saved bytes differ from the loaded file");
     Song reloaded;
     FuzzExpect(LoadSong(reloaded, out) == 1 && SameSong(song, reloaded), "reloaded save differs");
 

@@ -5,13 +5,13 @@
 #include <string>
 
 class WorkFolder {
-public:
+  public:
     WorkFolder();
     ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
     std::string File(const char* name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };

@@ -10,8 +10,9 @@
 #include "base/readable_file.h"
 #include "import/midi_file_check.h"
 
-std::optional<Song> ImportMidiBytes(std::span<const std::uint8_t> bytes, const MidiImportOptions& options,
-                                    MidiImportReport& report, std::string& problem) {
+std::optional<Song> ImportMidiBytes(std::span<const std::uint8_t> bytes,
+                                    const MidiImportOptions& options, MidiImportReport& report,
+                                    std::string& problem) {
     const std::optional<MidiScore> score = ReadMidiScore(bytes, problem);
     if (!score) return std::nullopt;
     return SongFromMidi(*score, options, report);
@@ -39,7 +40,8 @@ std::optional<Song> ImportMidiFile(const std::string& path, const MidiImportOpti
 
 bool IsMidiPath(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return ext == ".mid" || ext == ".midi";
 }
 

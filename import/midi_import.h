@@ -8,8 +8,9 @@
 #include "import/midi_to_song.h"
 
 // The song of MIDI file bytes; empty with `problem` set when the file is refused.
-std::optional<Song> ImportMidiBytes(std::span<const std::uint8_t> bytes, const MidiImportOptions& options,
-                                    MidiImportReport& report, std::string& problem);
+std::optional<Song> ImportMidiBytes(std::span<const std::uint8_t> bytes,
+                                    const MidiImportOptions& options, MidiImportReport& report,
+                                    std::string& problem);
 
 // The same from a file.
 std::optional<Song> ImportMidiFile(const std::string& path, const MidiImportOptions& options,

@@ -1,5 +1,7 @@
 // The MIDI importer: its rules as tables over small hand-made files, the refusals of
 // broken files, and the round trip from the export over the demo and random songs.
+#include "import/midi_import.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "drum_samples.h"
 #include "export/midi_export.h"
 #include "import/midi_file_check.h"
-#include "import/midi_import.h"
 #include "song/song_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -27,7 +28,8 @@ void PutBe(Bytes& b, std::uint32_t v, int n) {
 void PutVarLen(Bytes& b, std::uint32_t v) {
     Bytes groups;
     do {
-        groups.insert(groups.begin(), static_cast<std::uint8_t>((v & 0x7F) | (groups.empty() ? 0 : 0x80)));
+        groups.insert(groups.begin(),
+                      static_cast<std::uint8_t>((v & 0x7F) | (groups.empty() ? 0 : 0x80)));
         v >>= 7;
     } while (v > 0);
     b.insert(b.end(), groups.begin(), groups.end());
@@ -41,8 +43,8 @@ struct TrackBuilder {
         return *this;
     }
     TrackBuilder& Note(std::uint32_t pulse, int channel, int note, int velocity = 100) {
-        return Event(pulse, {static_cast<std::uint8_t>(0x90 | channel), static_cast<std::uint8_t>(note),
-                             static_cast<std::uint8_t>(velocity)});
+        return Event(pulse, {static_cast<std::uint8_t>(0x90 | channel),
+                             static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity)});
     }
     TrackBuilder& Tempo(std::uint32_t pulse, std::uint32_t us) {
         Bytes b = {0xFF, 0x51, 0x03};
@@ -56,7 +58,8 @@ struct TrackBuilder {
     }
     Bytes Body(bool end = true) const {
         auto sorted = events;
-        std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](auto& a, auto& b) { return a.first < b.first; });
         Bytes body;
         std::uint32_t now = 0;
         for (const auto& [pulse, data] : sorted) {
@@ -69,7 +72,8 @@ struct TrackBuilder {
     }
 };
 
-Bytes MidiFile(const std::vector<TrackBuilder>& tracks, std::uint16_t ppqn = 96, std::uint16_t format = 1) {
+Bytes MidiFile(const std::vector<TrackBuilder>& tracks, std::uint16_t ppqn = 96,
+               std::uint16_t format = 1) {
     Bytes b = {'M', 'T', 'h', 'd', 0, 0, 0, 6};
     PutBe(b, format, 2);
     PutBe(b, static_cast<std::uint32_t>(tracks.size()), 2);
@@ -100,7 +104,8 @@ TEST(MidiImport, TempoGivesTheStepTime) {
         std::uint32_t wait;
         bool clamped;
     } rows[] = {{600000, 150, false}, {std::nullopt, 125, false}, {500000, 125, false},
-                {10000, 20, true},    {4000000, 1000, false},    {8000000, 1000, true}, {602000, 151, false}};
+                {10000, 20, true},    {4000000, 1000, false},     {8000000, 1000, true},
+                {602000, 151, false}};
     for (const Row& r : rows) {
         TrackBuilder t;
         if (r.tempo) t.Tempo(0, *r.tempo).Tempo(96, 300000);  // only the first tempo counts
@@ -117,12 +122,13 @@ TEST(MidiImport, NotesStartOnTheNearestSixteenth) {
         std::uint16_t ppqn;
         std::uint32_t pulse;
         std::uint32_t step;
-    } rows[] = {{96, 0, 0}, {96, 11, 0}, {96, 12, 1}, {96, 24, 1}, {96, 35, 1}, {96, 36, 2},
-                {480, 119, 1}, {480, 1920, 16}, {3, 1, 1}, {3, 2, 3}, {1, 1, 4}};
+    } rows[] = {{96, 0, 0},    {96, 11, 0},     {96, 12, 1}, {96, 24, 1}, {96, 35, 1}, {96, 36, 2},
+                {480, 119, 1}, {480, 1920, 16}, {3, 1, 1},   {3, 2, 3},   {1, 1, 4}};
     for (const Row& r : rows) {
         EXPECT_EQ(StepOfPulse(r.pulse, r.ppqn), r.step) << r.pulse << " of " << r.ppqn;
         MidiImportReport report;
-        const Song song = Import(MidiFile({TrackBuilder().Note(r.pulse, 0, 60)}, r.ppqn, 0), report);
+        const Song song =
+            Import(MidiFile({TrackBuilder().Note(r.pulse, 0, 60)}, r.ppqn, 0), report);
         const int key = 60 - MelodicNote(song.header.instruments[0].octave, 0);
         EXPECT_TRUE(Has(song, 0, r.step, key)) << r.pulse << " of " << r.ppqn;
     }
@@ -134,16 +140,17 @@ TEST(MidiImport, OctaveHoldsMostNotesAndTheRestAreDropped) {
         std::uint8_t octave;
         std::uint64_t dropped;
     } rows[] = {
-        {{36, 40, 43, 59}, 1, 0},            // 36..59 holds all
-        {{30, 33, 36, 40}, 0, 0},            // so do 24..47 and 36..59; 24..47 is centred nearer
+        {{36, 40, 43, 59}, 1, 0},              // 36..59 holds all
+        {{30, 33, 36, 40}, 0, 0},              // so do 24..47 and 36..59; 24..47 is centred nearer
         {{60, 64, 67, 72, 76, 79, 83}, 3, 0},  // 60..83 exactly
         {{48, 50, 52, 53, 55, 57, 59, 100}, 2, 1},
-        {{20, 21, 22}, 0, 3},              // below every octave's rows
-        {{120, 121, 100}, 5, 2},           // 84..107 is the highest
+        {{20, 21, 22}, 0, 3},     // below every octave's rows
+        {{120, 121, 100}, 5, 2},  // 84..107 is the highest
     };
     for (const Row& r : rows) {
         TrackBuilder t;
-        for (std::size_t i = 0; i < r.notes.size(); ++i) t.Note(static_cast<std::uint32_t>(24 * i), 0, r.notes[i]);
+        for (std::size_t i = 0; i < r.notes.size(); ++i)
+            t.Note(static_cast<std::uint32_t>(24 * i), 0, r.notes[i]);
         MidiImportReport report;
         const Song song = Import(MidiFile({t}, 96, 0), report);
         EXPECT_EQ(song.header.instruments[0].octave, r.octave) << r.notes.front();
@@ -157,12 +164,13 @@ TEST(MidiImport, DrumsFollowTheExportMappingAndVelocitySplit) {
         int note;
         int velocity;
         int key;
-    } rows[] = {{36, 112, 0}, {36, 80, 1},  {35, 112, 2}, {38, 96, 4},  {38, 95, 5}, {46, 127, 8},
-                {42, 112, 10}, {42, 1, 11}, {49, 100, 12}, {51, 100, 12}, {40, 100, 4}, {45, 20, 5},
-                {44, 100, 10}, {81, 100, 12}, {27, 100, 2}};
+    } rows[] = {{36, 112, 0}, {36, 80, 1},   {35, 112, 2},  {38, 96, 4},   {38, 95, 5},
+                {46, 127, 8}, {42, 112, 10}, {42, 1, 11},   {49, 100, 12}, {51, 100, 12},
+                {40, 100, 4}, {45, 20, 5},   {44, 100, 10}, {81, 100, 12}, {27, 100, 2}};
     for (const Row& r : rows) {
         MidiImportReport report;
-        const Song song = Import(MidiFile({TrackBuilder().Note(0, 9, r.note, r.velocity)}, 96, 0), report);
+        const Song song =
+            Import(MidiFile({TrackBuilder().Note(0, 9, r.note, r.velocity)}, 96, 0), report);
         EXPECT_EQ(song.tracks[3][0], StepWord{1} << r.key) << r.note << " at " << r.velocity;
         // The export sends it back as the same kind, loud or soft as it came.
         EXPECT_EQ(DrumKeyOf(DrumNote(r.key), r.key % 2 == 0 ? 112 : 80), r.key);
@@ -216,10 +224,14 @@ TEST(MidiImport, LoopMarkersAndLength) {
         TrackBuilder track;
         std::uint32_t size, loopStart, loopEnd;
     } rows[] = {
-        {"markers", TrackBuilder().Marker(16 * 24, "loopStart").Marker(48 * 24, "loopEnd").Note(0, 0, 60), 48, 16, 48},
+        {"markers",
+         TrackBuilder().Marker(16 * 24, "loopStart").Marker(48 * 24, "loopEnd").Note(0, 0, 60), 48,
+         16, 48},
         {"end marker only", TrackBuilder().Marker(20 * 24, "loopEnd").Note(0, 0, 60), 20, 0, 20},
-        {"notes past the end marker", TrackBuilder().Marker(20 * 24, "loopEnd").Note(29 * 24, 0, 60), 30, 0, 20},
-        {"no markers: to the bar", TrackBuilder().Note(17 * 24, 0, 60).Event(18 * 24, {0x80, 60, 0}), 32, 0, 32},
+        {"notes past the end marker",
+         TrackBuilder().Marker(20 * 24, "loopEnd").Note(29 * 24, 0, 60), 30, 0, 20},
+        {"no markers: to the bar",
+         TrackBuilder().Note(17 * 24, 0, 60).Event(18 * 24, {0x80, 60, 0}), 32, 0, 32},
         {"short", TrackBuilder().Note(0, 0, 60), 16, 0, 16},
         {"long", TrackBuilder().Note(5000 * 24, 0, 60).Note(0, 0, 62), 4096, 0, 4096},
     };
@@ -238,14 +250,25 @@ TEST(MidiImport, LoopMarkersAndLength) {
 
 TEST(MidiImport, ReportSaysWhatWasDropped) {
     TrackBuilder t;
-    t.Note(0, 0, 60).Note(0, 0, 10).Note(1, 0, 60).Note(0, 1, 50).Note(0, 2, 50).Note(0, 2, 52).Note(0, 3, 50)
-        .Note(0, 3, 51).Note(0, 3, 53).Note(0, 9, 36);
+    t.Note(0, 0, 60)
+        .Note(0, 0, 10)
+        .Note(1, 0, 60)
+        .Note(0, 1, 50)
+        .Note(0, 2, 50)
+        .Note(0, 2, 52)
+        .Note(0, 3, 50)
+        .Note(0, 3, 51)
+        .Note(0, 3, 53)
+        .Note(0, 9, 36);
     MidiImportReport report;
     Import(MidiFile({t}, 96, 0), report);
     std::string all;
     for (const std::string& line : report.Lines()) all += line + "\n";
-    EXPECT_NE(all.find("dropped: 1 notes of Track I outside its 24 rows"), std::string::npos) << all;
-    EXPECT_NE(all.find("dropped: 1 notes that fell on a step already holding their key"), std::string::npos) << all;
+    EXPECT_NE(all.find("dropped: 1 notes of Track I outside its 24 rows"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("dropped: 1 notes that fell on a step already holding their key"),
+              std::string::npos)
+        << all;
     EXPECT_NE(all.find("not used: channel 2 (1 notes)"), std::string::npos) << all;
     EXPECT_NE(all.find("Track P: channel 10, 1 notes"), std::string::npos) << all;
 }
@@ -267,9 +290,11 @@ std::vector<Broken> BrokenFiles() {
     std::vector<Broken> rows;
     rows.push_back({"empty", {}, "not a Standard MIDI File"});
     rows.push_back({"a song file", {'Z', 'Q', 'K', 0x80}, "not a Standard MIDI File"});
-    rows.push_back({"header cut", Bytes(good.begin(), good.begin() + 10), "cut short inside its header"});
+    rows.push_back(
+        {"header cut", Bytes(good.begin(), good.begin() + 10), "cut short inside its header"});
     rows.push_back({"truncated in a track", Bytes(good.begin(), good.end() - 5), "bytes follow"});
-    rows.push_back({"track missing", Bytes(good.begin(), good.begin() + 14), "declares 1 tracks but holds 0"});
+    rows.push_back(
+        {"track missing", Bytes(good.begin(), good.begin() + 14), "declares 1 tracks but holds 0"});
     rows.push_back({"chunk longer than the file", Spoiled(18, {0, 0, 1, 0}), "bytes follow"});
     rows.push_back({"chunk shorter than its events", Spoiled(18, {0, 0, 0, 5}), "track 1"});
     rows.push_back({"1 GB length field", Spoiled(18, {0x40, 0, 0, 0}), "1073741824 bytes"});
@@ -284,19 +309,22 @@ std::vector<Broken> BrokenFiles() {
     Bytes noEnd = MidiFile({});
     noEnd[11] = 1;
     const Bytes body = TrackBuilder().Note(0, 0, 60).Body(false);
-    noEnd.insert(noEnd.end(), {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(body.size())});
+    noEnd.insert(noEnd.end(),
+                 {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(body.size())});
     noEnd.insert(noEnd.end(), body.begin(), body.end());
     rows.push_back({"no end of track", noEnd, "no end-of-track"});
     Bytes longDelta = MidiFile({});
     longDelta[11] = 1;
-    longDelta.insert(longDelta.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100, 0});
+    longDelta.insert(longDelta.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 9, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F,
+                                       0x90, 60, 100, 0});
     rows.push_back({"five-byte time", longDelta, "cut short inside an event's time"});
     Bytes farTime = MidiFile({});
     farTime[11] = 1;
     Bytes far;
     for (int i = 0; i < 5; ++i) far.insert(far.end(), {0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100});
     far.insert(far.end(), {0x00, 0xFF, 0x2F, 0x00});
-    farTime.insert(farTime.end(), {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(far.size())});
+    farTime.insert(farTime.end(),
+                   {'M', 'T', 'r', 'k', 0, 0, 0, static_cast<std::uint8_t>(far.size())});
     farTime.insert(farTime.end(), far.begin(), far.end());
     rows.push_back({"time beyond an int", farTime, "too far in time"});
     return rows;
@@ -368,7 +396,8 @@ std::set<std::tuple<std::uint64_t, int, int, bool>> NoteOns(const Bytes& file) {
     std::set<std::tuple<std::uint64_t, int, int, bool>> notes;
     if (!score) return notes;
     for (const ScoreNoteOn& n : score->notes)
-        notes.insert({n.pulse, n.channel, n.note, n.channel == kMidiDrumChannel && n.velocity >= kLoudDrumVelocity});
+        notes.insert({n.pulse, n.channel, n.note,
+                      n.channel == kMidiDrumChannel && n.velocity >= kLoudDrumVelocity});
     return notes;
 }
 

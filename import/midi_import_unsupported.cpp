@@ -6,8 +6,8 @@ namespace {
 constexpr const char* kNoImport = "MIDI files cannot be imported in this build";
 }
 
-std::optional<Song> ImportMidiBytes(std::span<const std::uint8_t>, const MidiImportOptions&, MidiImportReport&,
-                                    std::string& problem) {
+std::optional<Song> ImportMidiBytes(std::span<const std::uint8_t>, const MidiImportOptions&,
+                                    MidiImportReport&, std::string& problem) {
     problem = kNoImport;
     return std::nullopt;
 }
@@ -18,6 +18,10 @@ std::optional<Song> ImportMidiFile(const std::string&, const MidiImportOptions&,
     return std::nullopt;
 }
 
-bool IsMidiPath(const std::string&) { return false; }
+bool IsMidiPath(const std::string&) {
+    return false;
+}
 
-std::string FreeSongPathBeside(const std::string& midiPath) { return midiPath + ".zqk"; }
+std::string FreeSongPathBeside(const std::string& midiPath) {
+    return midiPath + ".zqk";
+}

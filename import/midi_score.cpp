@@ -17,7 +17,8 @@ struct SmfDeleter {
 class LibraryComplaints {
   public:
     LibraryComplaints() {
-        id_ = g_log_set_handler(kDomain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL),
+        id_ = g_log_set_handler(kDomain,
+                                static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL),
                                 &LibraryComplaints::Keep, this);
     }
     ~LibraryComplaints() { g_log_remove_handler(kDomain, id_); }
@@ -42,7 +43,8 @@ std::string TextOf(const smf_event_t* event) {
     while (at < event->midi_buffer_length && (b[at] & 0x80) != 0) ++at;
     ++at;
     if (at > event->midi_buffer_length) return {};
-    return std::string(reinterpret_cast<const char*>(b + at), static_cast<std::size_t>(event->midi_buffer_length - at));
+    return std::string(reinterpret_cast<const char*>(b + at),
+                       static_cast<std::size_t>(event->midi_buffer_length - at));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ struct MidiMarker {
 struct MidiScore {
     std::uint16_t ppqn = 96;
     std::optional<std::uint32_t> firstTempo;  // microseconds per quarter note
-    std::vector<ScoreNoteOn> notes;            // in time order
+    std::vector<ScoreNoteOn> notes;           // in time order
     std::vector<MidiMarker> markers;          // marker, cue point and text events
     std::uint64_t endPulse = 0;               // the last event's time
 };

@@ -27,7 +27,8 @@ std::vector<DrumKind> KitKinds() {
     for (int key = 0; key < kKeysPerTrack; key += 2) {
         const int note = DrumNote(key);
         if (note < 0) continue;
-        const bool known = std::any_of(kinds.begin(), kinds.end(), [note](const DrumKind& k) { return k.note == note; });
+        const bool known = std::any_of(kinds.begin(), kinds.end(),
+                                       [note](const DrumKind& k) { return k.note == note; });
         if (!known) kinds.push_back({note, key});
     }
     return kinds;
@@ -37,13 +38,39 @@ std::vector<DrumKind> KitKinds() {
 // nearest note among the kinds.
 int KindNoteOf(int note) {
     switch (note) {
-        case 35: case 36: return note;  // the two kicks
-        case 37: case 38: case 39: case 40: return 38;            // stick, snares, clap
-        case 41: case 43: case 45: case 47: case 48: case 50: return 38;  // toms
-        case 42: case 44: case 54: case 69: case 70: return 42;   // closed and pedal hat, shakers
-        case 46: return 46;
-        case 49: case 51: case 52: case 53: case 55: case 57: case 59: return 49;  // cymbals
-        default: return -1;
+        case 35:
+        case 36:
+            return note;  // the two kicks
+        case 37:
+        case 38:
+        case 39:
+        case 40:
+            return 38;  // stick, snares, clap
+        case 41:
+        case 43:
+        case 45:
+        case 47:
+        case 48:
+        case 50:
+            return 38;  // toms
+        case 42:
+        case 44:
+        case 54:
+        case 69:
+        case 70:
+            return 42;  // closed and pedal hat, shakers
+        case 46:
+            return 46;
+        case 49:
+        case 51:
+        case 52:
+        case 53:
+        case 55:
+        case 57:
+        case 59:
+            return 49;  // cymbals
+        default:
+            return -1;
     }
 }
 
@@ -59,8 +86,9 @@ int DrumKeyOf(int note, std::uint8_t velocity) {
     int target = KindNoteOf(note);
     const DrumKind* best = nullptr;
     for (const DrumKind& k : kinds) {
-        if (target >= 0 ? k.note == target
-                        : best == nullptr || std::abs(k.note - note) < std::abs(best->note - note)) {
+        if (target >= 0
+                ? k.note == target
+                : best == nullptr || std::abs(k.note - note) < std::abs(best->note - note)) {
             best = &k;
         }
     }
@@ -78,8 +106,10 @@ std::uint8_t ChooseOctave(const std::vector<int>& notes) {
     double bestDistance = 0;
     for (int octave = 0; octave <= kMaxOctave; ++octave) {
         const int low = MelodicNote(static_cast<std::uint8_t>(octave), 0);
-        const std::size_t count = static_cast<std::size_t>(
-            std::count_if(notes.begin(), notes.end(), [low](int n) { return n >= low && n < low + kKeysPerTrack; }));
+        const std::size_t count =
+            static_cast<std::size_t>(std::count_if(notes.begin(), notes.end(), [low](int n) {
+                return n >= low && n < low + kKeysPerTrack;
+            }));
         // Ties: the rows centred nearest the notes.
         const double distance = std::abs(low + 11.5 - mean);
         if (octave == 0 || count > bestCount || (count == bestCount && distance < bestDistance)) {
@@ -91,7 +121,8 @@ std::uint8_t ChooseOctave(const std::vector<int>& notes) {
     return static_cast<std::uint8_t>(best);
 }
 
-Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, MidiImportReport& report) {
+Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options,
+                  MidiImportReport& report) {
     report = MidiImportReport{};
     Song song;
     InitNewSong(song);
@@ -113,10 +144,12 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
     } else {
         std::vector<int> order;
         for (int c = 0; c < 16; ++c) {
-            if (c != kMidiDrumChannel && perChannel[static_cast<std::size_t>(c)] > 0) order.push_back(c);
+            if (c != kMidiDrumChannel && perChannel[static_cast<std::size_t>(c)] > 0)
+                order.push_back(c);
         }
         std::stable_sort(order.begin(), order.end(), [&perChannel](int a, int b) {
-            return perChannel[static_cast<std::size_t>(a)] > perChannel[static_cast<std::size_t>(b)];
+            return perChannel[static_cast<std::size_t>(a)] >
+                   perChannel[static_cast<std::size_t>(b)];
         });
         if (order.size() > kMelodicTrackCount) order.resize(kMelodicTrackCount);
         std::sort(order.begin(), order.end());
@@ -125,8 +158,9 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
     std::array<int, 16> trackOfChannel;
     trackOfChannel.fill(-1);
     // Channels 1-3 keep Tracks I-III (as the export writes them); others fill in order.
-    const bool ownTracks = options.channels.empty() &&
-                           std::all_of(chosen.begin(), chosen.end(), [](int c) { return c < kMelodicTrackCount; });
+    const bool ownTracks =
+        options.channels.empty() &&
+        std::all_of(chosen.begin(), chosen.end(), [](int c) { return c < kMelodicTrackCount; });
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         const int track = ownTracks ? chosen[i] : static_cast<int>(i);
         trackOfChannel[static_cast<std::size_t>(chosen[i])] = track;
@@ -134,7 +168,8 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
     }
     trackOfChannel[kMidiDrumChannel] = kPercussionTrack;
     for (int c = 0; c < 16; ++c) {
-        if (trackOfChannel[static_cast<std::size_t>(c)] < 0 && perChannel[static_cast<std::size_t>(c)] > 0)
+        if (trackOfChannel[static_cast<std::size_t>(c)] < 0 &&
+            perChannel[static_cast<std::size_t>(c)] > 0)
             report.channelsNotUsed.push_back({c, perChannel[static_cast<std::size_t>(c)]});
     }
 
@@ -157,14 +192,16 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
     }
     std::uint64_t lastStart = 0;
     for (const ScoreNoteOn& n : score.notes) {
-        if (trackOfChannel[n.channel] >= 0) lastStart = std::max(lastStart, StepOfPulse(n.pulse, score.ppqn) + 1);
+        if (trackOfChannel[n.channel] >= 0)
+            lastStart = std::max(lastStart, StepOfPulse(n.pulse, score.ppqn) + 1);
     }
     std::uint64_t size = 0;
     if (loopEnd) {
         size = std::max(*loopEnd, lastStart);
     } else {
-        const std::uint64_t end = std::max<std::uint64_t>(
-            lastStart, (score.endPulse * 4 + score.ppqn - 1) / std::max<std::uint16_t>(score.ppqn, 1));
+        const std::uint64_t end =
+            std::max<std::uint64_t>(lastStart, (score.endPulse * 4 + score.ppqn - 1) /
+                                                   std::max<std::uint16_t>(score.ppqn, 1));
         size = (end + kBarSteps - 1) / kBarSteps * kBarSteps;
     }
     size = std::clamp<std::uint64_t>(size, kMinSize, kMaxSize);
@@ -172,8 +209,10 @@ Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, Midi
     song.header.musicSize = report.musicSize;
     ResizeTracks(song);
     report.loopFromMarkers = loopStart.has_value() || loopEnd.has_value();
-    song.header.loopStart = static_cast<std::uint32_t>(std::min<std::uint64_t>(loopStart.value_or(0), size));
-    song.header.loopEnd = static_cast<std::uint32_t>(std::min<std::uint64_t>(loopEnd.value_or(size), size));
+    song.header.loopStart =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(loopStart.value_or(0), size));
+    song.header.loopEnd =
+        static_cast<std::uint32_t>(std::min<std::uint64_t>(loopEnd.value_or(size), size));
 
     // Notes.
     for (const ScoreNoteOn& n : score.notes) {
@@ -218,28 +257,33 @@ std::vector<std::string> MidiImportReport::Lines() const {
     lines.push_back("musicWait " + std::to_string(musicWait) + " ms" +
                     (tempoFound ? " from the first tempo" : " (no tempo: 120 quarters a minute)") +
                     (waitClamped ? ", kept within 20..1000 ms" : ""));
-    lines.push_back("musicSize " + std::to_string(musicSize) + " steps, loop " +
-                    (loopFromMarkers ? "from the loopStart/loopEnd markers" : "over the whole song"));
+    lines.push_back(
+        "musicSize " + std::to_string(musicSize) + " steps, loop " +
+        (loopFromMarkers ? "from the loopStart/loopEnd markers" : "over the whole song"));
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         const ImportedTrack& track = tracks[t];
         if (track.channel < 0) {
             lines.push_back(std::string(kNames[t]) + ": empty");
             continue;
         }
-        lines.push_back(std::string(kNames[t]) + ": channel " + std::to_string(track.channel + 1) + ", octave " +
-                        std::to_string(track.octave) + ", " + std::to_string(track.notes) + " notes");
+        lines.push_back(std::string(kNames[t]) + ": channel " + std::to_string(track.channel + 1) +
+                        ", octave " + std::to_string(track.octave) + ", " +
+                        std::to_string(track.notes) + " notes");
     }
     lines.push_back("Track P: channel 10, " + std::to_string(drumNotes) + " notes");
     for (std::size_t t = 0; t < tracks.size(); ++t) {
         if (tracks[t].outOfRange > 0)
-            lines.push_back("dropped: " + std::to_string(tracks[t].outOfRange) + " notes of " + kNames[t] +
-                            " outside its 24 rows");
+            lines.push_back("dropped: " + std::to_string(tracks[t].outOfRange) + " notes of " +
+                            kNames[t] + " outside its 24 rows");
     }
     if (sameStep > 0)
-        lines.push_back("dropped: " + std::to_string(sameStep) + " notes that fell on a step already holding their key");
+        lines.push_back("dropped: " + std::to_string(sameStep) +
+                        " notes that fell on a step already holding their key");
     if (beyondEnd > 0)
-        lines.push_back("dropped: " + std::to_string(beyondEnd) + " notes after step " + std::to_string(kMaxSize));
+        lines.push_back("dropped: " + std::to_string(beyondEnd) + " notes after step " +
+                        std::to_string(kMaxSize));
     for (const auto& [channel, count] : channelsNotUsed)
-        lines.push_back("not used: channel " + std::to_string(channel + 1) + " (" + std::to_string(count) + " notes)");
+        lines.push_back("not used: channel " + std::to_string(channel + 1) + " (" +
+                        std::to_string(count) + " notes)");
     return lines;
 }

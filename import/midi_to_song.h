@@ -35,8 +35,8 @@ struct MidiImportReport {
     bool loopFromMarkers = false;
     std::array<ImportedTrack, kMelodicTrackCount> tracks;
     std::uint64_t drumNotes = 0;
-    std::uint64_t sameStep = 0;      // notes whose key was already set on their step
-    std::uint64_t beyondEnd = 0;     // notes after the longest song (4096 steps)
+    std::uint64_t sameStep = 0;   // notes whose key was already set on their step
+    std::uint64_t beyondEnd = 0;  // notes after the longest song (4096 steps)
     std::vector<std::pair<int, std::uint64_t>> channelsNotUsed;  // channel 0..15, its notes
 
     // What was done and dropped, one line each, for a person.
@@ -51,4 +51,5 @@ int DrumKeyOf(int note, std::uint8_t velocity);
 std::uint8_t ChooseOctave(const std::vector<int>& notes);
 
 // The new song and what happened on the way.
-Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options, MidiImportReport& report);
+Song SongFromMidi(const MidiScore& score, const MidiImportOptions& options,
+                  MidiImportReport& report);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class AudioSource {
-public:
+  public:
     virtual ~AudioSource() = default;
     // Called on the audio thread; must not allocate or block for long.
     virtual void RenderAudio(std::int16_t* stereoFrames, std::size_t frameCount) = 0;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 class DesktopClipboard {
-public:
+  public:
     virtual ~DesktopClipboard() = default;
     // The clipboard's text; empty when it holds none (or no text).
     virtual std::string GetText() = 0;

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "base/readable_file.h"
-
 #include "platform/file_dialogs.h"
 
 std::string WithDefaultExtension(const std::string& path) {

@@ -11,7 +11,7 @@
 namespace {
 
 class DialogPathsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::filesystem::temp_directory_path() /
               ("dialog_paths_test-" + std::to_string(getpid()));
@@ -39,10 +39,10 @@ TEST_F(DialogPathsTest, DefaultExtensionForBareNamesThatDoNotExistAsTyped) {
         {d + "/tune", d + "/tune.zqk"},
         {d + "/tune.zqk", d + "/tune.zqk"},
         {d + "/tune.txt", d + "/tune.txt"},
-        {d + "/bare", d + "/bare"},                // exists as typed
-        {d + "/folder", d + "/folder"},            // a folder to look into
-        {d + "/.hidden", d + "/.hidden.zqk"},      // a leading dot is no extension
-        {d + "/u.d/tune", d + "/u.d/tune.zqk"},    // nor is a dot in a folder name
+        {d + "/bare", d + "/bare"},              // exists as typed
+        {d + "/folder", d + "/folder"},          // a folder to look into
+        {d + "/.hidden", d + "/.hidden.zqk"},    // a leading dot is no extension
+        {d + "/u.d/tune", d + "/u.d/tune.zqk"},  // nor is a dot in a folder name
         {"/no/such/folder/tune", "/no/such/folder/tune.zqk"},
         {d + "/", d + "/"},
         {"", ""},

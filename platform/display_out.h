@@ -20,7 +20,7 @@ struct PageRect {
 inline constexpr PageRect kWholePage{0, 0, kScreenWidth, kScreenHeight};
 
 class DisplayOut {
-public:
+  public:
     virtual ~DisplayOut() = default;
     // Shows a page of kScreenWidth x kScreenHeight palette indices that differs from the
     // one shown before; `changed` holds every pixel that differs (the whole page at first

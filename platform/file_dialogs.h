@@ -9,13 +9,13 @@ inline constexpr std::string_view kOpenDialogTitle = "Open Song";
 
 // Dialog results, as callers test them.
 enum DialogResult : int {
-    kDialogCancelled = 0,   // cancelled or failed
-    kDialogReadable = 1,    // chosen and it opens for reading
-    kDialogNewFile = 2,     // chosen and it does not open for reading
+    kDialogCancelled = 0,  // cancelled or failed
+    kDialogReadable = 1,   // chosen and it opens for reading
+    kDialogNewFile = 2,    // chosen and it does not open for reading
 };
 
 class FileDialogs {
-public:
+  public:
     virtual ~FileDialogs() = default;
     // Titles are given in English and shown in the user's language.
     // `path` is what the dialog proposes and receives the choice. `createPrompt` asks

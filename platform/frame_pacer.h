@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class FramePacer {
-public:
+  public:
     static constexpr std::uint64_t kFrameNs = 1'000'000'000ull / 60;  // 16 666 666 ns
     // Spun rather than slept: a sleep that asks for nanoseconds wakes within about 60 us
     // here, so only the last sliver is spun and an idle editor costs almost no CPU.
@@ -30,8 +30,8 @@ public:
 
     void Reset() { deadline_ = 0; }
 
-private:
-    std::uint64_t deadline_ = 0;   // 0: no series yet
-    std::uint64_t periods_ = 0;    // periods since the series began
-    std::uint64_t origin_ = 0;     // start of the series
+  private:
+    std::uint64_t deadline_ = 0;  // 0: no series yet
+    std::uint64_t periods_ = 0;   // periods since the series began
+    std::uint64_t origin_ = 0;    // start of the series
 };

@@ -78,14 +78,13 @@ struct SleepCase {
 
 TEST(FramePacerTest, SleepsToJustBeforeTheDeadline) {
     const SleepCase cases[] = {
-        {0, 16'666'666, 16'616'666},  // all but the last 50 us
-        {1'000, 51'000, 0},           // exactly the spin left
-        {1'000, 51'001, 1},
-        {0, 30'000, 0},
-        {5, 3, 0},                    // already late
+        {0, 16'666'666, 16'616'666},                             // all but the last 50 us
+        {1'000, 51'000, 0},                                      // exactly the spin left
+        {1'000, 51'001, 1},          {0, 30'000, 0}, {5, 3, 0},  // already late
     };
     for (const SleepCase& c : cases) {
-        EXPECT_EQ(FramePacer::SleepNs(c.now, c.deadline), c.expectedNs) << c.now << " " << c.deadline;
+        EXPECT_EQ(FramePacer::SleepNs(c.now, c.deadline), c.expectedNs)
+            << c.now << " " << c.deadline;
     }
 }
 
@@ -95,7 +94,7 @@ TEST(FramePacerTest, AFrameIsMissedWhenItOutlastsAQuarterPeriodMore) {
         bool missed;
     } cases[] = {
         {16'666'666, false}, {17'300'000, false}, {20'833'332, false},
-        {20'833'333, true}, {33'333'333, true},
+        {20'833'333, true},  {33'333'333, true},
     };
     for (const auto& c : cases) EXPECT_EQ(FramePacer::Missed(c.periodNs), c.missed) << c.periodNs;
 }

@@ -5,8 +5,27 @@
 
 enum class EventKind : std::uint8_t { KeyDown, KeyUp, ButtonDown, ButtonUp, Close };
 enum class KeyId : std::uint8_t {
-    Left, Right, Up, Down, A, P, Escape, Other, Z, Y, S, Space, Home, E,
-    Backspace, Delete, R, C, X, V, F1,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    P,
+    Escape,
+    Other,
+    Z,
+    Y,
+    S,
+    Space,
+    Home,
+    E,
+    Backspace,
+    Delete,
+    R,
+    C,
+    X,
+    V,
+    F1,
     Note,   // a note key of the two rows, by position: InputEvent::noteRow says which
     Digit,  // a digit key that is no note key (1, 4, 8, 9): InputEvent::digit says which
 };
@@ -33,7 +52,7 @@ struct InputEvent {
 };
 
 class EventSource {
-public:
+  public:
     virtual ~EventSource() = default;
     // Takes the next waiting event; false when none waits.
     virtual bool PollEvent(InputEvent& event) = 0;

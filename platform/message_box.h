@@ -6,7 +6,7 @@
 #include <string_view>
 
 class MessageBox {
-public:
+  public:
     virtual ~MessageBox() = default;
     virtual void Show(std::string_view text, std::string_view caption) = 0;
     // `english` in the user's language. The code writes its texts in English; a box that
@@ -21,7 +21,8 @@ inline void ShowTranslated(MessageBox& box, std::string_view text, std::string_v
 
 // `pattern` with its "%s" and "%d" replaced by `values` in order, in one pass (no printf:
 // a value may hold a % of its own, which stays as it is).
-inline std::string FillIn(std::string_view pattern, std::initializer_list<std::string_view> values) {
+inline std::string FillIn(std::string_view pattern,
+                          std::initializer_list<std::string_view> values) {
     std::string text;
     auto value = values.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {

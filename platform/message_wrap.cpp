@@ -4,7 +4,9 @@
 
 namespace {
 
-bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool ContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // One character of UTF-8 from `at`: its byte length.
 std::size_t CharLength(std::string_view text, std::size_t at) {
@@ -13,12 +15,15 @@ std::size_t CharLength(std::string_view text, std::size_t at) {
     return n;
 }
 
-std::size_t CharColumns(char lead) { return static_cast<unsigned char>(lead) < 0x80 ? 1 : 2; }
+std::size_t CharColumns(char lead) {
+    return static_cast<unsigned char>(lead) < 0x80 ? 1 : 2;
+}
 
 void WrapLine(std::string_view line, std::size_t columns, std::string& out) {
     while (TextColumns(line) > columns) {
         // Walk to the widest prefix that fits, noting the last space and slash in it.
-        std::size_t at = 0, used = 0, lastSpace = std::string_view::npos, lastSlash = std::string_view::npos;
+        std::size_t at = 0, used = 0, lastSpace = std::string_view::npos,
+                    lastSlash = std::string_view::npos;
         while (at < line.size()) {
             const std::size_t width = CharColumns(line[at]);
             if (used + width > columns) break;

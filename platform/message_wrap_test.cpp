@@ -20,20 +20,22 @@ TEST_P(WrapTable, BreaksAtSpacesThenSlashesThenTheWidth) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrapTable,
-    ::testing::Values(WrapCase{"short", 10, "short"}, WrapCase{"", 10, ""},
-                      WrapCase{"one two three four", 9, "one two\nthree\nfour"},
-                      WrapCase{"kept\nbreaks stay", 20, "kept\nbreaks stay"},
-                      // A path breaks after a slash, and no character is lost.
-                      WrapCase{"kept as /home/user/.local/state/zqk/recovery/0123456789abcdef.zqkr.broken", 30,
-                               "kept as\n/home/user/.local/state/zqk/\nrecovery/\n0123456789abcdef.zqkr.broken"},
-                      WrapCase{"abcdefghij", 4, "abcd\nefgh\nij"},
-                      // Japanese counts two columns a character and is never cut inside one.
-                      WrapCase{"保存されていない変更", 8, "保存され\nていない\n変更"}));
+    ::testing::Values(
+        WrapCase{"short", 10, "short"}, WrapCase{"", 10, ""},
+        WrapCase{"one two three four", 9, "one two\nthree\nfour"},
+        WrapCase{"kept\nbreaks stay", 20, "kept\nbreaks stay"},
+        // A path breaks after a slash, and no character is lost.
+        WrapCase{"kept as /home/user/.local/state/zqk/recovery/0123456789abcdef.zqkr.broken", 30,
+                 "kept as\n/home/user/.local/state/zqk/\nrecovery/\n0123456789abcdef.zqkr.broken"},
+        WrapCase{"abcdefghij", 4, "abcd\nefgh\nij"},
+        // Japanese counts two columns a character and is never cut inside one.
+        WrapCase{"保存されていない変更", 8, "保存され\nていない\n変更"}));
 
 // Every line of a long message fits, and joining the lines gives the text back.
 TEST(WrapMessageText, EveryLineFitsAndNothingIsLost) {
     const std::string text =
-        "復元用のコピーの曲ファイルがありません。別の名前で残しました。\nThe song file of the recovery copy is gone; "
+        "復元用のコピーの曲ファイルがありません。別の名前で残しました。\nThe song file of the "
+        "recovery copy is gone; "
         "the copy was kept as /root/a/very/long/folder/name/that/goes/on/and/on/state/zqk/recovery/"
         "fedcba9876543210.zqkr.2.broken";
     const std::string wrapped = WrapMessageText(text);

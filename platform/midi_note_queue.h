@@ -13,12 +13,12 @@
 constexpr std::size_t kMidiQueueCapacity = 256;
 
 class MidiNoteQueue : public MidiInput {
-public:
+  public:
     // Any MIDI message; only a note-on with a velocity above 0 (any channel) is kept.
     void Receive(std::span<const std::uint8_t> message, std::int64_t arrivalNs);
     bool PollNoteOn(MidiNoteOn& note) override;
 
-private:
+  private:
     std::mutex mutex_;
     std::array<MidiNoteOn, kMidiQueueCapacity> ring_{};
     std::size_t first_ = 0;

@@ -11,13 +11,12 @@ TEST(MidiNoteQueueTest, KeepsNoteOnsOfEveryChannelInOrderAndNothingElse) {
         bool kept;
     };
     const Case cases[] = {
-        {{0x90, 60, 100}, true},
-        {{0x99, 36, 112}, true},   // channel 10
-        {{0x90, 61, 0}, false},    // velocity 0 is a note-off
-        {{0x80, 60, 64}, false},   // note-off
-        {{0xB0, 10, 64}, false},   // controller
-        {{0x90, 62}, false},       // cut short
-        {{0xF8}, false},           // clock
+        {{0x90, 60, 100}, true}, {{0x99, 36, 112}, true},  // channel 10
+        {{0x90, 61, 0}, false},                            // velocity 0 is a note-off
+        {{0x80, 60, 64}, false},                           // note-off
+        {{0xB0, 10, 64}, false},                           // controller
+        {{0x90, 62}, false},                               // cut short
+        {{0xF8}, false},                                   // clock
         {{0x9F, 127, 1}, true},
     };
     MidiNoteQueue queue;

@@ -23,7 +23,8 @@ void ConvertPageRect(const std::uint8_t* page, const ColourLookup& lookup, const
     const auto rowBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(scale) * 4;
     auto* base = static_cast<std::uint8_t*>(target);
     for (int y = region.top; y < region.bottom; ++y) {
-        const std::uint8_t* src = page + static_cast<std::ptrdiff_t>(y) * kScreenWidth + region.left;
+        const std::uint8_t* src =
+            page + static_cast<std::ptrdiff_t>(y) * kScreenWidth + region.left;
         std::uint8_t* first = base + static_cast<std::ptrdiff_t>(y - region.top) * scale * pitch;
         auto* out = reinterpret_cast<std::uint32_t*>(first);
         if (scale == 1) {

@@ -43,19 +43,24 @@ TEST(ConvertPageRect, FillsExactlyTheRegionsBlocks) {
     for (const ConvertCase& c : cases) {
         const int w = kScreenWidth * c.scale + 2;
         const int h = kScreenHeight * c.scale;
-        std::vector<std::uint32_t> screen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kSentinel);
-        std::uint32_t* start = screen.data() + static_cast<std::ptrdiff_t>(c.region.top) * c.scale * w +
+        std::vector<std::uint32_t> screen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                                          kSentinel);
+        std::uint32_t* start = screen.data() +
+                               static_cast<std::ptrdiff_t>(c.region.top) * c.scale * w +
                                c.region.left * c.scale;
         ConvertPageRect(page.data(), lookup, c.region, c.scale, start, w * 4);
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const int px = x / c.scale;
                 const int py = y / c.scale;
-                const bool inside = x < kScreenWidth * c.scale && px >= c.region.left && px < c.region.right &&
-                                    py >= c.region.top && py < c.region.bottom;
+                const bool inside = x < kScreenWidth * c.scale && px >= c.region.left &&
+                                    px < c.region.right && py >= c.region.top &&
+                                    py < c.region.bottom;
                 const std::uint32_t expected =
-                    inside ? lookup[page[static_cast<std::size_t>(py * kScreenWidth + px)]] : kSentinel;
-                ASSERT_EQ(screen[static_cast<std::size_t>(y * w + x)], expected) << c.name << " at " << x << "," << y;
+                    inside ? lookup[page[static_cast<std::size_t>(py * kScreenWidth + px)]]
+                           : kSentinel;
+                ASSERT_EQ(screen[static_cast<std::size_t>(y * w + x)], expected)
+                    << c.name << " at " << x << "," << y;
             }
         }
     }

@@ -24,6 +24,7 @@ PresentPathChoice ChoosePresentPath(const char* askedDriver, bool gpuMayDraw,
     if (!gpuMayDraw) return {false, "no GPU that the display lets the program use"};
     const std::string renderer = openGlRenderer ? openGlRenderer() : std::string();
     if (renderer.empty()) return {false, "no OpenGL"};
-    if (IsSoftwareOpenGl(renderer)) return {false, "OpenGL is " + renderer + ", drawn by the processor"};
+    if (IsSoftwareOpenGl(renderer))
+        return {false, "OpenGL is " + renderer + ", drawn by the processor"};
     return {true, "OpenGL on " + renderer};
 }

@@ -35,9 +35,9 @@ TEST(ChoosePresentPath, TheGpuOnlyWhenARealOneDrawsOrTheUserAsks) {
         {"", false, "AMD Radeon", false, false},
         {nullptr, true, "AMD Radeon", true, true},
         {nullptr, true, "llvmpipe (LLVM 15.0.6, 256 bits)", false, true},
-        {nullptr, true, "", false, true},              // no OpenGL at all
+        {nullptr, true, "", false, true},  // no OpenGL at all
         {"software", true, "AMD Radeon", false, false},
-        {"opengl", false, "llvmpipe", true, false},    // the user's word wins
+        {"opengl", false, "llvmpipe", true, false},  // the user's word wins
     };
     for (const auto& c : cases) {
         bool openGlAsked = false;

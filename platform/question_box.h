@@ -10,7 +10,7 @@ enum class Answer {
 };
 
 class QuestionBox {
-public:
+  public:
     virtual ~QuestionBox() = default;
     virtual Answer AskYesNo(std::string_view text, std::string_view caption) = 0;
 };

@@ -20,14 +20,16 @@ TEST_P(LetterboxTest, LargestWholeScaleCentred) {
     EXPECT_EQ(r.h, c.expected.h);
 }
 
-INSTANTIATE_TEST_SUITE_P(Outputs, LetterboxTest, testing::Values(
-    LetterboxCase{640, 480, {0, 0, 640, 480}},
-    LetterboxCase{1920, 1080, {320, 60, 1280, 960}},      // 2x, bars on all sides
-    LetterboxCase{2560, 1440, {320, 0, 1920, 1440}},      // 3x fills the height
-    LetterboxCase{3840, 2160, {640, 120, 2560, 1920}},   // 4x, width to spare
-    LetterboxCase{1279, 959, {319, 239, 640, 480}},       // just short of 2x
-    LetterboxCase{1280, 720, {320, 120, 640, 480}},       // height limits to 1x
-    LetterboxCase{320, 240, {-160, -120, 640, 480}}));    // smaller than the picture: 1x, cut
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, LetterboxTest,
+    testing::Values(LetterboxCase{640, 480, {0, 0, 640, 480}},
+                    LetterboxCase{1920, 1080, {320, 60, 1280, 960}},    // 2x, bars on all sides
+                    LetterboxCase{2560, 1440, {320, 0, 1920, 1440}},    // 3x fills the height
+                    LetterboxCase{3840, 2160, {640, 120, 2560, 1920}},  // 4x, width to spare
+                    LetterboxCase{1279, 959, {319, 239, 640, 480}},     // just short of 2x
+                    LetterboxCase{1280, 720, {320, 120, 640, 480}},     // height limits to 1x
+                    LetterboxCase{
+                        320, 240, {-160, -120, 640, 480}}));  // smaller than the picture: 1x, cut
 
 TEST(IntegerScaleTest, NeverBelowOne) {
     EXPECT_EQ(IntegerScale(0, 0), 1);
@@ -51,21 +53,24 @@ TEST_P(WindowToLogicalTest, MapsAndClamps) {
     EXPECT_EQ(p.y, c.expected.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, WindowToLogicalTest, testing::Values(
-    MapCase{0, 0, 640, 480, 640, 480, {0, 0}},
-    MapCase{639, 479, 640, 480, 640, 480, {639, 479}},
-    MapCase{700, 500, 640, 480, 640, 480, {639, 479}},      // beyond the window
-    MapCase{320, 60, 1920, 1080, 1920, 1080, {0, 0}},        // top-left of a 2x picture
-    MapCase{321, 61, 1920, 1080, 1920, 1080, {0, 0}},        // same logical pixel
-    MapCase{322, 62, 1920, 1080, 1920, 1080, {1, 1}},
-    MapCase{10, 10, 1920, 1080, 1920, 1080, {0, 0}},         // left/top bar clamps to 0
-    MapCase{319, 500, 1920, 1080, 1920, 1080, {0, 220}},     // just left of the picture
-    MapCase{1600, 1020, 1920, 1080, 1920, 1080, {639, 479}}, // first pixel of the right/bottom bar
-    MapCase{1599, 1019, 1920, 1080, 1920, 1080, {639, 479}}, // last picture pixel
-    MapCase{1900, 1070, 1920, 1080, 1920, 1080, {639, 479}},
-    MapCase{-5, -5, 1920, 1080, 1920, 1080, {0, 0}},
-    MapCase{160, 30, 960, 540, 1920, 1080, {0, 0}},          // high density: window units are 2 px
-    MapCase{480, 270, 960, 540, 1920, 1080, {320, 240}}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, WindowToLogicalTest,
+    testing::Values(
+        MapCase{0, 0, 640, 480, 640, 480, {0, 0}},
+        MapCase{639, 479, 640, 480, 640, 480, {639, 479}},
+        MapCase{700, 500, 640, 480, 640, 480, {639, 479}},  // beyond the window
+        MapCase{320, 60, 1920, 1080, 1920, 1080, {0, 0}},   // top-left of a 2x picture
+        MapCase{321, 61, 1920, 1080, 1920, 1080, {0, 0}},   // same logical pixel
+        MapCase{322, 62, 1920, 1080, 1920, 1080, {1, 1}},
+        MapCase{10, 10, 1920, 1080, 1920, 1080, {0, 0}},      // left/top bar clamps to 0
+        MapCase{319, 500, 1920, 1080, 1920, 1080, {0, 220}},  // just left of the picture
+        MapCase{
+            1600, 1020, 1920, 1080, 1920, 1080, {639, 479}},  // first pixel of the right/bottom bar
+        MapCase{1599, 1019, 1920, 1080, 1920, 1080, {639, 479}},  // last picture pixel
+        MapCase{1900, 1070, 1920, 1080, 1920, 1080, {639, 479}},
+        MapCase{-5, -5, 1920, 1080, 1920, 1080, {0, 0}},
+        MapCase{160, 30, 960, 540, 1920, 1080, {0, 0}},  // high density: window units are 2 px
+        MapCase{480, 270, 960, 540, 1920, 1080, {320, 240}}));
 
 TEST(LogicalToWindowTest, RoundTripsEveryFewPixels) {
     for (int y = 0; y < 480; y += 7) {

@@ -6,7 +6,7 @@
 #include <functional>
 
 class TaskRunner {
-public:
+  public:
     virtual ~TaskRunner() = default;
     // Queues `task`. Tasks run one at a time, in the order posted, never inside Post.
     virtual void Post(std::function<void()> task) = 0;

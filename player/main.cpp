@@ -8,18 +8,18 @@
 
 #include "base/command_line.h"
 #include "drum_samples.h"
-#include "platform/sdl/desktop_identity.h"
+#include "platform/gettext/user_language.h"
 #include "platform/gtk/gtk_file_dialogs.h"
+#include "platform/posix/termination_signals.h"
+#include "platform/sdl/desktop_identity.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_video_drivers.h"
-#include "platform/posix/termination_signals.h"
-#include "platform/gettext/user_language.h"
 #include "player/player_app.h"
-#include "player_art.h"
 #include "player/player_engine_steps.h"
 #include "player/player_scale.h"
 #include "player/player_window.h"
+#include "player_art.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "sound/drum_kit.h"
@@ -90,9 +90,9 @@ int main(int argc, char** argv) {
     dialogs.SetInterrupt(TerminationRequested);
     PlayerEngineSteps steps(engine);
     PlayerApp app(song, PlayerServices{steps, dialogs, messages, [&bank](Song& s) {
-                      ResizeTracks(s);
-                      RebuildVoices(bank, s, kPlayedSongVoices);
-                  }});
+                                           ResizeTracks(s);
+                                           RebuildVoices(bank, s, kPlayedSongVoices);
+                                       }});
 
     SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
     if (argc > 1) {
@@ -115,9 +115,11 @@ int main(int argc, char** argv) {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && event.button.windowID == window.Id()) {
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    event.button.windowID == window.Id()) {
                     app.Press(UnscaledCoordinate(event.button.x, window.Scale()),
-                              UnscaledCoordinate(event.button.y, window.Scale()), event.button.clicks);
+                              UnscaledCoordinate(event.button.y, window.Scale()),
+                              event.button.clicks);
                     window.Paint();  // what a dialog or message box covered
                 }
                 break;

@@ -8,7 +8,8 @@ namespace {
 // True for a song; a file that opens but is none gets the invalid-file message.
 bool IsSong(const std::string& path, MessageBox& messages) {
     const SongCheck check = CheckSongFile(path);
-    if (check == SongCheck::NotASong) ShowTranslated(messages, kInvalidSongText, kInvalidSongCaption);
+    if (check == SongCheck::NotASong)
+        ShowTranslated(messages, kInvalidSongText, kInvalidSongCaption);
     return check == SongCheck::Song;
 }
 }  // namespace

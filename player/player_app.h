@@ -18,7 +18,6 @@ constexpr int kCommandPlay = 1;
 constexpr int kCommandStop = 3;
 constexpr int kCommandLoad = 4;
 
-
 struct PlayerServices {
     StepControl& steps;
     FileDialogs& dialogs;
@@ -28,7 +27,7 @@ struct PlayerServices {
 };
 
 class PlayerApp {
-public:
+  public:
     PlayerApp(Song& song, PlayerServices services) : song_(song), services_(std::move(services)) {}
 
     // 0 rewind, 1 play (once a song is loaded), 3 stop, 4 load `path`. Returns 1.
@@ -51,7 +50,7 @@ public:
     // The file last chosen in the open dialog (or named on the command line).
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     // Command 4: the load, then fresh voices and the position before step 0.
     bool Load(const std::string& path);
     // The player's load: stop stepping, read, restart stepping with the new wait.

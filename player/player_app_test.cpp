@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "tests/support/player/player_test_support.h"
 #include "song/song_file.h"
+#include "tests/support/player/player_test_support.h"
 
 namespace {
 
@@ -17,14 +17,15 @@ const std::vector<RecordingMessages::Box> kInvalidMessage{{kInvalidSongText, kIn
 constexpr int kRewindX = 20, kPlayX = 70, kStopX = 120, kOpenX = 170, kFaceY = 66;
 
 class PlayerAppTest : public testing::Test {
-protected:
+  protected:
     PlayerAppTest()
         : folder("player_app_test"),
           app(song, PlayerServices{steps, dialogs, messages, [this](Song& s) {
-                  // Voices are rebuilt only for a song whose tracks exist.
-                  EXPECT_FALSE(s.tracks[0].empty() && s.header.musicSize != 0);
-                  steps.log.push_back("RebuildVoices " + std::to_string(s.header.musicWait));
-              }}) {}
+                                       // Voices are rebuilt only for a song whose tracks exist.
+                                       EXPECT_FALSE(s.tracks[0].empty() && s.header.musicSize != 0);
+                                       steps.log.push_back("RebuildVoices " +
+                                                           std::to_string(s.header.musicWait));
+                                   }}) {}
 
     void ChooseInDialog(int result, const std::string& path) {
         dialogs.answers.push_back({result, path, {}});
@@ -56,8 +57,8 @@ TEST_F(PlayerAppTest, PlayBeforeAnySongDoesNothing) {
 TEST_F(PlayerAppTest, OpenStopsFirstThenLoadsWithTheTimerStoppedAndWaitsBeforeStepZero) {
     const std::string path = folder.WriteSong("a.zqk", 40, 32, 16);
     ChooseInDialog(kDialogReadable, path);
-    EXPECT_EQ(steps.log, (Log{"Stop", "StopStepTimer", "StartStepTimer 40", "RebuildVoices 40",
-                              "Rewind"}));
+    EXPECT_EQ(steps.log,
+              (Log{"Stop", "StopStepTimer", "StartStepTimer 40", "RebuildVoices 40", "Rewind"}));
     EXPECT_TRUE(app.SongLoaded());
     EXPECT_EQ(app.Path(), path);
     EXPECT_EQ(song.header.musicWait, 40u);
@@ -101,7 +102,9 @@ TEST_F(PlayerAppTest, InvalidFileShowsTheMessageAndKeepsTheOldSong) {
     LoadFirstSong(40);
     const std::string junk = folder.WriteBytes("junk.zqk", "ZQ-not a song at all");
     // In the user's language: here, the texts in brackets.
-    messages.translate = [](std::string_view english) { return std::string("[").append(english).append("]"); };
+    messages.translate = [](std::string_view english) {
+        return std::string("[").append(english).append("]");
+    };
     ChooseInDialog(kDialogReadable, junk);
     EXPECT_EQ(messages.shown, (std::vector<RecordingMessages::Box>{
                                   {"[This is not a valid ZQK file.]", "[File error!]"}}));
@@ -153,8 +156,8 @@ TEST_F(PlayerAppTest, RefusedHeaderIsReportedAndTheOldSongStaysPlayable) {
     const std::string path = folder.WriteBytes("huge.zqk", bytes);
     ChooseInDialog(kDialogReadable, path);
     EXPECT_EQ(messages.shown, kInvalidMessage);
-    EXPECT_EQ(steps.log, (Log{"Stop", "StopStepTimer", "StartStepTimer 40", "RebuildVoices 40",
-                              "Rewind"}));
+    EXPECT_EQ(steps.log,
+              (Log{"Stop", "StopStepTimer", "StartStepTimer 40", "RebuildVoices 40", "Rewind"}));
     EXPECT_EQ(song.tracks[0].size(), 64u);
 }
 
@@ -218,17 +221,19 @@ TEST_P(HitTest, FacesWithoutTheirLightEdges) {
         << c.x << "," << c.y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, HitTest, testing::Values(
-    HitCase{3, 51, PlayerButton::Rewind}, HitCase{49, 81, PlayerButton::Rewind},
-    HitCase{51, 51, PlayerButton::Play}, HitCase{97, 81, PlayerButton::Play},
-    HitCase{99, 60, PlayerButton::Stop}, HitCase{145, 60, PlayerButton::Stop},
-    HitCase{147, 70, PlayerButton::Open}, HitCase{193, 70, PlayerButton::Open},
-    HitCase{0, 60, PlayerButton::None}, HitCase{2, 60, PlayerButton::None},
-    HitCase{50, 60, PlayerButton::None}, HitCase{98, 60, PlayerButton::None},
-    HitCase{146, 60, PlayerButton::None}, HitCase{194, 60, PlayerButton::None},
-    HitCase{195, 60, PlayerButton::None}, HitCase{20, 50, PlayerButton::None},
-    HitCase{20, 82, PlayerButton::None}, HitCase{20, 10, PlayerButton::None},
-    HitCase{65535, 60, PlayerButton::None}, HitCase{20, 65535, PlayerButton::None}));
+INSTANTIATE_TEST_SUITE_P(
+    Points, HitTest,
+    testing::Values(HitCase{3, 51, PlayerButton::Rewind}, HitCase{49, 81, PlayerButton::Rewind},
+                    HitCase{51, 51, PlayerButton::Play}, HitCase{97, 81, PlayerButton::Play},
+                    HitCase{99, 60, PlayerButton::Stop}, HitCase{145, 60, PlayerButton::Stop},
+                    HitCase{147, 70, PlayerButton::Open}, HitCase{193, 70, PlayerButton::Open},
+                    HitCase{0, 60, PlayerButton::None}, HitCase{2, 60, PlayerButton::None},
+                    HitCase{50, 60, PlayerButton::None}, HitCase{98, 60, PlayerButton::None},
+                    HitCase{146, 60, PlayerButton::None}, HitCase{194, 60, PlayerButton::None},
+                    HitCase{195, 60, PlayerButton::None}, HitCase{20, 50, PlayerButton::None},
+                    HitCase{20, 82, PlayerButton::None}, HitCase{20, 10, PlayerButton::None},
+                    HitCase{65535, 60, PlayerButton::None},
+                    HitCase{20, 65535, PlayerButton::None}));
 
 TEST(HitPressTest, NegativeCoordinatesHitNothing) {
     RecordingSteps steps;
@@ -236,7 +241,7 @@ TEST(HitPressTest, NegativeCoordinatesHitNothing) {
     RecordingMessages messages;
     Song song;
     PlayerApp app(song, PlayerServices{steps, dialogs, messages, [](Song&) {}});
-    app.Press(-20, 66);   // 65516 as an unsigned 16-bit value
+    app.Press(-20, 66);  // 65516 as an unsigned 16-bit value
     app.Press(20, -66);
     EXPECT_TRUE(steps.log.empty());
 }

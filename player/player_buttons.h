@@ -11,8 +11,8 @@ constexpr int kTitleLeft = 2;
 constexpr int kTitleTop = 2;
 constexpr int kTitleWidth = 192;
 constexpr int kTitleHeight = 80;
-constexpr int kClientWidth = kTitleLeft + kTitleWidth + 2;    // 196
-constexpr int kClientHeight = kTitleTop + kTitleHeight + 2;   // 84
+constexpr int kClientWidth = kTitleLeft + kTitleWidth + 2;   // 196
+constexpr int kClientHeight = kTitleTop + kTitleHeight + 2;  // 84
 
 // The face under a left press. Coordinates are taken as unsigned 16-bit values, so a
 // negative one lands far right or far below and hits nothing. Each range is a face

@@ -5,7 +5,7 @@
 #include "sound/player_engine.h"
 
 class PlayerEngineSteps : public StepControl {
-public:
+  public:
     explicit PlayerEngineSteps(PlayerEngine& engine) : engine_(engine) {}
     void StartStepTimer(std::uint32_t waitMs) override { engine_.StartStepTimer(waitMs); }
     void StopStepTimer() override { engine_.StopStepTimer(); }
@@ -13,6 +13,6 @@ public:
     void Stop() override { engine_.Stop(); }
     void Rewind() override { engine_.Rewind(); }
 
-private:
+  private:
     PlayerEngine& engine_;
 };

@@ -1,4 +1,6 @@
 // The player's commands over the real sound engine, with the test pulling the audio.
+#include "sound/player_engine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,24 +11,23 @@
 #include "player/player_app.h"
 #include "player/player_engine_steps.h"
 #include "song/song_file.h"
-#include "tests/support/player/player_test_support.h"
-#include "sound/player_engine.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/synthesizer.h"
 #include "tests/support/fake_audio_out.h"
+#include "tests/support/player/player_test_support.h"
 
 namespace {
 
 class PlayerEngineTest : public testing::Test {
-protected:
+  protected:
     PlayerEngineTest()
         : folder("player_engine_test"),
           engine(bank, song),
           steps(engine),
           app(song, PlayerServices{steps, dialogs, messages, [this](Song& s) {
-                  ResizeTracks(s);
-                  RebuildVoices(bank, s, kPlayedSongVoices);
-              }}) {
+                                       ResizeTracks(s);
+                                       RebuildVoices(bank, s, kPlayedSongVoices);
+                                   }}) {
         bank.InitSound(true);
     }
 
@@ -119,7 +120,8 @@ struct ThreadedCase {
     int rounds;
 };
 
-class WhileTheAudioThreadRuns : public PlayerEngineTest, public testing::WithParamInterface<ThreadedCase> {};
+class WhileTheAudioThreadRuns : public PlayerEngineTest,
+                                public testing::WithParamInterface<ThreadedCase> {};
 
 TEST_P(WhileTheAudioThreadRuns, CommandsAndLoads) {
     const ThreadedCase c = GetParam();
@@ -133,10 +135,18 @@ TEST_P(WhileTheAudioThreadRuns, CommandsAndLoads) {
     for (int round = 0; round < c.rounds; ++round) {
         for (int command : order) {
             switch (command) {
-                case 0: app.OpenSongFile(round % 2 == 0 ? a : b); break;
-                case 1: app.Press(20, 66); break;   // rewind
-                case 2: app.Press(120, 66); break;  // stop
-                default: app.Press(70, 66); break;  // play
+                case 0:
+                    app.OpenSongFile(round % 2 == 0 ? a : b);
+                    break;
+                case 1:
+                    app.Press(20, 66);
+                    break;  // rewind
+                case 2:
+                    app.Press(120, 66);
+                    break;  // stop
+                default:
+                    app.Press(70, 66);
+                    break;  // play
             }
         }
         std::next_permutation(order.begin(), order.end());
@@ -151,14 +161,13 @@ TEST_P(WhileTheAudioThreadRuns, CommandsAndLoads) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Player, WhileTheAudioThreadRuns,
-    testing::Values(ThreadedCase{"LongNotesLargeBlocks", 512, 0, 8},
-                    ThreadedCase{"LongNotesSingleFrames", 1, 0, 4},
-                    ThreadedCase{"ShortNotesSmallBlocks", 64, 200, 24},
-                    ThreadedCase{"ShortNotesHugeBlocks", 4096, 200, 24},
-                    ThreadedCase{"ShortNotesOddBlocks", 37, 40, 24}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Player, WhileTheAudioThreadRuns,
+                         testing::Values(ThreadedCase{"LongNotesLargeBlocks", 512, 0, 8},
+                                         ThreadedCase{"LongNotesSingleFrames", 1, 0, 4},
+                                         ThreadedCase{"ShortNotesSmallBlocks", 64, 200, 24},
+                                         ThreadedCase{"ShortNotesHugeBlocks", 4096, 200, 24},
+                                         ThreadedCase{"ShortNotesOddBlocks", 37, 40, 24}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every bundled song opens as if named on the command line and sounds at once.
 TEST_F(PlayerEngineTest, BundledSongsLoadAndPlay) {

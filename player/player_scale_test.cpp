@@ -16,12 +16,12 @@ TEST(PlayerScaleFactor, FollowsTheDesktopHeightOrGdkScale) {
         int expected;
     };
     const Case cases[] = {
-        {480, nullptr, 1},   {768, nullptr, 1},   {1079, nullptr, 1}, {1080, nullptr, 2},
-        {1440, nullptr, 2},  {1620, nullptr, 3},  {2160, nullptr, 4}, {4320, nullptr, 8},
-        {0, nullptr, 1},     {-5, nullptr, 1},                       // no desktop size known
-        {2160, "2", 2},      {480, "3", 3},       {480, "9", 5},      // never taller than the desktop
-        {2160, "", 4},       {2160, "0", 4},      {2160, "-2", 4},    // unset or unusable: by height
-        {2160, "1.5", 4},    {2160, "2x", 4},
+        {480, nullptr, 1},  {768, nullptr, 1},  {1079, nullptr, 1}, {1080, nullptr, 2},
+        {1440, nullptr, 2}, {1620, nullptr, 3}, {2160, nullptr, 4}, {4320, nullptr, 8},
+        {0, nullptr, 1},    {-5, nullptr, 1},                     // no desktop size known
+        {2160, "2", 2},     {480, "3", 3},      {480, "9", 5},    // never taller than the desktop
+        {2160, "", 4},      {2160, "0", 4},     {2160, "-2", 4},  // unset or unusable: by height
+        {2160, "1.5", 4},   {2160, "2x", 4},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PlayerScaleFactor(c.desktopHeight, c.gdkScale), c.expected)
@@ -39,28 +39,34 @@ TEST(PlayerScale, PointerMapsBackToTheSameButtonAtFactorsOneTwoThree) {
                 const int ux = UnscaledCoordinate(x, f), uy = UnscaledCoordinate(y, f);
                 ASSERT_LT(ux, kClientWidth);
                 ASSERT_LT(uy, kClientHeight);
-                ++hits[HitPlayerButton(static_cast<std::uint16_t>(ux), static_cast<std::uint16_t>(uy))];
+                ++hits[HitPlayerButton(static_cast<std::uint16_t>(ux),
+                                       static_cast<std::uint16_t>(uy))];
             }
-        for (PlayerButton b : {PlayerButton::Rewind, PlayerButton::Play, PlayerButton::Stop, PlayerButton::Open})
+        for (PlayerButton b :
+             {PlayerButton::Rewind, PlayerButton::Play, PlayerButton::Stop, PlayerButton::Open})
             EXPECT_EQ(hits[b], kFaceArea * f * f) << "factor " << f;
 
         struct Point {
-            int x, y;  // in the unscaled client area; the test probes its first and last window pixel
+            int x,
+                y;  // in the unscaled client area; the test probes its first and last window pixel
             PlayerButton expected;
         };
         const Point points[] = {
-            {3, 51, PlayerButton::Rewind}, {49, 81, PlayerButton::Rewind}, {50, 60, PlayerButton::None},
-            {51, 60, PlayerButton::Play},  {97, 60, PlayerButton::Play},   {98, 60, PlayerButton::None},
-            {99, 60, PlayerButton::Stop},  {146, 60, PlayerButton::None},  {193, 60, PlayerButton::Open},
-            {194, 60, PlayerButton::None}, {20, 50, PlayerButton::None},   {20, 82, PlayerButton::None},
+            {3, 51, PlayerButton::Rewind}, {49, 81, PlayerButton::Rewind},
+            {50, 60, PlayerButton::None},  {51, 60, PlayerButton::Play},
+            {97, 60, PlayerButton::Play},  {98, 60, PlayerButton::None},
+            {99, 60, PlayerButton::Stop},  {146, 60, PlayerButton::None},
+            {193, 60, PlayerButton::Open}, {194, 60, PlayerButton::None},
+            {20, 50, PlayerButton::None},  {20, 82, PlayerButton::None},
         };
         for (const Point& p : points)
             for (int dx : {0, f - 1})
                 for (int dy : {0, f - 1}) {
                     const int wx = p.x * f + dx, wy = p.y * f + dy;
-                    EXPECT_EQ(HitPlayerButton(static_cast<std::uint16_t>(UnscaledCoordinate(wx, f)),
-                                              static_cast<std::uint16_t>(UnscaledCoordinate(wy, f))),
-                              p.expected)
+                    EXPECT_EQ(
+                        HitPlayerButton(static_cast<std::uint16_t>(UnscaledCoordinate(wx, f)),
+                                        static_cast<std::uint16_t>(UnscaledCoordinate(wy, f))),
+                        p.expected)
                         << "factor " << f << " window " << wx << "," << wy;
                 }
     }

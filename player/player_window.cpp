@@ -33,8 +33,8 @@ SDL_Surface* ScaleUp(SDL_Surface* picture, int f) {
                                                          SDL_PIXELFORMAT_XRGB8888);
     if (scaled != nullptr) {
         for (int y = 0; y < source->h; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) +
-                                                              y * source->pitch);
+            const auto* row = reinterpret_cast<const Uint32*>(
+                static_cast<const Uint8*>(source->pixels) + y * source->pitch);
             for (int x = 0; x < source->w; ++x) {
                 SDL_Rect square{x * f, y * f, f, f};
                 SDL_FillRect(scaled, &square, row[x]);
@@ -48,24 +48,24 @@ SDL_Surface* ScaleUp(SDL_Surface* picture, int f) {
 }  // namespace
 
 SDL_Surface* MakePlainTitle() {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kTitleWidth, kTitleHeight, 32,
-                                                    SDL_PIXELFORMAT_XRGB8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kTitleWidth, kTitleHeight, 32, SDL_PIXELFORMAT_XRGB8888);
     if (s == nullptr) return nullptr;
     Fill(s, 0, 0, kTitleWidth, 48, 40, 60, 120);
     for (int i = 0; i < 4; ++i) {
         const int x = i * 48;
-        Fill(s, x, 48, 48, 32, 128, 128, 128);       // shadowed body
+        Fill(s, x, 48, 48, 32, 128, 128, 128);  // shadowed body
         Fill(s, x + 1, 49, 46, 30, 176, 176, 176);
-        Fill(s, x, 48, 48, 1, 240, 240, 240);        // light top row
-        Fill(s, x, 48, 1, 32, 240, 240, 240);        // light left column
+        Fill(s, x, 48, 48, 1, 240, 240, 240);  // light top row
+        Fill(s, x, 48, 1, 32, 240, 240, 240);  // light left column
     }
     const int cy = 64;
-    Fill(s, 14, cy - 7, 3, 15, 30, 30, 40);          // rewind: bar and two triangles
+    Fill(s, 14, cy - 7, 3, 15, 30, 30, 40);  // rewind: bar and two triangles
     Triangle(s, 17, cy, 7, -1);
     Triangle(s, 25, cy, 7, -1);
-    Triangle(s, 48 + 30, cy, 8, 1);                  // play
-    Fill(s, 96 + 16, cy - 8, 16, 16, 30, 30, 40);    // stop
-    Fill(s, 144 + 14, cy - 9, 20, 19, 30, 30, 40);   // open: a disk
+    Triangle(s, 48 + 30, cy, 8, 1);                 // play
+    Fill(s, 96 + 16, cy - 8, 16, 16, 30, 30, 40);   // stop
+    Fill(s, 144 + 14, cy - 9, 20, 19, 30, 30, 40);  // open: a disk
     Fill(s, 144 + 18, cy - 9, 12, 6, 210, 210, 210);
     Fill(s, 144 + 17, cy + 2, 14, 7, 240, 240, 240);
     return s;

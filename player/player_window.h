@@ -8,7 +8,7 @@
 #include <span>
 
 class PlayerWindow {
-public:
+  public:
     PlayerWindow() = default;
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;
@@ -24,7 +24,7 @@ public:
     SDL_Window* Window() const { return window_; }
     std::uint32_t Id() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
-private:
+  private:
     SDL_Surface* title_ = nullptr;
     SDL_Window* window_ = nullptr;
     int scale_ = 1;

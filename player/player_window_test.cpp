@@ -27,10 +27,12 @@ Rgb PixelAt(SDL_Surface* s, int x, int y) {
     return c;
 }
 
-int Luma(Rgb c) { return (c.r * 299 + c.g * 587 + c.b * 114) / 1000; }
+int Luma(Rgb c) {
+    return (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
+}
 
 class PlayerPicturesTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
@@ -136,7 +138,8 @@ TEST_F(PlayerPicturesTest, ScaledWindowShowsEachPixelAsASquare) {
         for (int y = 0; y < 84; y += 3)
             for (int x = 0; x < 196; x += 5) {
                 const Rgb want = PixelAt(reference, x, y);
-                for (const auto& [dx, dy] : {std::pair{0, 0}, {f - 1, 0}, {0, f - 1}, {f - 1, f - 1}}) {
+                for (const auto& [dx, dy] :
+                     {std::pair{0, 0}, {f - 1, 0}, {0, f - 1}, {f - 1, f - 1}}) {
                     const Rgb got = PixelAt(client, x * f + dx, y * f + dy);
                     ASSERT_TRUE(got.r == want.r && got.g == want.g && got.b == want.b)
                         << "factor " << f << " picture " << x << "," << y;

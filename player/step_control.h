@@ -5,13 +5,13 @@
 #include <cstdint>
 
 class StepControl {
-public:
+  public:
     virtual ~StepControl() = default;
     // Stepping anew every waitMs; the first step one wait after the start.
     virtual void StartStepTimer(std::uint32_t waitMs) = 0;
     // Returns once no step runs; none starts until the next StartStepTimer.
     virtual void StopStepTimer() = 0;
-    virtual void Play() = 0;    // only has an effect once a song was loaded
+    virtual void Play() = 0;  // only has an effect once a song was loaded
     virtual void Stop() = 0;
     virtual void Rewind() = 0;  // position := -1
 };

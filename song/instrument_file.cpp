@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_replacement.h"
 #include "base/little_endian.h"
 #include "base/readable_file.h"
-#include "base/file_replacement.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ int HexDigit(char c) {
 // The fields a track's instrument and an instrument file share, under the same names.
 template <typename From, typename To>
 void CopySound(const From& from, To& to) {
-    static_assert(sizeof to.waveform == sizeof from.waveform && sizeof to.envelope == sizeof from.envelope);
+    static_assert(sizeof to.waveform == sizeof from.waveform &&
+                  sizeof to.envelope == sizeof from.envelope);
     to.octave = from.octave;
     to.icon = from.icon;
     to.length = from.length;
@@ -55,7 +56,9 @@ InstrumentSound SoundOf(const TrackInstrument& instrument) {
     return sound;
 }
 
-void ApplySound(const InstrumentSound& sound, TrackInstrument& instrument) { CopySound(sound, instrument); }
+void ApplySound(const InstrumentSound& sound, TrackInstrument& instrument) {
+    CopySound(sound, instrument);
+}
 
 std::string InstrumentSoundProblem(const InstrumentSound& sound) {
     if (sound.octave > kMaxOctave)
@@ -81,7 +84,8 @@ std::vector<std::uint8_t> EncodeInstrument(const InstrumentSound& sound) {
     return bytes;
 }
 
-std::optional<InstrumentSound> DecodeInstrument(std::span<const std::uint8_t> bytes, std::string& problem) {
+std::optional<InstrumentSound> DecodeInstrument(std::span<const std::uint8_t> bytes,
+                                                std::string& problem) {
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
         problem = "not a zqk instrument file (it does not start with \"ZQKI\")";
         return std::nullopt;
@@ -93,12 +97,14 @@ std::optional<InstrumentSound> DecodeInstrument(std::span<const std::uint8_t> by
     }
     const std::uint32_t version = LoadLe16(&bytes[kVersionAt]);
     if (version != kInstrumentFileVersion) {
-        problem = "instrument file version " + std::to_string(version) + " is not known here (this program reads version " +
+        problem = "instrument file version " + std::to_string(version) +
+                  " is not known here (this program reads version " +
                   std::to_string(kInstrumentFileVersion) + ")";
         return std::nullopt;
     }
     if (bytes.size() != kInstrumentFileBytes) {
-        problem = "is " + std::to_string(bytes.size()) + " bytes; an instrument file of version 1 has " +
+        problem = "is " + std::to_string(bytes.size()) +
+                  " bytes; an instrument file of version 1 has " +
                   std::to_string(kInstrumentFileBytes);
         return std::nullopt;
     }
@@ -126,7 +132,8 @@ std::string InstrumentText(const InstrumentSound& sound) {
 
 std::optional<InstrumentSound> DecodeInstrumentText(std::string_view text, std::string& problem) {
     // Whatever a text editor or a terminal adds around the line.
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.remove_suffix(1);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+        text.remove_suffix(1);
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     if (text.substr(0, kInstrumentTextPrefix.size()) != kInstrumentTextPrefix) {
         problem = "not an instrument";
@@ -134,7 +141,8 @@ std::optional<InstrumentSound> DecodeInstrumentText(std::string_view text, std::
     }
     text.remove_prefix(kInstrumentTextPrefix.size());
     if (text.size() != 2 * kInstrumentFileBytes) {
-        problem = "an instrument line has " + std::to_string(2 * kInstrumentFileBytes) + " hex digits";
+        problem =
+            "an instrument line has " + std::to_string(2 * kInstrumentFileBytes) + " hex digits";
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(kInstrumentFileBytes);
@@ -169,11 +177,13 @@ std::optional<InstrumentSound> ReadInstrumentFile(const std::string& path, std::
     return DecodeInstrument(bytes, problem);
 }
 
-bool WriteInstrumentFile(const std::string& path, const InstrumentSound& sound, std::string& problem) {
+bool WriteInstrumentFile(const std::string& path, const InstrumentSound& sound,
+                         std::string& problem) {
     const std::vector<std::uint8_t> bytes = EncodeInstrument(sound);
     FileReplacement file(path);
     std::FILE* stream = file.IsOpen() ? file.Stream() : nullptr;
-    const bool written = stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
+    const bool written =
+        stream && std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
     if (!written) file.Abandon(errno);
     if (!written || !file.Commit()) {
         problem = "cannot be written: " + file.ErrorText();

@@ -43,7 +43,8 @@ std::string InstrumentSoundProblem(const InstrumentSound& sound);
 
 std::vector<std::uint8_t> EncodeInstrument(const InstrumentSound& sound);
 // The sound, or empty with `problem` set: wrong size, magic, version or a field out of range.
-std::optional<InstrumentSound> DecodeInstrument(std::span<const std::uint8_t> bytes, std::string& problem);
+std::optional<InstrumentSound> DecodeInstrument(std::span<const std::uint8_t> bytes,
+                                                std::string& problem);
 
 // One line of text (no newline) and back; DecodeInstrumentText refuses other text.
 std::string InstrumentText(const InstrumentSound& sound);
@@ -51,4 +52,5 @@ std::optional<InstrumentSound> DecodeInstrumentText(std::string_view text, std::
 
 // Whole file read and write; the write replaces OUT whole or not at all.
 std::optional<InstrumentSound> ReadInstrumentFile(const std::string& path, std::string& problem);
-bool WriteInstrumentFile(const std::string& path, const InstrumentSound& sound, std::string& problem);
+bool WriteInstrumentFile(const std::string& path, const InstrumentSound& sound,
+                         std::string& problem);

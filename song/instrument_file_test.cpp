@@ -1,9 +1,10 @@
 // The instrument file and its one-line text: round trips and every refusal.
+#include "song/instrument_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "song/instrument_file.h"
 #include "song/song_file.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
@@ -25,8 +26,9 @@ InstrumentSound Sample() {
 }
 
 bool Same(const InstrumentSound& a, const InstrumentSound& b) {
-    return a.octave == b.octave && a.icon == b.icon && a.length == b.length && a.volume == b.volume &&
-           std::equal(a.waveform, a.waveform + 256, b.waveform) && std::equal(a.envelope, a.envelope + 64, b.envelope);
+    return a.octave == b.octave && a.icon == b.icon && a.length == b.length &&
+           a.volume == b.volume && std::equal(a.waveform, a.waveform + 256, b.waveform) &&
+           std::equal(a.envelope, a.envelope + 64, b.envelope);
 }
 
 TEST(InstrumentFile, LayoutIsLittleEndianAndFixed) {
@@ -79,7 +81,11 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"wrong magic", [](Bytes& b) { b[3] = 'X'; }, "not a zqk instrument file"},
-    {"a song file", [](Bytes& b) { b.assign({'Z', 'Q', 'K', 0x80, 0x18, 4, 0, 0}); }, "not a zqk instrument file"},
+    {"a song file",
+     [](Bytes& b) {
+         b.assign({'Z', 'Q', 'K', 0x80, 0x18, 4, 0, 0});
+     },
+     "not a zqk instrument file"},
     {"empty", [](Bytes& b) { b.clear(); }, "not a zqk instrument file"},
     {"version 2", [](Bytes& b) { b[4] = 2; }, "version 2 is not known"},
     {"version 256", [](Bytes& b) { b[5] = 1; }, "version 257 is not known"},
@@ -88,9 +94,15 @@ const Refusal kRefusals[] = {
     {"one byte long", [](Bytes& b) { b.push_back(0); }, "is 337 bytes"},
     {"octave 6", [](Bytes& b) { b[6] = 6; }, "octave 6 is outside 0..5"},
     {"icon 100", [](Bytes& b) { b[7] = 100; }, "icon 100 is outside 0..99"},
-    {"length 0", [](Bytes& b) { std::fill(b.begin() + 8, b.begin() + 12, 0); }, "length 0 is outside"},
+    {"length 0", [](Bytes& b) { std::fill(b.begin() + 8, b.begin() + 12, 0); },
+     "length 0 is outside"},
     {"length negative", [](Bytes& b) { b[11] = 0x80; }, "is outside 1..44100"},
-    {"volume 301", [](Bytes& b) { b[12] = 45; b[13] = 1; }, "volume 301 is outside 0..300"},
+    {"volume 301",
+     [](Bytes& b) {
+         b[12] = 45;
+         b[13] = 1;
+     },
+     "volume 301 is outside 0..300"},
 };
 
 TEST(InstrumentFile, RefusesWithAClearReason) {
@@ -114,8 +126,13 @@ TEST(InstrumentText, OtherTextIsRefused) {
     const std::string good = InstrumentText(Sample());
     std::string oddDigit = good;
     oddDigit[20] = 'g';
-    const std::string cases[] = {"", "hello", "zqk-instrument", good.substr(0, good.size() - 2), good + "00",
-                                 oddDigit, "ZQK-INSTRUMENT " + good.substr(15)};
+    const std::string cases[] = {"",
+                                 "hello",
+                                 "zqk-instrument",
+                                 good.substr(0, good.size() - 2),
+                                 good + "00",
+                                 oddDigit,
+                                 "ZQK-INSTRUMENT " + good.substr(15)};
     for (const std::string& text : cases) {
         std::string problem;
         EXPECT_FALSE(DecodeInstrumentText(text, problem)) << text.substr(0, 40);

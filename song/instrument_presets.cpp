@@ -21,20 +21,28 @@ std::int8_t Level(double v) {
 }
 
 // Phase of sample i within the period, 0 <= p < 1.
-double Phase(int i) { return i / 256.0; }
+double Phase(int i) {
+    return i / 256.0;
+}
 
 // A pulse high for `duty` of the period. The square is slightly quieter than the full
 // swing: at +-99 it already clips the voice mix of a chord.
-double Pulse(int i, double duty, double height) { return Phase(i) < duty ? height : -height; }
+double Pulse(int i, double duty, double height) {
+    return Phase(i) < duty ? height : -height;
+}
 
 double Triangle(int i) {
     const double p = Phase(i);
     return p < 0.25 ? 4 * p : (p < 0.75 ? 2 - 4 * p : 4 * p - 4);
 }
 
-double Saw(int i) { return Phase(i) < 0.5 ? 2 * Phase(i) : 2 * Phase(i) - 2; }
+double Saw(int i) {
+    return Phase(i) < 0.5 ? 2 * Phase(i) : 2 * Phase(i) - 2;
+}
 
-double Sine(int i) { return std::sin(kTau * Phase(i)); }
+double Sine(int i) {
+    return std::sin(kTau * Phase(i));
+}
 
 // Drawbars 8', 4' and 2 2/3': the fundamental, its octave and twelfth.
 double Organ(int i) {
@@ -57,15 +65,24 @@ double Bass(int i) {
 
 double WaveValue(int number, int i) {
     switch (number) {
-        case 1: return Pulse(i, 0.5, 0.8);
-        case 2: return Pulse(i, 0.25, 0.8);
-        case 3: return Pulse(i, 0.125, 0.8);
-        case 4: return Triangle(i);
-        case 5: return Saw(i);
-        case 6: return Sine(i);
-        case 7: return Organ(i);
-        case 8: return Bell(i);
-        default: return Bass(i);
+        case 1:
+            return Pulse(i, 0.5, 0.8);
+        case 2:
+            return Pulse(i, 0.25, 0.8);
+        case 3:
+            return Pulse(i, 0.125, 0.8);
+        case 4:
+            return Triangle(i);
+        case 5:
+            return Saw(i);
+        case 6:
+            return Sine(i);
+        case 7:
+            return Organ(i);
+        case 8:
+            return Bell(i);
+        default:
+            return Bass(i);
     }
 }
 
@@ -95,12 +112,15 @@ double EnvelopeValue(int number, int i) {
 }
 
 constexpr std::array<std::string_view, kPresetCount> kWaveNames = {
-    "square 50%", "pulse 25%", "pulse 12.5%", "triangle", "saw", "sine", "organ", "soft bell", "bass"};
+    "square 50%", "pulse 25%", "pulse 12.5%", "triangle", "saw",
+    "sine",       "organ",     "soft bell",   "bass"};
 constexpr std::array<std::string_view, kPresetCount> kEnvelopeNames = {
-    "sustain", "pluck", "swell", "decay", "organ gate", "soft attack", "tremolo", "staccato",
-    "swell and fade"};
+    "sustain",     "pluck",   "swell",    "decay",         "organ gate",
+    "soft attack", "tremolo", "staccato", "swell and fade"};
 
-bool InRange(int number) { return number >= 1 && number <= kPresetCount; }
+bool InRange(int number) {
+    return number >= 1 && number <= kPresetCount;
+}
 
 }  // namespace
 
@@ -109,7 +129,8 @@ std::string_view WavePresetName(int number) {
 }
 
 std::string_view EnvelopePresetName(int number) {
-    return InRange(number) ? kEnvelopeNames[static_cast<std::size_t>(number - 1)] : std::string_view{};
+    return InRange(number) ? kEnvelopeNames[static_cast<std::size_t>(number - 1)]
+                           : std::string_view{};
 }
 
 bool FillWavePreset(int number, std::int8_t (&waveform)[256]) {

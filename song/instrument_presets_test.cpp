@@ -1,9 +1,9 @@
 // The presets' bytes at chosen points, and their bounds.
+#include "song/instrument_presets.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
-
-#include "song/instrument_presets.h"
 
 namespace {
 

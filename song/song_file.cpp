@@ -1,18 +1,17 @@
 // New-song defaults, and reading, checking, writing and resizing song files.
 #include "song/song_file.h"
 
-#include "base/file_replacement.h"
-#include "base/stale_temporaries.h"
-
 #include <algorithm>
 #include <cerrno>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <numbers>
 
+#include "base/file_replacement.h"
+#include "base/stale_temporaries.h"
 #include "song/song_bytes.h"
 
 namespace {
@@ -127,7 +126,8 @@ int SaveSong(const Song& song, const std::string& path, std::string* error) {
     ok = replacement.Commit() && ok;
     // What killed saves of this song left behind, now that this one is through.
     if (ok) RemoveStaleTemporaries(replacement.Target());
-    if (!ok && error) *error = replacement.ErrorText().empty() ? "write failed" : replacement.ErrorText();
+    if (!ok && error)
+        *error = replacement.ErrorText().empty() ? "write failed" : replacement.ErrorText();
     return ok ? 1 : 0;
 }
 

@@ -25,8 +25,8 @@
 
 #include "base/file_replacement.h"
 #include "base/stale_temporaries.h"
-#include "tests/support/test_bytes.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/test_bytes.h"
 #include "tests/support/unprivileged_child.h"
 
 namespace fs = std::filesystem;
@@ -166,26 +166,43 @@ TEST_F(SongFileTest, SaveTargetsOfEveryKind) {
         const char* name;
         std::function<bool(const fs::path&)> make;  // false: cannot be made here
         bool saved;
-        const char* says;                            // part of the error, when refused
-        fs::path written;                            // relative: the file holding the song after
+        const char* says;  // part of the error, when refused
+        fs::path written;  // relative: the file holding the song after
     };
     const std::string longName = std::string(255 - 4, 'n') + ".zqk";
     const Case cases[] = {
         {"missing", [](const fs::path&) { return true; }, true, "", "t"},
-        {"regular", [](const fs::path& t) { WriteFile(t, Bytes(7, 1)); return true; }, true, "", "t"},
-        {"dangling link", [](const fs::path& t) { fs::create_symlink("made.zqk", t); return true; }, true, "",
-         "made.zqk"},
+        {"regular",
+         [](const fs::path& t) {
+             WriteFile(t, Bytes(7, 1));
+             return true;
+         },
+         true, "", "t"},
+        {"dangling link",
+         [](const fs::path& t) {
+             fs::create_symlink("made.zqk", t);
+             return true;
+         },
+         true, "", "made.zqk"},
         {"dangling link into a missing folder",
-         [](const fs::path& t) { fs::create_symlink("nowhere/made.zqk", t); return true; }, false,
-         "no such file", ""},
-        {"link loop", [](const fs::path& t) {
+         [](const fs::path& t) {
+             fs::create_symlink("nowhere/made.zqk", t);
+             return true;
+         },
+         false, "no such file", ""},
+        {"link loop",
+         [](const fs::path& t) {
              fs::create_symlink("u", t);
              fs::create_symlink("t", t.parent_path() / "u");
              return true;
-         }, false, "too many levels of symbolic links", ""},
-        {"folder", [](const fs::path& t) { return fs::create_directory(t); }, false, "a folder", ""},
-        {"fifo", [](const fs::path& t) { return mkfifo(t.c_str(), 0644) == 0; }, false, "a pipe", ""},
-        {"character device", [](const fs::path& t) { return mknod(t.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0; },
+         },
+         false, "too many levels of symbolic links", ""},
+        {"folder", [](const fs::path& t) { return fs::create_directory(t); }, false, "a folder",
+         ""},
+        {"fifo", [](const fs::path& t) { return mkfifo(t.c_str(), 0644) == 0; }, false, "a pipe",
+         ""},
+        {"character device",
+         [](const fs::path& t) { return mknod(t.c_str(), S_IFCHR | 0644, makedev(1, 5)) == 0; },
          false, "a character device", ""},
         {"longest name", [](const fs::path&) { return true; }, true, "", ""},
     };
@@ -211,14 +228,16 @@ TEST_F(SongFileTest, SaveTargetsOfEveryKind) {
         if (c.saved) {
             const fs::path holder = c.written.empty() ? target : dir / c.written;
             EXPECT_EQ(ReadFile(holder.string()), expected);
-            EXPECT_EQ(fs::symlink_status(target).type(), before == fs::file_type::not_found ? fs::file_type::regular : before)
+            EXPECT_EQ(fs::symlink_status(target).type(),
+                      before == fs::file_type::not_found ? fs::file_type::regular : before)
                 << "a link stays a link";
         } else {
             EXPECT_NE(error.find(c.says), std::string::npos) << error;
             EXPECT_EQ(fs::symlink_status(target).type(), before) << "the target is left as it was";
         }
         for (const auto& entry : fs::directory_iterator(dir))
-            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+                << entry.path();
         fs::remove_all(dir);
     }
 }
@@ -231,8 +250,10 @@ TEST_F(SongFileTest, TemporariesOfTheLongestNameAreCutShortAndRecognised) {
     const std::string temporary = fs::path(replacement.TemporaryPath()).filename();
     EXPECT_EQ(temporary.size(), 255u);
     EXPECT_TRUE(IsTemporaryOf(temporary, name));
-    EXPECT_FALSE(IsTemporaryOf(temporary, std::string(251, 'x') + ".zqw")) << "a sibling sharing the cut prefix";
-    EXPECT_FALSE(IsTemporaryOf("." + name + ".0123456789abcdef.tmp", name)) << "longer than any name";
+    EXPECT_FALSE(IsTemporaryOf(temporary, std::string(251, 'x') + ".zqw"))
+        << "a sibling sharing the cut prefix";
+    EXPECT_FALSE(IsTemporaryOf("." + name + ".0123456789abcdef.tmp", name))
+        << "longer than any name";
 }
 
 // The editor and the player read only regular files and never wait on a pipe; zqk
@@ -256,7 +277,8 @@ TEST_F(SongFileTest, SongSourcesOfEveryKind) {
     ASSERT_EQ(pipe(ends), 0);
     ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     close(ends[1]);
-    const SongFileRead piped = ReadSongFile("/proc/self/fd/" + std::to_string(ends[0]), SongSource::ToolInput);
+    const SongFileRead piped =
+        ReadSongFile("/proc/self/fd/" + std::to_string(ends[0]), SongSource::ToolInput);
     close(ends[0]);
     EXPECT_EQ(piped.check, SongCheck::Song);
     EXPECT_EQ(piped.bytes, bytes);
@@ -377,7 +399,9 @@ struct PermissionCase {
     bool saved;            // whether the save replaces the file
 };
 
-void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PermissionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SavePermissionTest : public SongFileTest,
                            public ::testing::WithParamInterface<PermissionCase> {};

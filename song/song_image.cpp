@@ -10,7 +10,8 @@ std::vector<std::uint8_t> SongFileBytes(const Song& song) {
     std::uint8_t* at = bytes.data() + kHeaderBytes;
     for (const auto& track : song.tracks) {
         const std::size_t held = std::min(track.size(), words);
-        if (held > 0) std::memcpy(at, track.data(), held * sizeof(StepWord));  // empty: data() may be null
+        if (held > 0)
+            std::memcpy(at, track.data(), held * sizeof(StepWord));  // empty: data() may be null
         at += words * sizeof(StepWord);
     }
     return bytes;

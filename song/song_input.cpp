@@ -18,10 +18,12 @@ std::uint32_t MusicSizeOf(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 SongFileRead ReadSongFile(const std::string& path, SongSource source, bool headerOnly) {
-    InputFile file(path, source == SongSource::ToolInput ? InputKind::ToolInput : InputKind::RegularFile);
+    InputFile file(path,
+                   source == SongSource::ToolInput ? InputKind::ToolInput : InputKind::RegularFile);
     SongFileRead read;
     if (file.Status() != InputStatus::Open) {
-        read.check = file.Status() == InputStatus::NotRegular ? SongCheck::NotASong : SongCheck::Unreadable;
+        read.check =
+            file.Status() == InputStatus::NotRegular ? SongCheck::NotASong : SongCheck::Unreadable;
         read.error = file.Error();
         return read;
     }

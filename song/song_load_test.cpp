@@ -183,12 +183,12 @@ TEST_P(CheckSongLoadTest, Verdict) {
     EXPECT_EQ(CheckSongFile(path), c.result);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     Files, CheckSongLoadTest,
     ::testing::Values(CheckCase{"Missing", std::nullopt, SongCheck::Unreadable},
                       CheckCase{"ExactlyMagic", Bytes{'Z', 'Q', 'K'}, SongCheck::Song},
-                      CheckCase{"MagicAndLockedFlags", Bytes{'Z', 'Q', 'K', 0x00, 1}, SongCheck::Song},
+                      CheckCase{"MagicAndLockedFlags", Bytes{'Z', 'Q', 'K', 0x00, 1},
+                                SongCheck::Song},
                       CheckCase{"MagicAnyFlags", Bytes{'Z', 'Q', 'K', 0x7F}, SongCheck::Song},
                       CheckCase{"TwoBytes", Bytes{'Z', 'Q'}, SongCheck::NotASong},
                       CheckCase{"Empty", Bytes{}, SongCheck::NotASong},

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "base/file_replacement.h"
 #include "song/song_file.h"
@@ -41,12 +41,13 @@ TEST(StaleTemporaries, NamesMatchExactly) {
     {
         FileReplacement replacement((dir / "song.zqk").string());
         ASSERT_TRUE(replacement.IsOpen());
-        EXPECT_TRUE(IsTemporaryOf(fs::path(replacement.TemporaryPath()).filename().string(), "song.zqk"));
+        EXPECT_TRUE(
+            IsTemporaryOf(fs::path(replacement.TemporaryPath()).filename().string(), "song.zqk"));
     }
 }
 
 class StaleFolder : public ::testing::Test {
-protected:
+  protected:
     std::string Make(const std::string& name, std::time_t ageSeconds) {
         const std::string path = (dir / name).string();
         std::ofstream(path) << "x";

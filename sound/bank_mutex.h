@@ -9,7 +9,7 @@ using BankMutex = ThreadLock;
 
 // Holds a BankMutex for its lifetime when `lock` is true.
 class BankGuard {
-public:
+  public:
     explicit BankGuard(BankMutex& mutex, bool lock = true) : mutex_(mutex), held_(lock) {
         if (held_) mutex_.lock();
     }
@@ -19,7 +19,7 @@ public:
     BankGuard(const BankGuard&) = delete;
     BankGuard& operator=(const BankGuard&) = delete;
 
-private:
+  private:
     BankMutex& mutex_;
     const bool held_;
 };

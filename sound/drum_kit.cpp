@@ -12,8 +12,9 @@ struct KitEntry {
 };
 
 constexpr KitEntry kKit[] = {
-    {"BASS1", 472}, {"BASS1", 473}, {"BASS2", 474},   {"BASS2", 475},   {"SNARE1", 476}, {"SNARE1", 477},
-    {"HAT1", 480},  {"HAT1", 481},  {"HAT2", 482},    {"HAT2", 483},    {"SYMBAL1", 484}, {"SYMBAL1", 485},
+    {"BASS1", 472},  {"BASS1", 473},  {"BASS2", 474},   {"BASS2", 475},
+    {"SNARE1", 476}, {"SNARE1", 477}, {"HAT1", 480},    {"HAT1", 481},
+    {"HAT2", 482},   {"HAT2", 483},   {"SYMBAL1", 484}, {"SYMBAL1", 485},
 };
 
 constexpr int kUpperHatFirst = 486;

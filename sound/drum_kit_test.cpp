@@ -32,7 +32,9 @@ TEST_P(ShippedDrums, AreFiftyEightByteHeaderWaveImages) {
     const std::span<const std::uint8_t> image = drum_samples::Find(GetParam().name);
     const std::uint32_t n = GetParam().bytes;
     ASSERT_EQ(image.size(), 58 + n + (n & 1));
-    auto tag = [&](std::size_t at) { return std::string(reinterpret_cast<const char*>(image.data() + at), 4); };
+    auto tag = [&](std::size_t at) {
+        return std::string(reinterpret_cast<const char*>(image.data() + at), 4);
+    };
     EXPECT_EQ(tag(0), "RIFF");
     EXPECT_EQ(Read32(image, 4), image.size() - 8);
     EXPECT_EQ(tag(8), "WAVE");
@@ -69,8 +71,9 @@ TEST_P(Kit, FillsThePairsOfTheTable) {
     bank.InitSound(true);
     LoadDrumKit(bank, drum_samples::Find, VoiceOptions{.hatsOnUpperKeys = upperHats});
     const std::map<int, std::string> editorKit = {
-        {472, "BASS1"}, {473, "BASS1"}, {474, "BASS2"}, {475, "BASS2"}, {476, "SNARE1"}, {477, "SNARE1"},
-        {480, "HAT1"},  {481, "HAT1"},  {482, "HAT2"},  {483, "HAT2"},  {484, "SYMBAL1"}, {485, "SYMBAL1"}};
+        {472, "BASS1"},  {473, "BASS1"},  {474, "BASS2"},   {475, "BASS2"},
+        {476, "SNARE1"}, {477, "SNARE1"}, {480, "HAT1"},    {481, "HAT1"},
+        {482, "HAT2"},   {483, "HAT2"},   {484, "SYMBAL1"}, {485, "SYMBAL1"}};
     for (int slot = 472; slot <= 495; ++slot) {
         std::string name;
         if (editorKit.count(slot)) name = editorKit.at(slot);
@@ -81,7 +84,8 @@ TEST_P(Kit, FillsThePairsOfTheTable) {
         }
         const std::span<const std::uint8_t> image = drum_samples::Find(name);
         const std::uint32_t n = Read32(image, 54);
-        EXPECT_EQ(bank.SlotSamples(slot), std::vector<std::uint8_t>(image.begin() + 58, image.begin() + 58 + n))
+        EXPECT_EQ(bank.SlotSamples(slot),
+                  std::vector<std::uint8_t>(image.begin() + 58, image.begin() + 58 + n))
             << slot;
         EXPECT_EQ(bank.SlotAttenuation(slot), 0);  // full volume until the first rebuild
     }
@@ -91,7 +95,8 @@ TEST_P(Kit, FillsThePairsOfTheTable) {
 INSTANTIATE_TEST_SUITE_P(UpperHatsOrNot, Kit, testing::Bool());
 
 // Builds an image with the given count field around `samples` real sample bytes.
-std::vector<std::uint8_t> Image(std::uint32_t count, std::size_t samples, WaveFormat format = kVoiceFormat) {
+std::vector<std::uint8_t> Image(std::uint32_t count, std::size_t samples,
+                                WaveFormat format = kVoiceFormat) {
     std::vector<std::uint8_t> image(58 + samples, 140);
     std::memcpy(image.data() + 20, &format, sizeof format);
     std::memcpy(image.data() + 54, &count, sizeof count);
@@ -110,20 +115,24 @@ TEST_P(Images, AreNeverReadOutsideTheirBytes) {
     SoundSlotBank bank;
     bank.InitSound(true);
     const std::vector<std::uint8_t>& image = GetParam().image;
-    const DrumLookup lookup = [&](std::string_view) { return std::span<const std::uint8_t>(image); };
+    const DrumLookup lookup = [&](std::string_view) {
+        return std::span<const std::uint8_t>(image);
+    };
     EXPECT_EQ(LoadDrumSample(bank, lookup, "X", 472), GetParam().loads) << GetParam().what;
     EXPECT_EQ(bank.SlotFilled(472), GetParam().loads);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Images,
-    testing::Values(HostileCase{"empty", {}, false}, HostileCase{"57 bytes", std::vector<std::uint8_t>(57), false},
+    testing::Values(HostileCase{"empty", {}, false},
+                    HostileCase{"57 bytes", std::vector<std::uint8_t>(57), false},
                     HostileCase{"header only, count 0", Image(0, 0), false},
                     HostileCase{"count one past the end", Image(11, 10), false},
                     HostileCase{"count 0xFFFFFFFF", Image(0xFFFFFFFFu, 10), false},
                     HostileCase{"exact fit without pad", Image(10, 10), true},
                     HostileCase{"fewer than present", Image(3, 10), true},
-                    HostileCase{"16-bit stereo format", Image(10, 10, {1, 2, 22050, 88200, 4, 16, 0}), false},
+                    HostileCase{"16-bit stereo format",
+                                Image(10, 10, {1, 2, 22050, 88200, 4, 16, 0}), false},
                     HostileCase{"other rate", Image(10, 10, {1, 1, 8000, 8000, 1, 8, 0}), true}));
 
 TEST(DrumKit, MissingImagesAndNoDeviceLeaveSlotsEmpty) {
@@ -146,7 +155,8 @@ TEST(DrumKit, LoudAndSoftCopiesSoundTogether) {
     SoundSlotBank bank;
     bank.InitSound(true);
     LoadDrumKit(bank, drum_samples::Find, VoiceOptions{});
-    Song song = SongBuilder().Key(3, 0, 0).Key(3, 0, 1).Key(3, 0, 6).Key(3, 0, 7).Key(3, 0, 14).Build();
+    Song song =
+        SongBuilder().Key(3, 0, 0).Key(3, 0, 1).Key(3, 0, 6).Key(3, 0, 7).Key(3, 0, 14).Build();
     RebuildVoices(bank, song, VoiceOptions{});
     EXPECT_EQ(bank.SlotAttenuation(472), -400);
     EXPECT_EQ(bank.SlotAttenuation(473), -1000);

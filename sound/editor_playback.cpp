@@ -9,7 +9,9 @@
 
 EditorPlayback::EditorPlayback(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
 
-EditorPlayback::~EditorPlayback() { StopTimerThread(); }
+EditorPlayback::~EditorPlayback() {
+    StopTimerThread();
+}
 
 void EditorPlayback::Play(std::int32_t position, bool loop) {
     SoundSlotBank::Locked hold(bank_);
@@ -95,6 +97,10 @@ void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
     }
 }
 
-void EditorPlayback::UseTimerThread() { timer_.Start(*this, kOutputRate); }
+void EditorPlayback::UseTimerThread() {
+    timer_.Start(*this, kOutputRate);
+}
 
-void EditorPlayback::StopTimerThread() { timer_.Stop(); }
+void EditorPlayback::StopTimerThread() {
+    timer_.Stop();
+}

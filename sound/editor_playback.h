@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "platform/audio_out.h"
-#include "song/song.h"
 #include "platform/null/paced_pull_thread.h"
+#include "song/song.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/step_clock.h"
 
 class EditorPlayback : public AudioSource {
-public:
+  public:
     EditorPlayback(SoundSlotBank& bank, Song& song);
     ~EditorPlayback() override;
     EditorPlayback(const EditorPlayback&) = delete;
@@ -34,9 +34,10 @@ public:
     // The step sounding now and when it began, for placing a recorded note by the time
     // of its press. A song that steps once per frame (musicWait 0) has a length of 0.
     struct SoundingStep {
-        std::int32_t position = 0;   // the step played last
-        std::int64_t startedNs = 0;  // steady clock when it is heard to begin (one buffer after its mixing)
-        std::int64_t lengthNs = 0;   // one musicWait
+        std::int32_t position = 0;  // the step played last
+        std::int64_t startedNs =
+            0;  // steady clock when it is heard to begin (one buffer after its mixing)
+        std::int64_t lengthNs = 0;  // one musicWait
     };
     SoundingStep CurrentStep() const;
 
@@ -55,11 +56,11 @@ public:
     void MarkVoiceStart(PressSource source = PressSource::Mouse, std::int64_t pressNs = 0);
     struct VoiceStartTiming {
         PressSource source = PressSource::Mouse;  // what asked for the last marked voice
-        std::int64_t pressNs = 0;           // its press or arrival; 0 for the mouse
-        std::uint64_t sounded = 0;          // marked voices mixed so far
-        std::int64_t markedNs = 0;          // steady clock of the last mark
-        std::int64_t lastNs = 0;            // last mark to the end of the callback that mixed it
-        std::int64_t longestNs = 0;         // the same, the longest so far
+        std::int64_t pressNs = 0;                 // its press or arrival; 0 for the mouse
+        std::uint64_t sounded = 0;                // marked voices mixed so far
+        std::int64_t markedNs = 0;                // steady clock of the last mark
+        std::int64_t lastNs = 0;             // last mark to the end of the callback that mixed it
+        std::int64_t longestNs = 0;          // the same, the longest so far
         std::uint64_t firstStreamFrame = 0;  // the last marked voice's first frame in the stream
         std::uint64_t streamFrames = 0;      // frames rendered so far
     };
@@ -71,7 +72,7 @@ public:
     void UseTimerThread();
     void StopTimerThread();
 
-private:
+  private:
     void StepLocked(SoundSlotBank::Locked& slots);
 
     SoundSlotBank& bank_;
@@ -83,7 +84,7 @@ private:
     // Stepping state: touched only under the bank's lock.
     bool loop_ = false;
     std::uint32_t waitMs_ = 0;
-    StepClock clock_;  // runs while playing with a musicWait above 0
+    StepClock clock_;                 // runs while playing with a musicWait above 0
     std::int64_t stepStartedNs_ = 0;  // steady clock of the last step's frame, as heard
 
     // Under the bank's lock as well: frames rendered since the source began, and the

@@ -1,9 +1,10 @@
 // The editor's in-stream stepping: exact frames, the loop option, stop and edits.
+#include "sound/editor_playback.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "sound/editor_playback.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/synthesizer.h"
@@ -12,7 +13,7 @@
 namespace {
 
 class EditorPlaybackTest : public testing::Test {
-protected:
+  protected:
     void Start(Song s, std::int32_t position, bool loop) {
         song = std::move(s);
         RebuildVoices(bank, song, VoiceOptions{});
@@ -70,7 +71,8 @@ TEST_F(EditorPlaybackTest, TheCurrentStepIsTimedWhenItIsHeard) {
     const EditorPlayback::SoundingStep clock = playback.CurrentStep();
     EXPECT_EQ(clock.position, 0);
     EXPECT_EQ(clock.lengthNs, 100'000'000);
-    const std::int64_t heard = static_cast<std::int64_t>(buffer + step1 - rendered) * 1'000'000'000 / 22050;
+    const std::int64_t heard =
+        static_cast<std::int64_t>(buffer + step1 - rendered) * 1'000'000'000 / 22050;
     EXPECT_GE(clock.startedNs, std::chrono::nanoseconds(before).count() + heard);
     EXPECT_LE(clock.startedNs, std::chrono::nanoseconds(after).count() + heard);
 }

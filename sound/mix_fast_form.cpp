@@ -30,7 +30,9 @@ std::int32_t FloorDiv(std::int32_t a, std::int32_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-std::int32_t CeilDiv(std::int32_t a, std::int32_t b) { return -FloorDiv(-a, b); }
+std::int32_t CeilDiv(std::int32_t a, std::int32_t b) {
+    return -FloorDiv(-a, b);
+}
 
 // Tries half gain h for one channel: each byte bounds D to an interval (its remainder r
 // needs r x 2^15 - 2^14 <= t x D < (r + 1) x 2^15 - 2^14); D is taken from their meet.
@@ -60,28 +62,35 @@ bool TryHalfGain(const std::uint64_t* table, int channel, std::int64_t h, FastMi
     form.restWeight[channel] = static_cast<std::int16_t>(low + (high - low) / 2);
     // The bounds are exact; check every byte anyway, the kernel relies on it.
     for (int b = 0; b < 256; ++b) {
-        if (WordMixContribution(form, channel, static_cast<std::uint8_t>(b)) != Entry(table, b, channel))
+        if (WordMixContribution(form, channel, static_cast<std::uint8_t>(b)) !=
+            Entry(table, b, channel))
             return false;
     }
     return true;
 }
 
-using TrySplit = bool (*)(const std::uint64_t* table, int channel, std::int64_t gain, FastMixForm& form);
+using TrySplit = bool (*)(const std::uint64_t* table, int channel, std::int64_t gain,
+                          FastMixForm& form);
 
 // Both channels split by `split`, trying for each the gain nearest the table and its
 // neighbours. The byte 0 entry is round(-128 x gain), so the gain is within 1/256 of
 // it / -128; `scale` 2 asks for half the gain.
 bool SplitChannels(const std::uint64_t* table, TrySplit split, double scale, FastMixForm& form) {
     for (int channel = 0; channel < 2; ++channel) {
-        const auto near = static_cast<std::int64_t>(std::llround(double(Entry(table, 0, channel)) / (-128.0 * scale)));
+        const auto near = static_cast<std::int64_t>(
+            std::llround(double(Entry(table, 0, channel)) / (-128.0 * scale)));
         const auto fits = [&](std::int64_t d) { return split(table, channel, near + d, form); };
         if (!fits(0) && !fits(-1) && !fits(1)) return false;
     }
     return true;
 }
 
-bool SplitBytes(const std::uint64_t* table, FastMixForm& form) { return SplitChannels(table, &TryGain, 1.0, form); }
-bool SplitWords(const std::uint64_t* table, FastMixForm& form) { return SplitChannels(table, &TryHalfGain, 2.0, form); }
+bool SplitBytes(const std::uint64_t* table, FastMixForm& form) {
+    return SplitChannels(table, &TryGain, 1.0, form);
+}
+bool SplitWords(const std::uint64_t* table, FastMixForm& form) {
+    return SplitChannels(table, &TryHalfGain, 2.0, form);
+}
 
 }  // namespace
 

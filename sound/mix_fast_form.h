@@ -16,13 +16,15 @@
 // SIMD128 the word form.
 enum class VectorKernel { Avx512, Avx2, Simd128 };
 
-inline bool ReadsByteForm(VectorKernel kernel) { return kernel == VectorKernel::Avx512; }
+inline bool ReadsByteForm(VectorKernel kernel) {
+    return kernel == VectorKernel::Avx512;
+}
 
 struct alignas(64) FastMixForm {
-    std::int8_t rest[2][256]{};  // R per channel (0 left, 1 right), indexed by the byte
-    std::uint8_t hi[2]{};        // A / 256 per channel
-    std::uint8_t lo[2]{};        // A mod 256 per channel
-    bool usable = false;         // false: the byte form does not fit, mix from the table
+    std::int8_t rest[2][256]{};    // R per channel (0 left, 1 right), indexed by the byte
+    std::uint8_t hi[2]{};          // A / 256 per channel
+    std::uint8_t lo[2]{};          // A mod 256 per channel
+    bool usable = false;           // false: the byte form does not fit, mix from the table
     std::int16_t gainWeight[2]{};  // -H per channel
     std::int16_t restWeight[2]{};  // D per channel
     bool wordUsable = false;       // false: the word form does not fit, mix from the table

@@ -21,7 +21,8 @@ std::size_t MixLevels::Bucket(std::uint64_t key) const {
 void MixLevels::Unhash(std::uint64_t key) {
     std::size_t gap = Bucket(key);
     if (buckets_[gap] == kNone) return;
-    for (std::size_t b = (gap + 1) & (kBuckets - 1); buckets_[b] != kNone; b = (b + 1) & (kBuckets - 1)) {
+    for (std::size_t b = (gap + 1) & (kBuckets - 1); buckets_[b] != kNone;
+         b = (b + 1) & (kBuckets - 1)) {
         const std::size_t home = Home(entries_[buckets_[b]].key);
         // It may move when its home does not lie after the gap on the way to it.
         const bool between = gap <= b ? (gap < home && home <= b) : (gap < home || home <= b);

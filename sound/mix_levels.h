@@ -14,7 +14,7 @@
 #include "sound/mix_fast_form.h"
 
 class MixLevels {
-public:
+  public:
     using Id = std::uint16_t;
     // At most this many holds at once (one per slot of the bank).
     static constexpr std::size_t kMaxHolds = 512;
@@ -40,7 +40,7 @@ public:
     // Its form for the kernel.
     const FastMixForm& Form(Id id) const { return forms_[id]; }
 
-private:
+  private:
     // Spare rooms keep levels let go; one more than the holds leaves room for a level
     // acquired before the one it replaces is let go.
     static constexpr std::size_t kLevels = kMaxHolds + 128;
@@ -56,7 +56,8 @@ private:
     };
 
     static std::uint64_t Key(std::int32_t attenuation, std::int32_t pan) {
-        return (std::uint64_t{static_cast<std::uint32_t>(attenuation)} << 32) | static_cast<std::uint32_t>(pan);
+        return (std::uint64_t{static_cast<std::uint32_t>(attenuation)} << 32) |
+               static_cast<std::uint32_t>(pan);
     }
     static std::size_t Home(std::uint64_t key) {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 53) & (kBuckets - 1);

@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-constexpr std::int64_t kMixFraction = 256;            // table units per output step
-constexpr std::uint32_t kMixBias = 1u << 23;          // makes every entry non-negative
-constexpr int kMixGroupVoices = 255;                  // biased sums of this many fit 32 bits
+constexpr std::int64_t kMixFraction = 256;    // table units per output step
+constexpr std::uint32_t kMixBias = 1u << 23;  // makes every entry non-negative
+constexpr int kMixGroupVoices = 255;          // biased sums of this many fit 32 bits
 
 // Amplitude factor of one channel for an attenuation and pan in hundredths of a dB.
 double ChannelGain(std::int32_t attenuation, std::int32_t pan, bool right);
@@ -36,7 +36,9 @@ inline std::int16_t SaturateSample(std::int32_t v) {
 }
 
 // RoundMixSumWide, saturated: the 16-bit output.
-inline std::int16_t RoundMixSum(std::int64_t sum) { return SaturateSample(RoundMixSumWide(sum)); }
+inline std::int16_t RoundMixSum(std::int64_t sum) {
+    return SaturateSample(RoundMixSumWide(sum));
+}
 
 // What saturation took from a stream of 16-bit output: the samples beyond the range and
 // the extremes before saturation.

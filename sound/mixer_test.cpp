@@ -40,15 +40,21 @@ std::vector<std::int16_t> ReferenceMix(const std::vector<RefVoice>& voices, std:
 }
 
 // Volume and pan numbers (0..300, 0..512 scales) that give these device values.
-std::int32_t VolumeFor(std::int32_t attenuation) { return (attenuation + 2400) / 8; }
-std::int32_t PanFor(std::int32_t pan) { return (pan + 2560) / 10; }
+std::int32_t VolumeFor(std::int32_t attenuation) {
+    return (attenuation + 2400) / 8;
+}
+std::int32_t PanFor(std::int32_t pan) {
+    return (pan + 2560) / 10;
+}
 
 class Mixer : public testing::Test {
-protected:
+  protected:
     Mixer() { bank.InitSound(true); }
     void Add(int slot, const RefVoice& v) {
-        ASSERT_TRUE(bank.CreateSlotBuffer(slot, static_cast<std::uint32_t>(v.samples.size()), kVoiceFormat));
-        ASSERT_TRUE(bank.FillSlot(slot, v.samples.data(), static_cast<std::uint32_t>(v.samples.size())));
+        ASSERT_TRUE(bank.CreateSlotBuffer(slot, static_cast<std::uint32_t>(v.samples.size()),
+                                          kVoiceFormat));
+        ASSERT_TRUE(
+            bank.FillSlot(slot, v.samples.data(), static_cast<std::uint32_t>(v.samples.size())));
         bank.SetSlotVolume(slot, VolumeFor(v.attenuation));
         bank.SetSlotPan(slot, PanFor(v.pan));
         ASSERT_EQ(bank.SlotAttenuation(slot), v.attenuation);
@@ -62,8 +68,8 @@ TEST_F(Mixer, OneFullVoiceGivesItsBytesTimes256OnBothSides) {
     bank.PlaySlot(400, kPlayOnce);
     std::vector<std::int16_t> out(14, 1234);  // written, not added to
     bank.Mix(out.data(), 7);
-    EXPECT_EQ(out, (std::vector<std::int16_t>{-32768, -32768, -32512, -32512, -256, -256, 0, 0, 256, 256,
-                                              32512, 32512, 0, 0}));
+    EXPECT_EQ(out, (std::vector<std::int16_t>{-32768, -32768, -32512, -32512, -256, -256, 0, 0, 256,
+                                              256, 32512, 32512, 0, 0}));
 }
 
 TEST_F(Mixer, AttenuationAndPanFollowTheLaw) {
@@ -72,8 +78,8 @@ TEST_F(Mixer, AttenuationAndPanFollowTheLaw) {
     bank.PlaySlot(400, kPlayOnce);
     std::int16_t out[2];
     bank.Mix(out, 1);
-    EXPECT_EQ(out[0], 128);   // 12800 x 0.1 x 0.1
-    EXPECT_EQ(out[1], 1280);  // 12800 x 0.1
+    EXPECT_EQ(out[0], 128);          // 12800 x 0.1 x 0.1
+    EXPECT_EQ(out[1], 1280);         // 12800 x 0.1
     Add(401, {{78}, 0, -10000, 0});  // far left: right side 10^-5
     bank.PlaySlot(401, kPlayOnce);
     bank.Mix(out, 1);
@@ -118,11 +124,15 @@ TEST_F(Mixer, StaysWithinOneOfTheDoubleReference) {
         std::vector<RefVoice> voices;
         const int count = 1 + trial * 20;
         for (int v = 0; v < count; ++v) {
-            RefVoice voice{{}, (att(rng) / 8) * 8, (pan(rng) / 10) * 10 + (trial % 2 ? 0 : 0), std::size_t(start(rng))};
+            RefVoice voice{{},
+                           (att(rng) / 8) * 8,
+                           (pan(rng) / 10) * 10 + (trial % 2 ? 0 : 0),
+                           std::size_t(start(rng))};
             voice.samples.resize(std::size_t(len(rng)));
             // Quiet voices in big groups so the sums rarely saturate.
             const int spread = count > 20 ? 12 : 127;
-            for (auto& b : voice.samples) b = static_cast<std::uint8_t>(128 + byte(rng) * 2 * spread / 255 - spread);
+            for (auto& b : voice.samples)
+                b = static_cast<std::uint8_t>(128 + byte(rng) * 2 * spread / 255 - spread);
             voice.attenuation = std::min(voice.attenuation, 0);
             voices.push_back(voice);
             Add(v, voice);
@@ -156,7 +166,11 @@ TEST_F(Mixer, StaysWithinOneOfTheDoubleReference) {
 TEST_F(Mixer, ManyVoicesBeyondOneGroup) {
     std::vector<RefVoice> voices;
     for (int v = 0; v < 400; ++v) {
-        RefVoice voice{{static_cast<std::uint8_t>(128 + (v % 7) - 3), static_cast<std::uint8_t>(131)}, 0, 0, 0};
+        RefVoice voice{
+            {static_cast<std::uint8_t>(128 + (v % 7) - 3), static_cast<std::uint8_t>(131)},
+            0,
+            0,
+            0};
         voices.push_back(voice);
         Add(v, voice);
         bank.PlaySlot(v, kPlayOnce);

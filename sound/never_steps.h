@@ -4,7 +4,9 @@
 
 #include "song/song.h"
 
-constexpr bool NeverSteps(const SongHeader& header) { return header.musicWait == 0; }
+constexpr bool NeverSteps(const SongHeader& header) {
+    return header.musicWait == 0;
+}
 
 // Why such a song makes nothing, for the messages that refuse it.
 constexpr const char* kNeverStepsReason = "musicWait is 0, so the song never steps";

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <initializer_list>
 #include <cstdlib>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -30,8 +30,12 @@ void* operator new(std::size_t size) {
     std::abort();  // a build without exceptions (WebAssembly)
 #endif
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -39,11 +43,13 @@ namespace {
 // Each mixer: the table mixer, each vector kernel (the table mixer again where the
 // processor lacks one).
 TEST(AudioPath, MixingAndSteppingAllocateNothing) {
-    for (MixPath path : {MixPath::Fastest, MixPath::Table, MixPath::Avx512, MixPath::Avx2, MixPath::Simd128}) {
+    for (MixPath path :
+         {MixPath::Fastest, MixPath::Table, MixPath::Avx512, MixPath::Avx2, MixPath::Simd128}) {
         SCOPED_TRACE(static_cast<int>(path));
         SongBuilder b;
         b.Wait(20);
-        for (std::uint32_t s = 0; s < 256; ++s) b.Key(s % 3, s, static_cast<int>(s % 24)).Pan(s % 3, s, s % 8);
+        for (std::uint32_t s = 0; s < 256; ++s)
+            b.Key(s % 3, s, static_cast<int>(s % 24)).Pan(s % 3, s, s % 8);
         Song song = b.Build();
         SoundSlotBank bank(BankAccess::Shared, path);
         bank.InitSound(true);

@@ -26,7 +26,8 @@ std::uint64_t RenderSong(const Song& song, const DrumLookup& drums, std::uint32_
     std::uint64_t done = 0;
     auto emit = [&](std::uint64_t frames) {
         while (frames > 0) {
-            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
             renderer.Render(buffer.data(), n);
             if (sink) sink(buffer.data(), n);
             frames -= n;
@@ -40,7 +41,8 @@ std::uint64_t RenderSong(const Song& song, const DrumLookup& drums, std::uint32_
     return done;
 }
 
-std::vector<std::int16_t> RenderSongFrames(const Song& song, const DrumLookup& drums, std::uint32_t steps) {
+std::vector<std::int16_t> RenderSongFrames(const Song& song, const DrumLookup& drums,
+                                           std::uint32_t steps) {
     std::vector<std::int16_t> frames;
     RenderSong(song, drums, steps, [&](const std::int16_t* data, std::size_t count) {
         frames.insert(frames.end(), data, data + 2 * count);

@@ -27,4 +27,5 @@ std::uint64_t RenderSong(const Song& song, const DrumLookup& drums, std::uint32_
                          const FrameSink& sink, const RenderProgress& progress = {});
 
 // The same, collected in memory.
-std::vector<std::int16_t> RenderSongFrames(const Song& song, const DrumLookup& drums, std::uint32_t steps);
+std::vector<std::int16_t> RenderSongFrames(const Song& song, const DrumLookup& drums,
+                                           std::uint32_t steps);

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::size_t Frames(const std::vector<std::int16_t>& stereo) { return stereo.size() / 2; }
+std::size_t Frames(const std::vector<std::int16_t>& stereo) {
+    return stereo.size() / 2;
+}
 
 bool Silent(const std::vector<std::int16_t>& stereo, std::size_t fromFrame, std::size_t toFrame) {
     for (std::size_t i = 2 * fromFrame; i < 2 * toFrame; ++i) {
@@ -62,7 +64,9 @@ TEST(OfflineRender, LoopsLikeThePlayerAndMatchesTheEngineDrivenLive) {
     std::uint64_t lastDone = 0, stepFrames = 0;
     const std::uint64_t frames = RenderSong(
         song, drum_samples::Find, 10,
-        [&](const std::int16_t* d, std::size_t n) { streamed.insert(streamed.end(), d, d + 2 * n); },
+        [&](const std::int16_t* d, std::size_t n) {
+            streamed.insert(streamed.end(), d, d + 2 * n);
+        },
         [&](std::uint64_t done, std::uint64_t total) {
             EXPECT_GT(done, lastDone);
             lastDone = done;
@@ -85,8 +89,10 @@ TEST(OfflineRender, LoopsLikeThePlayerAndMatchesTheEngineDrivenLive) {
 }
 
 TEST(OfflineRender, ZeroWaitOrZeroStepsRenderNothing) {
-    EXPECT_TRUE(RenderSongFrames(SongBuilder().Wait(0).Key(0, 0, 0).Build(), drum_samples::Find, 5).empty());
-    EXPECT_TRUE(RenderSongFrames(SongBuilder().Key(0, 0, 0).Build(), drum_samples::Find, 0).empty());
+    EXPECT_TRUE(RenderSongFrames(SongBuilder().Wait(0).Key(0, 0, 0).Build(), drum_samples::Find, 5)
+                    .empty());
+    EXPECT_TRUE(
+        RenderSongFrames(SongBuilder().Key(0, 0, 0).Build(), drum_samples::Find, 0).empty());
 }
 
 TEST(OfflineRender, StepFramesFollowsTheWait) {
@@ -106,7 +112,8 @@ TEST(OfflineRender, AutoPanningSongKeepsItsPinnedSamples) {
             builder.Key(t, s, root).Key(t, s, root + 4).Key(t, s, root + 7);
             builder.Pan(t, s, static_cast<PanCode>(1 + (s + std::uint32_t(t)) % 7));
         }
-        builder.Key(kPercussionTrack, s, static_cast<int>(s % 6)).Key(kPercussionTrack, s, 8 + static_cast<int>(s % 3));
+        builder.Key(kPercussionTrack, s, static_cast<int>(s % 6))
+            .Key(kPercussionTrack, s, 8 + static_cast<int>(s % 3));
     }
     Song song = builder.Build();
     const std::int32_t volumes[] = {300, 170, 40};

@@ -4,5 +4,5 @@
 #include <cstdint>
 
 struct PlayCursor {
-    std::int32_t position = 0;        // step played last; -1 before the first step
+    std::int32_t position = 0;  // step played last; -1 before the first step
 };

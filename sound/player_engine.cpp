@@ -9,7 +9,9 @@
 
 PlayerEngine::PlayerEngine(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
 
-PlayerEngine::~PlayerEngine() { StopTimerThread(); }
+PlayerEngine::~PlayerEngine() {
+    StopTimerThread();
+}
 
 void PlayerEngine::StartStepping(std::uint32_t waitMs, std::uint64_t firstTick) {
     SoundSlotBank::Locked hold(bank_);
@@ -69,8 +71,8 @@ std::int32_t PlayerEngine::AdvanceStep(SlotControl& slots) {
 }
 
 template <typename Sample>
-std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames, bool untilSilent,
-                                 ClipMeter* meter) {
+std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames,
+                                 bool untilSilent, ClipMeter* meter) {
     auto step = [&](std::uint64_t tick, std::size_t) {
         if (tick >= tickLimit_) {
             playing_.store(false);
@@ -128,6 +130,10 @@ std::size_t PlayerEngine::RenderUntilSilent(std::int32_t* out, std::size_t frame
     return Render(locked, out, frames, true);
 }
 
-void PlayerEngine::UseTimerThread() { timer_.Start(*this, kOutputRate); }
+void PlayerEngine::UseTimerThread() {
+    timer_.Start(*this, kOutputRate);
+}
 
-void PlayerEngine::StopTimerThread() { timer_.Stop(); }
+void PlayerEngine::StopTimerThread() {
+    timer_.Stop();
+}

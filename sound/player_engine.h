@@ -6,14 +6,14 @@
 #include <cstdint>
 
 #include "platform/audio_out.h"
+#include "platform/null/paced_pull_thread.h"
 #include "song/song.h"
 #include "sound/slot_control.h"
-#include "platform/null/paced_pull_thread.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/step_clock.h"
 
 class PlayerEngine : public AudioSource {
-public:
+  public:
     PlayerEngine(SoundSlotBank& bank, Song& song);
     ~PlayerEngine() override;
     PlayerEngine(const PlayerEngine&) = delete;
@@ -73,11 +73,11 @@ public:
     void UseTimerThread();
     void StopTimerThread();
 
-private:
+  private:
     void StartLocked(std::uint32_t waitMs, std::uint64_t firstTick);
     template <typename Sample>
-    std::size_t Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames, bool untilSilent,
-                       ClipMeter* meter = nullptr);
+    std::size_t Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames,
+                       bool untilSilent, ClipMeter* meter = nullptr);
 
     SoundSlotBank& bank_;
     Song& song_;
@@ -90,7 +90,7 @@ private:
     // Stepping state: touched only under the bank's lock.
     StepClock clock_;
     std::uint64_t tickLimit_ = UINT64_MAX;
-    std::uint64_t tailLeft_ = 0;   // after the end: frames until the last voice has rung out
+    std::uint64_t tailLeft_ = 0;  // after the end: frames until the last voice has rung out
 
     PacedPullThread timer_;
 };

@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "sound/slot_recorder.h"
-#include "tests/support/sound/step_click_engine.h"
 #include "tests/support/song/test_songs.h"
+#include "tests/support/sound/step_click_engine.h"
 
 namespace {
 
 class Engine : public testing::Test, public StepClickEngine {
-protected:
+  protected:
     // Renders `frames` frames in chunks of the given sizes, cycling; returns the frames
     // (counted from the first rendered) that sounded.
-    std::vector<std::uint64_t> Render(std::uint64_t frames, const std::vector<std::size_t>& chunks) {
+    std::vector<std::uint64_t> Render(std::uint64_t frames,
+                                      const std::vector<std::size_t>& chunks) {
         std::vector<std::uint64_t> hits;
         std::vector<std::int16_t> buffer;
         std::uint64_t done = 0;
@@ -36,7 +37,8 @@ protected:
 TEST_F(Engine, StepsLandOnTheirExactFramesWhateverTheChunks) {
     engine.StartStepTimer(150);
     engine.Play();
-    const std::vector<std::uint64_t> hits = Render(StepSample(40, 150) + 1, {1, 7, 333, 1000, 13, 4096, 2});
+    const std::vector<std::uint64_t> hits =
+        Render(StepSample(40, 150) + 1, {1, 7, 333, 1000, 13, 4096, 2});
     ASSERT_EQ(hits.size(), 40u);
     for (std::uint64_t k = 1; k <= 40; ++k) EXPECT_EQ(hits[k - 1], StepSample(k, 150)) << k;
     EXPECT_EQ(engine.Position(), 39);
@@ -86,8 +88,9 @@ TEST_F(Engine, EachLoadStartsSteppingAnewWithItsWait) {
     engine.StartStepTimer(50);
     const std::uint64_t restart = rendered;
     const std::vector<std::uint64_t> hits = Render(StepSample(3, 50) + 1, {300});
-    EXPECT_EQ(hits, (std::vector<std::uint64_t>{restart + StepSample(1, 50), restart + StepSample(2, 50),
-                                                restart + StepSample(3, 50)}));
+    EXPECT_EQ(hits,
+              (std::vector<std::uint64_t>{restart + StepSample(1, 50), restart + StepSample(2, 50),
+                                          restart + StepSample(3, 50)}));
 }
 
 TEST_F(Engine, StartSteppingAtTickZeroPlaysAtOnce) {

@@ -4,7 +4,9 @@
 
 namespace {
 
-std::int32_t Signed(std::uint32_t v) { return static_cast<std::int32_t>(v); }
+std::int32_t Signed(std::uint32_t v) {
+    return static_cast<std::int32_t>(v);
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ void TriggerStep(const Song& song, std::int32_t p, SlotControl& slots) {
         const StepWord w = index < track.size() ? track[index] : 0;
         const PanCode code = PanOf(w);
         if (code >= 1 && code <= 7) {
-            for (int k = 0; k < kKeysPerTrack; ++k) slots.SetSlotPan(VoiceSlot(t, k), kPanTable[code]);
+            for (int k = 0; k < kKeysPerTrack; ++k)
+                slots.SetSlotPan(VoiceSlot(t, k), kPanTable[code]);
         }
         const std::uint32_t keys = KeyMask(w);
         for (int k = 0; k < kKeysPerTrack; ++k) {
@@ -37,7 +40,8 @@ void TriggerStep(const Song& song, std::int32_t p, SlotControl& slots) {
 
 std::int32_t TrackPanBefore(const Song& song, int track, std::int32_t step) {
     const auto& words = song.tracks[static_cast<std::size_t>(track)];
-    const std::size_t end = step <= 0 ? 0 : std::min<std::size_t>(words.size(), static_cast<std::size_t>(step));
+    const std::size_t end =
+        step <= 0 ? 0 : std::min<std::size_t>(words.size(), static_cast<std::size_t>(step));
     for (std::size_t i = end; i > 0; --i) {
         const PanCode code = PanOf(words[i - 1]);
         if (code >= 1 && code <= 7) return kPanTable[code];

@@ -29,4 +29,6 @@ void TriggerStep(const Song& song, std::int32_t p, SlotControl& slots);
 std::int32_t TrackPanBefore(const Song& song, int track, std::int32_t step);
 
 // First step of the 16-step page holding position; 0 while position is negative.
-constexpr std::int32_t StepPage(std::int32_t position) { return position < 0 ? 0 : (position & ~15); }
+constexpr std::int32_t StepPage(std::int32_t position) {
+    return position < 0 ? 0 : (position & ~15);
+}

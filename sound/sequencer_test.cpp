@@ -33,29 +33,30 @@ TEST_P(Moves, WrapOrStopAtTheFirstOfLoopEndAndMusicSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Moves,
-    testing::Values(MoveCase{-1, 0, 256, 256, true, 0, false},            // from rewind: step 0
+    testing::Values(MoveCase{-1, 0, 256, 256, true, 0, false},  // from rewind: step 0
                     MoveCase{6, 0, 8, 256, true, 7, false},
-                    MoveCase{7, 0, 8, 256, true, 0, false},               // loopEnd 8 wraps after 7
-                    MoveCase{7, 3, 8, 256, false, 8, true},               // loop off: stays past the end
-                    MoveCase{255, 0, 300, 256, true, 0, false},           // musicSize ends first
+                    MoveCase{7, 0, 8, 256, true, 0, false},      // loopEnd 8 wraps after 7
+                    MoveCase{7, 3, 8, 256, false, 8, true},      // loop off: stays past the end
+                    MoveCase{255, 0, 300, 256, true, 0, false},  // musicSize ends first
                     MoveCase{255, 0, 300, 256, false, 256, true},
-                    MoveCase{10, 12, 8, 256, true, 12, false},            // loopStart past loopEnd
-                    MoveCase{12, 12, 8, 256, true, 12, false},            // ... plays it every step
-                    MoveCase{255, 256, 256, 256, true, 256, false},       // loop start at the end
+                    MoveCase{10, 12, 8, 256, true, 12, false},       // loopStart past loopEnd
+                    MoveCase{12, 12, 8, 256, true, 12, false},       // ... plays it every step
+                    MoveCase{255, 256, 256, 256, true, 256, false},  // loop start at the end
                     MoveCase{256, 256, 256, 256, true, 256, false},
-                    MoveCase{300, 0, 256, 256, true, 0, false},           // placed past the end
-                    MoveCase{-1, 0, 0x80000000u, 256, true, 0, false},    // negative loopEnd
+                    MoveCase{300, 0, 256, 256, true, 0, false},         // placed past the end
+                    MoveCase{-1, 0, 0x80000000u, 256, true, 0, false},  // negative loopEnd
                     MoveCase{5, 0xFFFFFFFEu, 8, 256, true, 5 + 1, false},
-                    MoveCase{7, 0xFFFFFFFEu, 8, 256, true, -2, false},    // negative loopStart
-                    MoveCase{-1, 0, 256, 0, true, 0, false},              // an empty song
-                    MoveCase{-1, 0, 256, 0x80000000u, true, 0, false},    // musicSize negative as signed
+                    MoveCase{7, 0xFFFFFFFEu, 8, 256, true, -2, false},  // negative loopStart
+                    MoveCase{-1, 0, 256, 0, true, 0, false},            // an empty song
+                    MoveCase{-1, 0, 256, 0x80000000u, true, 0,
+                             false},  // musicSize negative as signed
                     // The 32-bit increment wraps, leaving a silent position below the song.
                     MoveCase{INT32_MAX, 0, 256, 256, true, INT32_MIN, false},
                     MoveCase{INT32_MAX, 0, 256, 256, false, INT32_MIN, false}));
 
 TEST(Sequencer, PageIsThePositionWithItsLowFourBitsCleared) {
-    const std::pair<std::int32_t, std::int32_t> cases[] = {{-1, 0}, {0, 0}, {15, 0}, {17, 16}, {31, 16},
-                                                           {32, 32}, {4095, 4080}, {INT32_MIN, 0}};
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {-1, 0}, {0, 0}, {15, 0}, {17, 16}, {31, 16}, {32, 32}, {4095, 4080}, {INT32_MIN, 0}};
     for (auto [position, page] : cases) EXPECT_EQ(StepPage(position), page) << position;
 }
 
@@ -127,7 +128,8 @@ TEST(Sequencer, PanComesBeforeTheKeysOfItsTrack) {
     SlotRecorder recorder;
     TriggerStep(song, 0, recorder);
     ASSERT_EQ(recorder.Events().size(), 25u);
-    for (int k = 0; k < 24; ++k) EXPECT_EQ(recorder.Events()[k], (SlotEvent{SlotEvent::Kind::Pan, 448 + k, 96}));
+    for (int k = 0; k < 24; ++k)
+        EXPECT_EQ(recorder.Events()[k], (SlotEvent{SlotEvent::Kind::Pan, 448 + k, 96}));
     EXPECT_EQ(recorder.Events()[24], (SlotEvent{SlotEvent::Kind::Play, 451, kPlayOnce}));
 }
 
@@ -167,7 +169,8 @@ TEST(Sequencer, NegativeLoopStartClimbsBackIntoTheSong) {
 }
 
 TEST(Sequencer, SameKeyInConsecutiveStepsRestartsEachTime) {
-    const Song song = SongBuilder().Size(16).Loop(0, 3).Key(3, 0, 0).Key(3, 1, 0).Key(3, 2, 0).Build();
+    const Song song =
+        SongBuilder().Size(16).Loop(0, 3).Key(3, 0, 0).Key(3, 1, 0).Key(3, 2, 0).Build();
     EXPECT_EQ(Trace(song, 4, true), "0 0 472\n1 1 472\n2 2 472\n3 0 472\n");
 }
 

@@ -10,7 +10,9 @@
 constexpr int kSlotCount = 512;
 constexpr int kFirstVoiceSlot = 400;  // slot of key k of track t: 400 + 24t + k
 
-constexpr int VoiceSlot(int track, int key) { return kFirstVoiceSlot + 24 * track + key; }
+constexpr int VoiceSlot(int track, int key) {
+    return kFirstVoiceSlot + 24 * track + key;
+}
 
 constexpr std::int32_t kCentrePan = 256;  // on the 0..512 pan scale
 
@@ -20,7 +22,7 @@ constexpr int kPlayLooping = -1;  // play looping from the current position
 constexpr int kPlayStop = 0;      // stop, keeping the position
 
 class SlotControl {
-public:
+  public:
     virtual ~SlotControl() = default;
     // Creates a buffer of `bytes` silent samples in the slot (replacing what it held).
     // Refused (false, slot left as it was): no device, slot outside 0..511, 0 bytes or

@@ -43,7 +43,8 @@ bool IsTrackPan(const std::vector<SlotEvent>& events, std::size_t i) {
     }
     for (int k = 1; k < 24; ++k) {
         const SlotEvent& e = events[i + k];
-        if (e.kind != SlotEvent::Kind::Pan || e.slot != first.slot + k || e.value != first.value) return false;
+        if (e.kind != SlotEvent::Kind::Pan || e.slot != first.slot + k || e.value != first.value)
+            return false;
     }
     return true;
 }
@@ -61,15 +62,16 @@ std::string SlotRecorder::StepActions() const {
     for (std::size_t i = 0; i < events_.size();) {
         const SlotEvent& e = events_[i];
         if (IsTrackPan(events_, i)) {
-            add("pan" + std::to_string((e.slot - kFirstVoiceSlot) / 24) + "=" + std::to_string(e.value));
+            add("pan" + std::to_string((e.slot - kFirstVoiceSlot) / 24) + "=" +
+                std::to_string(e.value));
             i += 24;
             continue;
         }
         if (e.kind == SlotEvent::Kind::Play && e.value == kPlayOnce) {
             add(std::to_string(e.slot));
         } else {
-            add(std::string(kKindNames[static_cast<int>(e.kind)]) + ":" + std::to_string(e.slot) + "=" +
-                std::to_string(e.value));
+            add(std::string(kKindNames[static_cast<int>(e.kind)]) + ":" + std::to_string(e.slot) +
+                "=" + std::to_string(e.value));
         }
         ++i;
     }

@@ -16,7 +16,7 @@ struct SlotEvent {
 };
 
 class SlotRecorder : public SlotControl {
-public:
+  public:
     explicit SlotRecorder(SlotControl* forward = nullptr) : forward_(forward) {}
 
     bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
@@ -33,7 +33,7 @@ public:
     // restart, anything else as "<kind>:<slot>=<value>"; space-separated.
     std::string StepActions() const;
 
-private:
+  private:
     SlotControl* forward_;
     std::vector<SlotEvent> events_;
 };

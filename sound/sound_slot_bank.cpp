@@ -13,10 +13,14 @@ namespace {
 constexpr std::int32_t kMinAttenuation = -10000;
 constexpr std::int32_t kMaxPan = 10000;
 
-bool InRange(int slot) { return slot >= 0 && slot < kSlotCount; }
+bool InRange(int slot) {
+    return slot >= 0 && slot < kSlotCount;
+}
 
 // The device units as a 32-bit program computes them: the product wraps.
-std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+std::int32_t Wrap(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
 
 std::vector<std::uint8_t> SilentSamples(std::uint32_t bytes) {
     std::vector<std::uint8_t> samples;
@@ -89,7 +93,8 @@ bool SoundSlotBank::Acceptable(int slot, std::uint32_t bytes, const WaveFormat& 
            f.blockAlign == 1 && f.samplesPerSec >= kMinSlotRate && f.samplesPerSec <= kMaxSlotRate;
 }
 
-void SoundSlotBank::InstallLocked(int slot, std::vector<std::uint8_t>& samples, const WaveFormat& format) {
+void SoundSlotBank::InstallLocked(int slot, std::vector<std::uint8_t>& samples,
+                                  const WaveFormat& format) {
     Slot& s = slots_[slot];
     std::swap(s.samples, samples);
     s.filled = true;
@@ -115,7 +120,8 @@ bool SoundSlotBank::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFo
     return true;
 }
 
-bool SoundSlotBank::Locked::CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) {
+bool SoundSlotBank::Locked::CreateSlotBuffer(int slot, std::uint32_t bytes,
+                                             const WaveFormat& format) {
     if (!bank_.Acceptable(slot, bytes, format)) return false;
     std::vector<std::uint8_t> samples = SilentSamples(bytes);
     if (samples.size() != bytes) return false;
@@ -239,7 +245,8 @@ void SoundSlotBank::MixVoice(Slot& s, const std::uint64_t* table, std::size_t fr
         std::uint64_t at = s.pos >> 32;
         std::size_t i = 0;
         while (i < frames) {
-            const std::size_t m = static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, size - at));
+            const std::size_t m =
+                static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, size - at));
             const std::uint8_t* src = data + at;
             std::uint64_t* dst = acc + i;
             std::size_t j = 0;
@@ -315,7 +322,8 @@ const std::uint8_t* SoundSlotBank::VectorRow(Slot& s, std::size_t frames, std::s
     std::uint8_t* row = &stage_[stageRow * kMixChunk];
     std::size_t i = 0;
     while (i < frames) {
-        const std::size_t m = static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, size - at));
+        const std::size_t m =
+            static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, size - at));
         std::memcpy(row + i, data + at, m);
         i += m;
         at += m;
@@ -354,7 +362,8 @@ void SoundSlotBank::SumChunk(std::size_t n) {
         }
         const FastMixForm& form = levels_.Form(level_[slot]);
         if (kernel_ && s.step == kUnitStep && FormFits(*kernel_, form)) {
-            if (const std::uint8_t* row = VectorRow(s, n, vectorCount)) vectorVoices_[vectorCount++] = {row, &form};
+            if (const std::uint8_t* row = VectorRow(s, n, vectorCount))
+                vectorVoices_[vectorCount++] = {row, &form};
             continue;
         }
         if (inGroup == 0) std::fill_n(packed_.begin(), n, 0);

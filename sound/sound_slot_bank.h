@@ -3,10 +3,10 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -20,7 +20,7 @@
 #include "sound/wave_format.h"
 
 constexpr std::uint32_t kMaxSlotBytes = 4194304;
-constexpr std::uint32_t kMinSlotRate = 100;      // playback rates a buffer may have
+constexpr std::uint32_t kMinSlotRate = 100;  // playback rates a buffer may have
 constexpr std::uint32_t kMaxSlotRate = 200000;
 
 // Every public operation takes the bank's lock, so the audio thread (Mix) and the
@@ -42,7 +42,7 @@ enum class MixPath { Fastest, Table, Avx512, Avx2, Simd128 };
 enum class BankAccess { Shared, OneThread };
 
 class SoundSlotBank : public SlotControl, public AudioSource {
-public:
+  public:
     explicit SoundSlotBank(BankAccess access = BankAccess::Shared, MixPath path = MixPath::Fastest);
     ~SoundSlotBank() override;
     SoundSlotBank(const SoundSlotBank&) = delete;
@@ -91,30 +91,36 @@ public:
     // While one is held, the same thread must not call the bank's locking operations
     // or PlayerEngine's Start/StopStepTimer (the lock is not recursive).
     class Locked : public SlotControl {
-    public:
+      public:
         explicit Locked(SoundSlotBank& bank)
             : bank_(bank), hold_(bank.mutex_, bank.access_ == BankAccess::Shared) {}
         bool CreateSlotBuffer(int slot, std::uint32_t bytes, const WaveFormat& format) override;
         bool FillSlot(int slot, const std::uint8_t* samples, std::uint32_t count) override;
         void ReleaseSlot(int slot) override;
         void PlaySlot(int slot, int mode) override { bank_.PlayLocked(slot, mode); }
-        void SetSlotVolume(int slot, std::int32_t volume) override { bank_.VolumeLocked(slot, volume); }
+        void SetSlotVolume(int slot, std::int32_t volume) override {
+            bank_.VolumeLocked(slot, volume);
+        }
         void SetSlotPan(int slot, std::int32_t pan) override { bank_.PanLocked(slot, pan); }
-        void Mix(std::int16_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames, nullptr); }
+        void Mix(std::int16_t* stereoOut, std::size_t frames) {
+            bank_.MixLocked(stereoOut, frames, nullptr);
+        }
         // Mix, adding what saturation took to the meter.
         void Mix(std::int16_t* stereoOut, std::size_t frames, ClipMeter& meter) {
             bank_.MixLocked(stereoOut, frames, &meter);
         }
-        void Mix(std::int32_t* stereoOut, std::size_t frames) { bank_.MixLocked(stereoOut, frames); }
+        void Mix(std::int32_t* stereoOut, std::size_t frames) {
+            bank_.MixLocked(stereoOut, frames);
+        }
         int SoundingCount() const { return bank_.SoundingLocked(); }
         std::uint64_t FramesUntilSilent() const { return bank_.SilentInLocked(); }
 
-    private:
+      private:
         SoundSlotBank& bank_;
         BankGuard hold_;
     };
 
-private:
+  private:
     static constexpr std::size_t kMixChunk = 512;
     static constexpr std::uint64_t kUnitStep = std::uint64_t{1} << 32;
 
@@ -158,9 +164,9 @@ private:
     // when it finds the slot silent, so a mix visits only the voices that sound.
     std::array<std::uint64_t, kSlotCount / 64> mayPlay_{};
     const std::optional<VectorKernel> kernel_;
-    MixLevels levels_;                           // the tables (and kernel forms) in use
+    MixLevels levels_;                             // the tables (and kernel forms) in use
     std::array<MixLevels::Id, kSlotCount> level_;  // each slot's, held once per slot
-    std::unique_ptr<std::uint8_t[]> stage_;    // one chunk per voice that ends or wraps in it
+    std::unique_ptr<std::uint8_t[]> stage_;        // one chunk per voice that ends or wraps in it
     std::array<VectorVoice, kSlotCount> vectorVoices_{};
     std::array<std::uint64_t, kMixChunk> packed_{};
     std::array<std::int64_t, 2 * kMixChunk> sums_{};  // left, then right

@@ -7,7 +7,7 @@
 namespace {
 
 class Bank : public testing::Test {
-protected:
+  protected:
     Bank() { bank.InitSound(true); }
     // A slot holding the given bytes in the voice format.
     void Fill(int slot, const std::vector<std::uint8_t>& bytes, WaveFormat format = kVoiceFormat) {
@@ -33,7 +33,8 @@ struct SizeCase {
 class BufferSizes : public Bank, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(BufferSizes, AreAcceptedUpToFourMebibytes) {
-    EXPECT_EQ(bank.CreateSlotBuffer(GetParam().slot, GetParam().bytes, kVoiceFormat), GetParam().accepted);
+    EXPECT_EQ(bank.CreateSlotBuffer(GetParam().slot, GetParam().bytes, kVoiceFormat),
+              GetParam().accepted);
     EXPECT_EQ(bank.SlotFilled(GetParam().slot), GetParam().accepted);
     if (GetParam().accepted) {
         EXPECT_EQ(bank.SlotBytes(GetParam().slot), GetParam().bytes);
@@ -45,9 +46,10 @@ TEST_P(BufferSizes, AreAcceptedUpToFourMebibytes) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BufferSizes,
                          testing::Values(SizeCase{400, 0, false}, SizeCase{400, 1, true},
-                                         SizeCase{400, 4194304, true}, SizeCase{400, 4194305, false},
-                                         SizeCase{0, 10, true}, SizeCase{511, 10, true},
-                                         SizeCase{512, 10, false}, SizeCase{-1, 10, false}));
+                                         SizeCase{400, 4194304, true},
+                                         SizeCase{400, 4194305, false}, SizeCase{0, 10, true},
+                                         SizeCase{511, 10, true}, SizeCase{512, 10, false},
+                                         SizeCase{-1, 10, false}));
 
 struct FormatCase {
     WaveFormat format;
@@ -143,14 +145,13 @@ TEST_P(Volumes, MapToAttenuationOrAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Volumes,
-                         testing::Values(LevelCase{300, 0}, LevelCase{250, -400}, LevelCase{175, -1000},
-                                         LevelCase{1, -2392}, LevelCase{0, -2400},
-                                         LevelCase{301, -1600},    // +8 refused
-                                         LevelCase{-950, -10000},  // the floor
-                                         LevelCase{-951, -1600},   // below the floor
+                         testing::Values(LevelCase{300, 0}, LevelCase{250, -400},
+                                         LevelCase{175, -1000}, LevelCase{1, -2392},
+                                         LevelCase{0, -2400}, LevelCase{301, -1600},  // +8 refused
+                                         LevelCase{-950, -10000},                     // the floor
+                                         LevelCase{-951, -1600},  // below the floor
                                          // the 32-bit product wraps back into range
-                                         LevelCase{536870612, -4800},
-                                         LevelCase{INT32_MIN, -2400}));
+                                         LevelCase{536870612, -4800}, LevelCase{INT32_MIN, -2400}));
 
 class Pans : public Bank, public testing::WithParamInterface<LevelCase> {};
 
@@ -162,9 +163,11 @@ TEST_P(Pans, MapToHundredthsOfADecibelOrAreRefused) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Pans,
-                         testing::Values(LevelCase{256, 0}, LevelCase{420, 1640}, LevelCase{96, -1600},
-                                         LevelCase{0, -2560}, LevelCase{512, 2560}, LevelCase{1256, 10000},
-                                         LevelCase{1257, 440}, LevelCase{-744, -10000}, LevelCase{-745, 440}));
+                         testing::Values(LevelCase{256, 0}, LevelCase{420, 1640},
+                                         LevelCase{96, -1600}, LevelCase{0, -2560},
+                                         LevelCase{512, 2560}, LevelCase{1256, 10000},
+                                         LevelCase{1257, 440}, LevelCase{-744, -10000},
+                                         LevelCase{-745, 440}));
 
 TEST_F(Bank, RestartPlaysFromTheFirstSampleAgain) {
     Fill(400, {138, 148, 158, 168});

@@ -8,7 +8,8 @@
 
 #include "sound/engine_rate.h"
 
-static_assert(kOutputRate * 20 == 1000 * 441, "StepSample's ratio 441 / 20 is the engine's frames per ms");
+static_assert(kOutputRate * 20 == 1000 * 441,
+              "StepSample's ratio 441 / 20 is the engine's frames per ms");
 
 // Output frame at which step k of a run sounds: floor(k x wait x 22050 / 1000).
 constexpr std::uint64_t StepSample(std::uint64_t k, std::uint32_t waitMs) {

@@ -7,7 +7,9 @@
 namespace {
 
 // The rule written plainly: step k of a run at floor(k x wait x 22050 / 1000).
-std::uint64_t ExpectedFrame(std::uint64_t k, std::uint32_t wait) { return k * wait * 22050 / 1000; }
+std::uint64_t ExpectedFrame(std::uint64_t k, std::uint32_t wait) {
+    return k * wait * 22050 / 1000;
+}
 
 struct StepLog {
     std::vector<std::uint64_t> steps;   // step numbers in the order they ran
@@ -40,9 +42,9 @@ void Drive(StepClock& clock, std::size_t block, std::uint64_t& stream, std::uint
 }
 
 struct TempoCase {
-    std::uint32_t wait;        // musicWait of the first run
-    std::uint64_t firstStep;   // 0: a step at once (the player's restart); 1: one wait later
-    std::uint32_t nextWait;    // the tempo after the change
+    std::uint32_t wait;       // musicWait of the first run
+    std::uint64_t firstStep;  // 0: a step at once (the player's restart); 1: one wait later
+    std::uint32_t nextWait;   // the tempo after the change
 };
 
 class StepClockFrames : public testing::TestWithParam<std::tuple<TempoCase, std::size_t>> {};
@@ -76,12 +78,12 @@ TEST_P(StepClockFrames, StepsStartOnTheirFormulaFrameAcrossBlocksAndATempoChange
     EXPECT_EQ(second.frames, frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaitsAndBlocks, StepClockFrames,
-    testing::Combine(testing::Values(TempoCase{1, 1, 150}, TempoCase{37, 0, 1},
-                                     TempoCase{150, 1, 37}, TempoCase{1000, 0, 20}),
-                     testing::Values(std::size_t{1}, std::size_t{127}, std::size_t{128},
-                                     std::size_t{4096})));
+INSTANTIATE_TEST_SUITE_P(WaitsAndBlocks, StepClockFrames,
+                         testing::Combine(testing::Values(TempoCase{1, 1, 150}, TempoCase{37, 0, 1},
+                                                          TempoCase{150, 1, 37},
+                                                          TempoCase{1000, 0, 20}),
+                                          testing::Values(std::size_t{1}, std::size_t{127},
+                                                          std::size_t{128}, std::size_t{4096})));
 
 TEST(StepClock, AWaitOfZeroNeverSteps) {
     StepClock clock;
@@ -115,8 +117,12 @@ TEST(StepClock, AStepThatStopsTheClockLetsTheBlockMixOnAndMixCanEndItEarly) {
         left -= n;
         return n;
     };
-    EXPECT_EQ(clock.Run(1000, [&](std::uint64_t, std::size_t) { ++steps; }, mixTail), 300u);
-    EXPECT_EQ(clock.Run(1000, [&](std::uint64_t, std::size_t) { ++steps; }, mixTail), 0u);
+    EXPECT_EQ(clock.Run(
+                  1000, [&](std::uint64_t, std::size_t) { ++steps; }, mixTail),
+              300u);
+    EXPECT_EQ(clock.Run(
+                  1000, [&](std::uint64_t, std::size_t) { ++steps; }, mixTail),
+              0u);
     EXPECT_EQ(steps, 2);
 }
 
@@ -125,7 +131,7 @@ TEST(StepSamples, AreFloorOfTicksTimesWaitInSamples) {
     EXPECT_EQ(StepSample(1, 150), 3307u);  // 3307.5
     EXPECT_EQ(StepSample(2, 150), 6615u);
     EXPECT_EQ(StepSample(1, 20), 441u);
-    EXPECT_EQ(StepSample(3, 1), 66u);      // 66.15
+    EXPECT_EQ(StepSample(3, 1), 66u);  // 66.15
     EXPECT_EQ(StepSample(1000, 1000), 22050000u);
     EXPECT_EQ(StepSample(0xFFFFFFFFull, 0xFFFFFFFFu),
               0xFFFFFFFE00000001ull / 20 * 441 + (0xFFFFFFFE00000001ull % 20) * 441 / 20);

@@ -55,7 +55,8 @@ void RenderKeySamples(const InstrumentTables& tables, std::int32_t step, std::ui
     if (std::uint64_t{length} > (std::uint64_t{1} << 26)) {
         std::uint32_t phase = 0;
         for (std::uint32_t i = 0; i < length; ++i) {
-            const auto waveIndex = static_cast<std::uint8_t>(static_cast<std::int32_t>(phase) / 256);
+            const auto waveIndex =
+                static_cast<std::uint8_t>(static_cast<std::int32_t>(phase) / 256);
             out[i] = tables.level[(i * 64u) / length][waveIndex];
             phase += static_cast<std::uint32_t>(step);
         }
@@ -117,7 +118,8 @@ std::int32_t SoftDrumVolume(std::int32_t drumVolume) {
     return Wrap32(std::int64_t{drumVolume} * 70) / 100;
 }
 
-void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, const VoiceOptions& options) {
+void RebuildTrackVoices(SlotControl& slots, const Song& song, int track,
+                        const VoiceOptions& options) {
     if (track < 0 || track >= kMelodicTrackCount) return;
     const TrackInstrument& instrument = song.header.instruments[track];
     const std::int32_t factor = OctaveFactor(instrument.octave);

@@ -46,7 +46,8 @@ bool RenderInstrument(SlotControl& slots, const std::int8_t* waveform, const std
 
 // Re-renders one melodic track's 24 voices (slots of track 0..2) with its volume, and
 // centres them with options.centrePans.
-void RebuildTrackVoices(SlotControl& slots, const Song& song, int track, const VoiceOptions& options);
+void RebuildTrackVoices(SlotControl& slots, const Song& song, int track,
+                        const VoiceOptions& options);
 
 // Re-renders the three instruments into slots 400..471 with their volumes and sets the
 // loud and soft drum levels; with options.centrePans every voice and drum pan is centred.

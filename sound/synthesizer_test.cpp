@@ -13,11 +13,13 @@ namespace {
 
 std::vector<std::uint8_t> RenderPlain(const TrackInstrument& in, int key, std::uint32_t length) {
     std::vector<std::uint8_t> out(length);
-    RenderKeySamplesPlain(in.waveform, in.envelope, KeyStep(key, OctaveFactor(in.octave)), length, out.data());
+    RenderKeySamplesPlain(in.waveform, in.envelope, KeyStep(key, OctaveFactor(in.octave)), length,
+                          out.data());
     return out;
 }
 
-// Constant waveform 127 and envelope point j = j + 1: sample i then reads 128 + (its envelope index).
+// Constant waveform 127 and envelope point j = j + 1: sample i then reads 128 + (its envelope
+// index).
 TrackInstrument EnvelopeProbe() {
     TrackInstrument in{};
     for (auto& w : in.waveform) w = 127;
@@ -30,7 +32,8 @@ TEST(Synthesizer, NewSongTrackZeroKeyZeroStartsWithKnownBytes) {
     SoundSlotBank bank;
     bank.InitSound(true);
     const TrackInstrument& in = song.header.instruments[0];
-    ASSERT_TRUE(RenderInstrument(bank, in.waveform, in.envelope, OctaveFactor(in.octave), 11000, 400));
+    ASSERT_TRUE(
+        RenderInstrument(bank, in.waveform, in.envelope, OctaveFactor(in.octave), 11000, 400));
     const std::vector<std::uint8_t> expected = {128, 128, 129, 129, 130, 131, 131, 132,
                                                 133, 133, 134, 134, 135, 135, 135, 136};
     const std::vector<std::uint8_t> bytes = bank.SlotSamples(400);
@@ -52,9 +55,10 @@ TEST_P(KeySteps, FollowThePitchTableAndOctave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeySteps,
-                         testing::Values(StepCase{0, 3, 775}, StepCase{9, 3, 1308}, StepCase{0, 0, 96},
-                                         StepCase{12, 0, 193}, StepCase{23, 5, 11752},
-                                         StepCase{11, 0, 183}, StepCase{23, 0, 367},
+                         testing::Values(StepCase{0, 3, 775}, StepCase{9, 3, 1308},
+                                         StepCase{0, 0, 96}, StepCase{12, 0, 193},
+                                         StepCase{23, 5, 11752}, StepCase{11, 0, 183},
+                                         StepCase{23, 0, 367},
                                          // 2^31 wraps to -2^31: 1551 x -2^31 wraps to -2^31, / 16
                                          StepCase{0, 31, -134217728},
                                          // octave 32 is octave 0 again
@@ -106,11 +110,11 @@ TEST_P(LengthOne, RendersOneSampleFromPointZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LengthOne,
-                         testing::Values(LengthOneCase{-7, 24, 127},      // -168 / 128 truncates to -1
+                         testing::Values(LengthOneCase{-7, 24, 127},  // -168 / 128 truncates to -1
                                          LengthOneCase{7, 24, 129}, LengthOneCase{0, 100, 128},
-                                         LengthOneCase{127, 127, 254},    // 126
-                                         LengthOneCase{-128, -128, 0},    // +128 wraps to 0
-                                         LengthOneCase{100, -128, 28},    // an inverted wave
+                                         LengthOneCase{127, 127, 254},   // 126
+                                         LengthOneCase{-128, -128, 0},   // +128 wraps to 0
+                                         LengthOneCase{100, -128, 28},   // an inverted wave
                                          LengthOneCase{-99, 117, 38}));  // -90
 
 TEST(Synthesizer, LengthTenUsesTenSpreadEnvelopePoints) {
@@ -154,7 +158,8 @@ TEST(Synthesizer, TooLongForTheDeviceIsRefusedAtKeyZero) {
     EXPECT_FALSE(RenderInstrument(bank, in.waveform, in.envelope, 1, kMaxSlotBytes + 1, 400));
     EXPECT_FALSE(bank.SlotFilled(400));
     // A negative song length reads as a huge unsigned count.
-    EXPECT_FALSE(RenderInstrument(bank, in.waveform, in.envelope, 1, static_cast<std::uint32_t>(-20), 400));
+    EXPECT_FALSE(
+        RenderInstrument(bank, in.waveform, in.envelope, 1, static_cast<std::uint32_t>(-20), 400));
 }
 
 TEST(Synthesizer, FactorThirtyTwoKeepsThePhaseBelowTwoToTheThirtyOne) {
@@ -167,7 +172,8 @@ TEST(Synthesizer, SegmentRendererMatchesThePerSampleRule) {
     std::mt19937 rng(1234);
     std::uniform_int_distribution<int> byte(-128, 127);
     const std::uint32_t lengths[] = {1, 2, 3, 63, 64, 65, 127, 128, 129, 1000, 11000, 44100, 70001};
-    const std::int32_t steps[] = {0, 1, 96, 775, 11752, -775, INT32_MIN, INT32_MAX, 0x40000000, -134217728};
+    const std::int32_t steps[] = {0,    1,         96,        775,        11752,
+                                  -775, INT32_MIN, INT32_MAX, 0x40000000, -134217728};
     for (int trial = 0; trial < 4; ++trial) {
         TrackInstrument in{};
         for (auto& w : in.waveform) w = static_cast<std::int8_t>(byte(rng));
@@ -203,7 +209,8 @@ TEST(Synthesizer, SoftDrumLevelIsSeventyPercentOfTheVolumeNumber) {
     EXPECT_EQ(SoftDrumVolume(300), 210);
     EXPECT_EQ(SoftDrumVolume(1), 0);
     EXPECT_EQ(SoftDrumVolume(-3), -2);
-    EXPECT_EQ(SoftDrumVolume(INT32_MAX), static_cast<std::int32_t>(static_cast<std::uint32_t>(INT32_MAX) * 70u) / 100);
+    EXPECT_EQ(SoftDrumVolume(INT32_MAX),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(INT32_MAX) * 70u) / 100);
 }
 
 class RebuildPans : public testing::TestWithParam<bool> {};
@@ -220,7 +227,8 @@ TEST_P(RebuildPans, RendersVolumesAndDrumLevelsAndCentresOnlyWhenAsked) {
     for (int t = 0; t < 3; ++t) {
         const int first = 400 + 24 * t;
         for (int k = 0; k < 24; ++k) expected.push_back({SlotEvent::Kind::Release, first + k, 0});
-        for (int k = 0; k < 24; ++k) expected.push_back({SlotEvent::Kind::Create, first + k, 11000});
+        for (int k = 0; k < 24; ++k)
+            expected.push_back({SlotEvent::Kind::Create, first + k, 11000});
         for (int k = 0; k < 24; ++k) expected.push_back({SlotEvent::Kind::Fill, first + k, 11000});
         for (int k = 0; k < 24; ++k) {
             expected.push_back({SlotEvent::Kind::Volume, first + k, t == 2 ? 300 : 250});

@@ -9,9 +9,9 @@
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/synthesizer.h"
-#include "tests/support/sound/step_click_engine.h"
-#include "tests/support/song/test_songs.h"
 #include "tests/support/fake_audio_out.h"
+#include "tests/support/song/test_songs.h"
+#include "tests/support/sound/step_click_engine.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ TEST_F(EngineThreads, TheTimerThreadStepsWithoutADevice) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     engine.StopTimerThread();
-    const auto elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     const std::int32_t reached = engine.Position();
     EXPECT_GE(reached, 5);
     EXPECT_LE(reached, elapsedMs / 10);  // never ahead of the clock
@@ -63,7 +64,8 @@ TEST(EditorPlaybackThreads, TimerThreadStepsWithoutADevice) {
     RebuildVoices(bank, song, VoiceOptions{});
     playback.Play(-1, true);
     playback.UseTimerThread();
-    for (int i = 0; i < 500 && playback.Position() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 500 && playback.Position() < 1; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     playback.StopTimerThread();
     EXPECT_GE(playback.Position(), 1);
 }

@@ -14,9 +14,10 @@
 struct VectorKernelEntry {
     VectorKernel kernel;
     bool (*runs)();  // true when this processor runs it
-    void (*mixAdd)(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
-                   std::int64_t* right);
-    void (*roundMix)(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out);
+    void (*mixAdd)(const VectorVoice* voices, std::size_t count, std::size_t frames,
+                   std::int64_t* left, std::int64_t* right);
+    void (*roundMix)(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                     std::int16_t* out);
     // The same, adding what saturation took to the meter.
     void (*roundMixMetered)(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                             std::int16_t* out, ClipMeter& meter);

@@ -41,14 +41,16 @@ VectorKernel QuickestKernel(const std::vector<VectorKernel>& kernels) {
     std::vector<VectorVoice> voices;
     for (std::size_t v = 0; v < kVoices; ++v) {
         const auto fits = [&](VectorKernel k) { return FormFits(k, forms[v]); };
-        if (std::all_of(kernels.begin(), kernels.end(), fits)) voices.push_back({&bytes[v * kFrames], &forms[v]});
+        if (std::all_of(kernels.begin(), kernels.end(), fits))
+            voices.push_back({&bytes[v * kFrames], &forms[v]});
     }
     std::vector<std::int64_t> left(kFrames), right(kFrames);
     std::vector<std::chrono::nanoseconds> best(kernels.size(), std::chrono::nanoseconds::max());
     for (int turn = 0; turn < 8; ++turn) {
         for (std::size_t k = 0; k < kernels.size(); ++k) {
             const auto start = std::chrono::steady_clock::now();
-            VectorMixAdd(kernels[k], voices.data(), voices.size(), kFrames, left.data(), right.data());
+            VectorMixAdd(kernels[k], voices.data(), voices.size(), kFrames, left.data(),
+                         right.data());
             best[k] = std::min(best[k], std::chrono::steady_clock::now() - start);
         }
     }
@@ -80,17 +82,17 @@ std::optional<VectorKernel> FastestVectorKernel() {
     return fastest;
 }
 
-void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t count, std::size_t frames,
-                  std::int64_t* left, std::int64_t* right) {
+void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t count,
+                  std::size_t frames, std::int64_t* left, std::int64_t* right) {
     Find(kernel)->mixAdd(voices, count, frames, left, right);
 }
 
-void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                    std::int16_t* out) {
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right,
+                    std::size_t frames, std::int16_t* out) {
     Find(kernel)->roundMix(left, right, frames, out);
 }
 
-void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                    std::int16_t* out, ClipMeter& meter) {
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right,
+                    std::size_t frames, std::int16_t* out, ClipMeter& meter) {
     Find(kernel)->roundMixMetered(left, right, frames, out, meter);
 }

@@ -34,12 +34,12 @@ inline bool FormFits(VectorKernel kernel, const FastMixForm& form) {
 
 // Adds the voices' contributions (table units) to left and right, frames long each:
 // exactly the sums of their tables' entries. Allocates nothing. Needs VectorKernelRuns.
-void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t count, std::size_t frames,
-                  std::int64_t* left, std::int64_t* right);
+void VectorMixAdd(VectorKernel kernel, const VectorVoice* voices, std::size_t count,
+                  std::size_t frames, std::int64_t* left, std::int64_t* right);
 
 // Writes RoundMixSum of left and right, interleaved. Needs VectorKernelRuns.
-void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                    std::int16_t* out);
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right,
+                    std::size_t frames, std::int16_t* out);
 // The same, adding what saturation took to the meter.
-void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                    std::int16_t* out, ClipMeter& meter);
+void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right,
+                    std::size_t frames, std::int16_t* out, ClipMeter& meter);

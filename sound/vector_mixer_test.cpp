@@ -1,5 +1,7 @@
 // The vector mixer against the table mixer: the same integers, sample for sample, with
 // each kernel this processor runs.
+#include "sound/vector_mixer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +14,12 @@
 #include "sound/mix_fast_form.h"
 #include "sound/mix_table.h"
 #include "sound/sound_slot_bank.h"
-#include "sound/vector_mixer.h"
 
 namespace {
 
 std::int64_t TableEntry(const std::vector<std::uint64_t>& table, int b, int channel) {
-    const std::uint64_t half = channel == 0 ? (table[std::size_t(b)] & 0xFFFFFFFFu) : (table[std::size_t(b)] >> 32);
+    const std::uint64_t half =
+        channel == 0 ? (table[std::size_t(b)] & 0xFFFFFFFFu) : (table[std::size_t(b)] >> 32);
     return static_cast<std::int64_t>(half) - kMixBias;
 }
 
@@ -33,9 +35,11 @@ void ExpectBothFormsReproduce(std::int32_t attenuation, std::int32_t pan) {
         for (int c = 0; c < 2; ++c) {
             const auto byte = static_cast<std::uint8_t>(b);
             ASSERT_EQ(FastMixContribution(form, c, byte), TableEntry(table, b, c))
-                << "byte form, attenuation " << attenuation << " pan " << pan << " byte " << b << " channel " << c;
+                << "byte form, attenuation " << attenuation << " pan " << pan << " byte " << b
+                << " channel " << c;
             ASSERT_EQ(WordMixContribution(form, c, byte), TableEntry(table, b, c))
-                << "word form, attenuation " << attenuation << " pan " << pan << " byte " << b << " channel " << c;
+                << "word form, attenuation " << attenuation << " pan " << pan << " byte " << b
+                << " channel " << c;
         }
     }
 }
@@ -76,7 +80,8 @@ TEST(FastMixForm, RefusesATableNoGainExplains) {
 // The bank builds only the form its kernel reads: the same form, the other left unusable.
 TEST(FastMixForm, OneKernelsFormAlone) {
     std::vector<std::uint64_t> table(256);
-    for (const auto& [attenuation, pan] : {std::pair{0, 0}, std::pair{-600, 300}, std::pair{-2400, -2560}}) {
+    for (const auto& [attenuation, pan] :
+         {std::pair{0, 0}, std::pair{-600, 300}, std::pair{-2400, -2560}}) {
         BuildMixTable(attenuation, pan, table.data());
         FastMixForm both, bytes, words, simdWords;
         BuildFastMixForm(table.data(), both);
@@ -91,7 +96,8 @@ TEST(FastMixForm, OneKernelsFormAlone) {
                 const auto byte = static_cast<std::uint8_t>(b);
                 ASSERT_EQ(FastMixContribution(bytes, c, byte), FastMixContribution(both, c, byte));
                 ASSERT_EQ(WordMixContribution(words, c, byte), WordMixContribution(both, c, byte));
-                ASSERT_EQ(WordMixContribution(simdWords, c, byte), WordMixContribution(both, c, byte));
+                ASSERT_EQ(WordMixContribution(simdWords, c, byte),
+                          WordMixContribution(both, c, byte));
             }
         }
     }
@@ -110,19 +116,25 @@ const KernelCase kKernels[] = {
 };
 
 class EachKernel : public testing::TestWithParam<KernelCase> {
-protected:
+  protected:
     void SetUp() override {
-        if (!VectorKernelRuns(GetParam().kernel)) GTEST_SKIP() << "this target does not run " << GetParam().name;
+        if (!VectorKernelRuns(GetParam().kernel))
+            GTEST_SKIP() << "this target does not run " << GetParam().name;
     }
 };
 
-std::string KernelName(const testing::TestParamInfo<KernelCase>& info) { return info.param.name; }
-void PrintTo(const KernelCase& c, std::ostream* os) { *os << c.name; }
+std::string KernelName(const testing::TestParamInfo<KernelCase>& info) {
+    return info.param.name;
+}
+void PrintTo(const KernelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A table of gain g (table units per step of s) on both channels, as BuildMixTable makes them.
 void BuildLineTable(double g, std::uint64_t* table) {
     for (int b = 0; b < 256; ++b) {
-        const auto e = static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor((b - 128) * g + 0.5)) + kMixBias);
+        const auto e = static_cast<std::uint64_t>(
+            static_cast<std::int64_t>(std::floor((b - 128) * g + 0.5)) + kMixBias);
         table[b] = e | (e << 32);
     }
 }
@@ -141,10 +153,11 @@ TEST_P(EachKernel, AddsExactlyTheTablesEntries) {
         std::size_t count;
         Level level;
     };
-    const Voices voiceCases[] = {{1, Level::Mixed},   {2, Level::Mixed},       {3, Level::Full},
-                                 {254, Level::Full},  {255, Level::Full},      {256, Level::Full},
-                                 {509, Level::Mixed}, {509, Level::Full},      {256, Level::LargestRest},
-                                 {509, Level::LargestRest}};
+    const Voices voiceCases[] = {{1, Level::Mixed},         {2, Level::Mixed},
+                                 {3, Level::Full},          {254, Level::Full},
+                                 {255, Level::Full},        {256, Level::Full},
+                                 {509, Level::Mixed},       {509, Level::Full},
+                                 {256, Level::LargestRest}, {509, Level::LargestRest}};
     const std::size_t frameCounts[] = {1, 15, 16, 17, 31, 33, 64, 100, 512};
     for (const Voices& c : voiceCases) {
         std::vector<std::vector<std::uint64_t>> tables(c.count, std::vector<std::uint64_t>(256));
@@ -154,8 +167,8 @@ TEST_P(EachKernel, AddsExactlyTheTablesEntries) {
             if (c.level == Level::LargestRest) {
                 BuildLineTable(39999.000001, tables[v].data());
             } else {
-                BuildMixTable((full ? 300 : volume(rng)) * 8 - 2400, (full ? 256 : pan(rng)) * 10 - 2560,
-                              tables[v].data());
+                BuildMixTable((full ? 300 : volume(rng)) * 8 - 2400,
+                              (full ? 256 : pan(rng)) * 10 - 2560, tables[v].data());
             }
             BuildFastMixForm(tables[v].data(), forms[v]);
             ASSERT_TRUE(FormFits(kernel, forms[v]));
@@ -163,7 +176,8 @@ TEST_P(EachKernel, AddsExactlyTheTablesEntries) {
         for (std::size_t frames : frameCounts) {
             std::vector<std::vector<std::uint8_t>> rows(c.count, std::vector<std::uint8_t>(frames));
             std::vector<VectorVoice> voices(c.count);
-            std::vector<std::int64_t> left(frames, 5), right(frames, -5), wantLeft(frames, 5), wantRight(frames, -5);
+            std::vector<std::int64_t> left(frames, 5), right(frames, -5), wantLeft(frames, 5),
+                wantRight(frames, -5);
             for (std::size_t v = 0; v < c.count; ++v) {
                 for (std::size_t i = 0; i < frames; ++i) {
                     const int b = i % 5 == 0 ? 0 : (i % 5 == 1 ? 255 : byte(rng));
@@ -183,11 +197,19 @@ TEST_P(EachKernel, AddsExactlyTheTablesEntries) {
 TEST_P(EachKernel, RoundsAndSaturatesAsRoundMixSumAndMetersIt) {
     const VectorKernel kernel = GetParam().kernel;
     std::mt19937 rng(9);
-    std::uniform_int_distribution<std::int64_t> wide(-(std::int64_t{1} << 34), std::int64_t{1} << 34);
+    std::uniform_int_distribution<std::int64_t> wide(-(std::int64_t{1} << 34),
+                                                     std::int64_t{1} << 34);
     std::uniform_int_distribution<std::int64_t> near(-700, 700);
     // Around every rounding and saturation edge, and beyond them.
-    const std::int64_t edges[] = {0, 128, -128, 32767 * 256 + 127, 32767 * 256 + 128, -32768 * 256 - 128,
-                                  -32768 * 256 - 129, std::int64_t{1} << 32, -(std::int64_t{1} << 32)};
+    const std::int64_t edges[] = {0,
+                                  128,
+                                  -128,
+                                  32767 * 256 + 127,
+                                  32767 * 256 + 128,
+                                  -32768 * 256 - 128,
+                                  -32768 * 256 - 129,
+                                  std::int64_t{1} << 32,
+                                  -(std::int64_t{1} << 32)};
     for (std::size_t frames : {1, 7, 8, 9, 23, 512}) {
         std::vector<std::int64_t> left(frames), right(frames);
         for (std::size_t i = 0; i < frames; ++i) {
@@ -230,14 +252,18 @@ struct VoiceSpec {
 // Loud and quiet voices, silent heads and tails, voices shorter than a chunk, loops,
 // other rates; started between mixes of random sizes.
 std::vector<VoiceSpec> RandomVoices(std::mt19937& rng, int count, bool loud) {
-    std::uniform_int_distribution<int> byte(0, 255), volume(0, 300), pan(0, 512), len(1, 3000), coin(0, 3);
+    std::uniform_int_distribution<int> byte(0, 255), volume(0, 300), pan(0, 512), len(1, 3000),
+        coin(0, 3);
     std::vector<VoiceSpec> voices;
     for (int v = 0; v < count; ++v) {
-        VoiceSpec spec{std::vector<std::uint8_t>(std::size_t(len(rng)), 128), loud ? 300 : volume(rng), pan(rng),
-                       coin(rng) == 0 ? 11025u : 22050u, coin(rng) == 0};
+        VoiceSpec spec{std::vector<std::uint8_t>(std::size_t(len(rng)), 128),
+                       loud ? 300 : volume(rng), pan(rng), coin(rng) == 0 ? 11025u : 22050u,
+                       coin(rng) == 0};
         const std::size_t head = spec.samples.size() * std::size_t(coin(rng)) / 8;
-        const std::size_t tail = spec.samples.size() - spec.samples.size() * std::size_t(coin(rng)) / 8;
-        for (std::size_t i = head; i < tail; ++i) spec.samples[i] = static_cast<std::uint8_t>(byte(rng));
+        const std::size_t tail =
+            spec.samples.size() - spec.samples.size() * std::size_t(coin(rng)) / 8;
+        for (std::size_t i = head; i < tail; ++i)
+            spec.samples[i] = static_cast<std::uint8_t>(byte(rng));
         voices.push_back(std::move(spec));
     }
     return voices;
@@ -286,7 +312,8 @@ TEST_P(EachKernel, GivesTheTableMixersSamplesExactly) {
                 ASSERT_EQ(a, b) << count << " voices, loud " << loud << ", round " << round;
                 for (int slot = 0; slot < count; ++slot) {
                     ASSERT_EQ(vector.SlotPlaying(slot), table.SlotPlaying(slot)) << "slot " << slot;
-                    ASSERT_EQ(vector.SlotPlayPosition(slot), table.SlotPlayPosition(slot)) << "slot " << slot;
+                    ASSERT_EQ(vector.SlotPlayPosition(slot), table.SlotPlayPosition(slot))
+                        << "slot " << slot;
                 }
             }
         }
@@ -298,11 +325,13 @@ INSTANTIATE_TEST_SUITE_P(Kernels, EachKernel, testing::ValuesIn(kKernels), Kerne
 TEST(VectorMixer, FastestPathTakesTheFastestKernelThereIs) {
     const SoundSlotBank fastest(BankAccess::Shared, MixPath::Fastest);
     EXPECT_EQ(fastest.MixKernel(), FastestVectorKernel());
-    const bool wide = VectorKernelRuns(VectorKernel::Avx512), narrow = VectorKernelRuns(VectorKernel::Avx2);
+    const bool wide = VectorKernelRuns(VectorKernel::Avx512),
+               narrow = VectorKernelRuns(VectorKernel::Avx2);
     if (wide && narrow) {
         // Chosen by timing, once: either may win, but the answer stays.
         ASSERT_TRUE(FastestVectorKernel().has_value());
-        EXPECT_EQ(FastestVectorKernel(), SoundSlotBank(BankAccess::Shared, MixPath::Fastest).MixKernel());
+        EXPECT_EQ(FastestVectorKernel(),
+                  SoundSlotBank(BankAccess::Shared, MixPath::Fastest).MixKernel());
     } else if (wide) {
         EXPECT_EQ(FastestVectorKernel(), VectorKernel::Avx512);
     } else if (narrow) {

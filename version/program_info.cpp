@@ -3,7 +3,9 @@
 
 #include "zqk_version.h"
 
-std::string_view ProjectVersion() { return kZqkVersion; }
+std::string_view ProjectVersion() {
+    return kZqkVersion;
+}
 
 void PrintVersion(std::ostream& out, std::string_view program) {
     out << program << " (ZQK Studio) " << kZqkVersion << '\n';

@@ -15,7 +15,8 @@ struct InfoCase {
 };
 
 TEST(ProgramInfo, AnswersOnlyALoneVersionOrHelpOption) {
-    const std::string version = std::string("zqk-player (ZQK Studio) ") + ZQK_PROJECT_VERSION + "\n";
+    const std::string version =
+        std::string("zqk-player (ZQK Studio) ") + ZQK_PROJECT_VERSION + "\n";
     const InfoCase cases[] = {
         {{"player", "--version"}, true, version.c_str()},
         {{"player", "--help"}, true, "usage text\n"},

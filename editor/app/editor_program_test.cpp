@@ -18,7 +18,7 @@ using ProgramTest = ShellFixture;
 // ---- The program's course
 
 class ScriptedStages : public EditorStages {
-public:
+  public:
     bool OpenWindow() override {
         log += "window ";
         return windowOk;

@@ -6,21 +6,23 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "drum_samples.h"
 #include "editor/app/editor_program.h"
 #include "editor/display/surface_bank.h"
 #include "editor/history/undo_recorder.h"
-#include "editor/recovery/recovery_copy.h"
-#include "editor/recovery/recovery_session.h"
-#include "drum_samples.h"
 #include "editor/interaction/editor_context.h"
 #include "editor/interaction/loop_exporter.h"
 #include "editor/interaction/run_editor.h"
+#include "editor/recovery/recovery_copy.h"
+#include "editor/recovery/recovery_session.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
-#include "platform/sdl/desktop_identity.h"
+#include "platform/gettext/user_language.h"
 #include "platform/gtk/gtk_file_dialogs.h"
+#include "platform/posix/termination_signals.h"
 #include "platform/rtmidi/rtmidi_input.h"
+#include "platform/sdl/desktop_identity.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_clipboard.h"
 #include "platform/sdl/sdl_clock.h"
@@ -28,9 +30,7 @@
 #include "platform/sdl/sdl_event_source.h"
 #include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_video_drivers.h"
-#include "platform/posix/termination_signals.h"
 #include "platform/threads/thread_task_runner.h"
-#include "platform/gettext/user_language.h"
 #include "song/song.h"
 #include "sound/editor_playback.h"
 #include "sound/engine_rate.h"
@@ -52,7 +52,8 @@ constexpr const char* kUsage =
 void SetWindowIcon(SDL_Window* window) {
     const auto icon = editor_pictures::Find("ICON");
     if (icon.empty()) return;
-    SDL_Surface* picture = SDL_LoadBMP_RW(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())), 1);
+    SDL_Surface* picture =
+        SDL_LoadBMP_RW(SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size())), 1);
     if (picture == nullptr) return;
     SDL_SetWindowIcon(window, picture);
     SDL_FreeSurface(picture);
@@ -67,10 +68,12 @@ void PrintAudioStats(const SdlAudioOut& audio, const EditorPlayback::VoiceStartT
     // A key's or a MIDI event's own time is known; a click's is the frame that took it.
     if (starts.source != Source::Mouse) pressTakenNs = starts.pressNs;
     const auto ms = [](std::int64_t ns) { return static_cast<double>(ns) / 1e6; };
-    std::fprintf(stderr, "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us), %s priority\n",
-                 audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
-                 static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0,
-                 audio.RealTime() ? "real-time" : "normal");
+    std::fprintf(
+        stderr,
+        "audio: %d frames per callback, longest callback %.1f us (CPU %.1f us), %s priority\n",
+        audio.BufferFrames(), static_cast<double>(audio.LongestCallbackNs()) / 1000.0,
+        static_cast<double>(audio.LongestCallbackCpuNs()) / 1000.0,
+        audio.RealTime() ? "real-time" : "normal");
     if (starts.sounded == 0 || pressTakenNs == 0) return;
     const std::int64_t frameToStart = starts.markedNs - pressTakenNs;
     const char* what = starts.source == Source::Midi  ? "MIDI to sound"
@@ -88,24 +91,31 @@ void PrintAudioStats(const SdlAudioOut& audio, const EditorPlayback::VoiceStartT
 }
 
 class SdlStages : public EditorStages {
-public:
-    SdlStages(SdlDisplay& screen, SdlMessageBox& messages, GtkFileDialogs& dialogs, SdlAudioOut& audio,
-              SoundSlotBank& sound, EditorPlayback& playback, EditorContext& context,
-              RecoverySession& recovery)
-        : screen_(screen), messages_(messages), dialogs_(dialogs), audio_(audio), sound_(sound),
-          playback_(playback), context_(context), recovery_(recovery) {}
+  public:
+    SdlStages(SdlDisplay& screen, SdlMessageBox& messages, GtkFileDialogs& dialogs,
+              SdlAudioOut& audio, SoundSlotBank& sound, EditorPlayback& playback,
+              EditorContext& context, RecoverySession& recovery)
+        : screen_(screen),
+          messages_(messages),
+          dialogs_(dialogs),
+          audio_(audio),
+          sound_(sound),
+          playback_(playback),
+          context_(context),
+          recovery_(recovery) {}
 
     void SongChosen() override {
         EditorShell& shell = context_.shell;
-        recovery_.Begin(shell.SongPath(), !shell.NewSongPending(), context_.song, messages_, messages_,
-                        context_.clock.NowMs());
+        recovery_.Begin(shell.SongPath(), !shell.NewSongPending(), context_.song, messages_,
+                        messages_, context_.clock.NowMs());
         context_.recovery = recovery_.Keeper();
         shell.SetSaveObserver(recovery_.Keeper());
     }
 
     bool OpenWindow() override {
         if (!screen_.Open(kWindowTitle)) {
-            std::fprintf(stderr, "zqk-editor: cannot open the screen: %s\n", NoWindowReason().c_str());
+            std::fprintf(stderr, "zqk-editor: cannot open the screen: %s\n",
+                         NoWindowReason().c_str());
             return false;
         }
         SetWindowIcon(screen_.Window());
@@ -133,7 +143,7 @@ public:
     }
     bool EditorRan() const { return ran_; }
 
-private:
+  private:
     SdlDisplay& screen_;
     SdlMessageBox& messages_;
     GtkFileDialogs& dialogs_;
@@ -173,15 +183,18 @@ int main(int argc, char** argv) {
     // MIDI keyboards: none, or no MIDI system at all, is no error.
     RtMidiInput midi(arguments.verbose);
     shell.SetMidiInput(&midi);
-    EditorContext context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo};
+    EditorContext context{song,     sound, display, input, shell, clock, shell.NewSongPending(),
+                          playback, &undo};
     ThreadTaskRunner exportThread;
-    LoopExporter exporter(drum_samples::Find, exportThread);  // Ctrl+E; a running export is cancelled at exit
+    LoopExporter exporter(drum_samples::Find,
+                          exportThread);  // Ctrl+E; a running export is cancelled at exit
     context.exporter = &exporter;
     context.clipboard = &clipboard;
     if (UserLanguageTranslated()) context.language.translate = ScreenText;
     // Declared before the shell's users and after the song: its writer finishes last.
     ThreadTaskRunner recoveryThread;
-    RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")), recoveryThread);
+    RecoverySession recovery(RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")),
+                             recoveryThread);
     SdlStages stages(screen, messages, dialogs, audio, sound, playback, context, recovery);
     shell.SetStopPlayback([&playback] { playback.Stop(); });
     shell.SetTerminationCheck(TerminationRequested);

@@ -55,7 +55,7 @@ bool UseLocale(const char* lang, const char* language = nullptr) {
 }
 
 class UserTextsTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { UseLocale("C"); }
     void UseJapanese() {
         ASSERT_TRUE(UseLocale("ja_JP.UTF-8"))
@@ -75,11 +75,13 @@ const TextCase kTexts[] = {
     {kSurfaceInUseText, "no%dのｻｰﾌｪｽは使用中"},
     {kOpenDialogTitle, "ファイルの読み込み"},
     {kSaveDialogTitle, "ファイルの保存"},
-    {"%s\nThis file does not exist.\nCreate it?", "%s\nこのファイルは存在しません。\nファイルを作成しますか?"},
+    {"%s\nThis file does not exist.\nCreate it?",
+     "%s\nこのファイルは存在しません。\nファイルを作成しますか?"},
     {kSaveFailedText, "ファイルを保存できませんでした"},
     {kRestoreQuestionText, "保存されていない変更が残っています。復元しますか？"},
     {kBrokenCopyText, "復元用のコピーを読み込めません。%s として残しました。"},
-    {kCopyWithoutFileText, "復元用のコピーの曲ファイルがありません。コピーは %s として残しました。"},
+    {kCopyWithoutFileText,
+     "復元用のコピーの曲ファイルがありません。コピーは %s として残しました。"},
     {kExportNoFileText, "曲にまだファイルがないため、書き出す場所がありません。"},
     {kExportSongFailedText, "曲をループとして書き出せません: %s"},
     {kExportWriteFailedText, "%s に書き込めませんでした: %s"},
@@ -90,9 +92,9 @@ const TextCase kTexts[] = {
 // The captions, English in the original programs, stay so in every language; ours follow
 // them. So does the original display error.
 const std::string_view kEnglishEverywhere[] = {
-    kInvalidSongCaption, kNoDisplayText, kNoDisplayCaption, kSurfaceNumberTooLargeCaption,
-    kSurfaceInUseCaption, kSaveFailedCaption, kRestoreQuestionCaption, kRecoveryCaption,
-    kExportSongCaption,
+    kInvalidSongCaption,           kNoDisplayText,       kNoDisplayCaption,
+    kSurfaceNumberTooLargeCaption, kSurfaceInUseCaption, kSaveFailedCaption,
+    kRestoreQuestionCaption,       kRecoveryCaption,     kExportSongCaption,
 };
 
 TEST_F(UserTextsTest, AJapaneseLocaleGivesTheJapaneseTexts) {
@@ -103,9 +105,11 @@ TEST_F(UserTextsTest, AJapaneseLocaleGivesTheJapaneseTexts) {
 
 TEST_F(UserTextsTest, EveryOtherLocaleGivesEnglish) {
     // LANGUAGE asks for Japanese too: the C locale must still give English.
-    for (const auto& [lang, language] :
-         {std::pair<const char*, const char*>{"C", nullptr}, {"C", "ja"}, {"C.UTF-8", nullptr},
-          {"POSIX", nullptr}, {"xx_YY.UTF-8", nullptr}}) {
+    for (const auto& [lang, language] : {std::pair<const char*, const char*>{"C", nullptr},
+                                         {"C", "ja"},
+                                         {"C.UTF-8", nullptr},
+                                         {"POSIX", nullptr},
+                                         {"xx_YY.UTF-8", nullptr}}) {
         UseLocale(lang, language);
         for (const TextCase& c : kTexts) EXPECT_EQ(UserText(c.english), c.english) << lang;
     }
@@ -120,7 +124,8 @@ bool Drawable(std::string_view text) {
         const auto lead = static_cast<unsigned char>(text[at]);
         const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         char32_t c = lead & (0x7F >> (length == 1 ? 0 : length));
-        for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+        for (int k = 1; k < length; ++k)
+            c = c << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
         if (c >= 0x80 && sheet.find(c) == std::u32string_view::npos) return false;
         at += static_cast<std::size_t>(length);
     }
@@ -129,19 +134,23 @@ bool Drawable(std::string_view text) {
 
 // Every sign the editor shows, as ShowSign keeps it.
 std::vector<std::string> EverySign() {
-    std::vector<std::string> signs = {"SAVED", "EXPORTED", "COPIED", "CUT", "PASTED", "INSTRUMENT COPIED",
-                                      "INSTRUMENT PASTED"};
-    for (std::string_view s : {kOutOfRangeSign, kMelodicOnDrumsSign, kDrumsOnMelodicSign, kRecordOnSign,
-                               kRecordOffSign, kRecoveryFailedSign}) {
+    std::vector<std::string> signs = {"SAVED",  "EXPORTED",          "COPIED",           "CUT",
+                                      "PASTED", "INSTRUMENT COPIED", "INSTRUMENT PASTED"};
+    for (std::string_view s : {kOutOfRangeSign, kMelodicOnDrumsSign, kDrumsOnMelodicSign,
+                               kRecordOnSign, kRecordOffSign, kRecoveryFailedSign}) {
         signs.emplace_back(s);
     }
     for (int kind = 0; kind <= static_cast<int>(UndoKind::Instrument); ++kind) {
-        for (const char* verb : {"UNDO ", "REDO "}) signs.push_back(verb + std::string(UndoKindWord(static_cast<UndoKind>(kind))));
+        for (const char* verb : {"UNDO ", "REDO "})
+            signs.push_back(verb + std::string(UndoKindWord(static_cast<UndoKind>(kind))));
     }
     // The preset keys' signs: capitals, "12.5%" as "12-5".
     const auto preset = [](std::string text, std::string_view name) {
         for (char c : name) {
-            if (c != '%') text.push_back(c == '.' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+            if (c != '%')
+                text.push_back(
+                    c == '.' ? '-'
+                             : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
         }
         return text;
     };
@@ -163,13 +172,15 @@ TEST_F(UserTextsTest, TheEditorsOwnTextsInBothLanguages) {
     UseJapanese();
     EXPECT_TRUE(UserLanguageTranslated());
     const ScreenLanguage japanese{ScreenText};
-    std::vector<std::string> texts = {"ZQK Editor: keys, mouse and buttons", "Any key or click closes this page.",
+    std::vector<std::string> texts = {"ZQK Editor: keys, mouse and buttons",
+                                      "Any key or click closes this page.",
                                       "Buttons, tabs and boxes"};
     for (const HelpEntry& entry : kHelpEntries) texts.emplace_back(entry.what);
     for (const PanelTip& tip : kPanelTips) {
         texts.emplace_back(tip.what);
         // The option boxes keep their labels' names.
-        if (std::string_view(tip.name) != "LOOP" && std::string_view(tip.name) != "LOW SPEC") texts.emplace_back(tip.name);
+        if (std::string_view(tip.name) != "LOOP" && std::string_view(tip.name) != "LOW SPEC")
+            texts.emplace_back(tip.name);
     }
     for (const std::string& text : texts) {
         const std::string shown = japanese.Text(text);
@@ -201,7 +212,8 @@ TEST_F(UserTextsTest, TheEditorsBoxesInBothLanguages) {
         }
         RecordingDisplay display;
         TranslatingMessages messages;
-        SurfaceBank bank(&display, messages, [](std::string_view) { return std::span<const std::uint8_t>{}; });
+        SurfaceBank bank(&display, messages,
+                         [](std::string_view) { return std::span<const std::uint8_t>{}; });
         ASSERT_TRUE(bank.InitDisplay(640, 480, true));
         ASSERT_TRUE(bank.CreateBlankSurface(4, 4, 37));
         bank.CreateBlankSurface(4, 4, 37);
@@ -209,11 +221,13 @@ TEST_F(UserTextsTest, TheEditorsBoxesInBothLanguages) {
         EXPECT_FALSE(bank.InitDisplay(640, 480, false));
         const std::vector<RecordingMessages::Box> expected =
             japanese ? std::vector<RecordingMessages::Box>{{"no37のｻｰﾌｪｽは使用中", "Push Return"},
-                                                           {"ｻｰﾌｪｽNOが最大値を超えている", "Push return"},
+                                                           {"ｻｰﾌｪｽNOが最大値を超えている",
+                                                            "Push return"},
                                                            {"DirectDrawCreate Error", "Message"}}
-                     : std::vector<RecordingMessages::Box>{{"Surface no37 is already in use.", "Push Return"},
-                                                           {"The surface number is above the limit.", "Push return"},
-                                                           {"DirectDrawCreate Error", "Message"}};
+                     : std::vector<RecordingMessages::Box>{
+                           {"Surface no37 is already in use.", "Push Return"},
+                           {"The surface number is above the limit.", "Push return"},
+                           {"DirectDrawCreate Error", "Message"}};
         EXPECT_EQ(messages.shown, expected);
     }
 }
@@ -223,7 +237,8 @@ TEST_F(UserTextsTest, ARecoveryCopyKeptAsideIsNamedInBothLanguages) {
     const fs::path dir = folder.Dir();
     for (const bool japanese : {true, false}) {
         // The second copy kept aside is numbered: an earlier one is never replaced.
-        const std::string aside = (dir / (japanese ? "copy%s.zqkr.broken" : "copy%s.zqkr.2.broken")).string();
+        const std::string aside =
+            (dir / (japanese ? "copy%s.zqkr.broken" : "copy%s.zqkr.2.broken")).string();
         if (japanese) {
             UseJapanese();
         } else {
@@ -256,7 +271,8 @@ TEST(CatalogueFolder, InstalledBesideTheProgramElseTheBuildTree) {
     const TempFolder folder("zqk-prefix");
     const fs::path prefix = folder.Dir();
     fs::create_directories(prefix / "bin");
-    EXPECT_EQ(CatalogueFolder((prefix / "bin/zqk-editor").string(), "/build/locale"), "/build/locale");
+    EXPECT_EQ(CatalogueFolder((prefix / "bin/zqk-editor").string(), "/build/locale"),
+              "/build/locale");
     fs::create_directories(prefix / "share/locale");
     EXPECT_EQ(CatalogueFolder((prefix / "bin/zqk-editor").string(), "/build/locale"),
               (prefix / "share/locale").string());

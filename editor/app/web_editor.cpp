@@ -42,7 +42,8 @@ struct WebEditor {
         : display(&screen, messages, editor_pictures::Find),
           shell(events, dialogs, messages, song, sound, display, input),
           playback(sound, song),
-          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo},
+          context{song,     sound, display, input, shell, clock, shell.NewSongPending(),
+                  playback, &undo},
           state(std::make_unique<EditorState>()) {
         shell.SetStopPlayback([this] { playback.Stop(); });
     }
@@ -63,9 +64,9 @@ struct WebEditor {
     std::unique_ptr<EditorState> state;
     Stage stage = Stage::NotStarted;
     int splashFrame = 0;
-    std::vector<std::int16_t> audio;   // the frames of the last render, interleaved
-    std::string text;                  // the last string handed to the page
-    std::vector<std::uint8_t> bytes;   // the last song file handed to the page
+    std::vector<std::int16_t> audio;  // the frames of the last render, interleaved
+    std::string text;                 // the last string handed to the page
+    std::vector<std::uint8_t> bytes;  // the last song file handed to the page
 };
 
 // The one editor of the module, made at start-up.
@@ -77,12 +78,17 @@ WebEditor& Editor() {
 }  // namespace
 
 // A buffer of `bytes` in the module's memory, for the page to write into.
-ZQK_EXPORT(zqk_editor_alloc) void* zqk_editor_alloc(std::uint32_t bytes) { return std::malloc(bytes); }
-ZQK_EXPORT(zqk_editor_free) void zqk_editor_free(void* pointer) { std::free(pointer); }
+ZQK_EXPORT(zqk_editor_alloc) void* zqk_editor_alloc(std::uint32_t bytes) {
+    return std::malloc(bytes);
+}
+ZQK_EXPORT(zqk_editor_free) void zqk_editor_free(void* pointer) {
+    std::free(pointer);
+}
 
 // The user's language: one English text of the editor and its translation (the page
 // reads them from po/LANG.po before the start).
-ZQK_EXPORT(zqk_editor_translation) void zqk_editor_translation(const char* english, const char* translated) {
+ZQK_EXPORT(zqk_editor_translation)
+void zqk_editor_translation(const char* english, const char* translated) {
     Editor().messages.AddTranslation(english, translated);
 }
 
@@ -122,12 +128,14 @@ ZQK_EXPORT(zqk_editor_frame) int zqk_editor_frame() {
 
 // Input: the pointer in the page's pixels, keys, and buttons (ButtonId's values) with
 // their own places.
-ZQK_EXPORT(zqk_editor_pointer) void zqk_editor_pointer(int x, int y) { Editor().events.PointerMoved(x, y); }
+ZQK_EXPORT(zqk_editor_pointer) void zqk_editor_pointer(int x, int y) {
+    Editor().events.PointerMoved(x, y);
+}
 // A key by its KeyboardEvent `code` and `key`; `flags`: 1 pressed, 2 Ctrl, 4 Shift, 8 a
 // repeat. 1 when the editor takes it.
 ZQK_EXPORT(zqk_editor_key) int zqk_editor_key(const char* code, const char* key, int flags) {
-    const std::optional<InputEvent> event =
-        EditorKeyEvent(BrowserKey{code, key, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0});
+    const std::optional<InputEvent> event = EditorKeyEvent(BrowserKey{
+        code, key, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0, (flags & 8) != 0});
     if (!event) return 0;
     InputEvent taken = *event;
     if (taken.kind == EventKind::KeyDown) taken.pressNs = SteadyNowNs();
@@ -151,7 +159,9 @@ ZQK_EXPORT(zqk_editor_close) void zqk_editor_close(int save) {
 
 // The page's pixels (RGBA), and the region changed since the last call into `rect`
 // (left, top, right, bottom); 0 when nothing changed.
-ZQK_EXPORT(zqk_editor_pixels) const std::uint8_t* zqk_editor_pixels() { return Editor().screen.Pixels(); }
+ZQK_EXPORT(zqk_editor_pixels) const std::uint8_t* zqk_editor_pixels() {
+    return Editor().screen.Pixels();
+}
 ZQK_EXPORT(zqk_editor_take_changed) int zqk_editor_take_changed(std::int32_t* rect) {
     const PageRect changed = Editor().screen.TakeChanged();
     rect[0] = changed.left;
@@ -169,11 +179,15 @@ ZQK_EXPORT(zqk_editor_message) const char* zqk_editor_message() {
     e.text = message->caption + "\n" + message->text;
     return e.text.c_str();
 }
-ZQK_EXPORT(zqk_editor_message_done) void zqk_editor_message_done() { Editor().messages.Dismiss(); }
+ZQK_EXPORT(zqk_editor_message_done) void zqk_editor_message_done() {
+    Editor().messages.Dismiss();
+}
 
 // The song's file in the module's files (its saves go there), and how many changes the
 // undo history has seen (the page asks before closing a tab that has changes unsaved).
-ZQK_EXPORT(zqk_editor_song_path) const char* zqk_editor_song_path() { return Editor().shell.SongPath().c_str(); }
+ZQK_EXPORT(zqk_editor_song_path) const char* zqk_editor_song_path() {
+    return Editor().shell.SongPath().c_str();
+}
 ZQK_EXPORT(zqk_editor_change_count) double zqk_editor_change_count() {
     return static_cast<double>(Editor().undo.ChangeCount());
 }
@@ -189,11 +203,16 @@ ZQK_EXPORT(zqk_editor_song_bytes) const std::uint8_t* zqk_editor_song_bytes(std:
 
 // 1 when the song may be changed and saved (not locked); 1 while the help page is up,
 // where Escape closes it rather than the editor.
-ZQK_EXPORT(zqk_editor_editable) int zqk_editor_editable() { return Editor().song.Editable() ? 1 : 0; }
-ZQK_EXPORT(zqk_editor_overlay_shown) int zqk_editor_overlay_shown() { return Editor().input.overlayShown ? 1 : 0; }
+ZQK_EXPORT(zqk_editor_editable) int zqk_editor_editable() {
+    return Editor().song.Editable() ? 1 : 0;
+}
+ZQK_EXPORT(zqk_editor_overlay_shown) int zqk_editor_overlay_shown() {
+    return Editor().input.overlayShown ? 1 : 0;
+}
 
 // The next `frames` frames of the editor's sound (22050 Hz, 16-bit stereo, interleaved).
-ZQK_EXPORT(zqk_editor_render_audio) const std::int16_t* zqk_editor_render_audio(std::uint32_t frames) {
+ZQK_EXPORT(zqk_editor_render_audio)
+const std::int16_t* zqk_editor_render_audio(std::uint32_t frames) {
     WebEditor& e = Editor();
     e.audio.resize(2 * static_cast<std::size_t>(frames));
     e.playback.RenderAudio(e.audio.data(), frames);

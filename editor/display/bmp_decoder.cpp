@@ -11,7 +11,8 @@ constexpr std::uint32_t kMaxInfoHeaderBytes = 124;  // BITMAPV5HEADER
 
 std::uint32_t ReadU32(std::span<const std::uint8_t> d, std::size_t at) {
     return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |
-           static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
+           static_cast<std::uint32_t>(d[at + 2]) << 16 |
+           static_cast<std::uint32_t>(d[at + 3]) << 24;
 }
 std::uint16_t ReadU16(std::span<const std::uint8_t> d, std::size_t at) {
     return static_cast<std::uint16_t>(d[at] | d[at + 1] << 8);
@@ -21,7 +22,7 @@ struct BmpHeaders {
     std::uint32_t pixelOffset;
     std::uint32_t infoSize;
     std::int32_t width;
-    std::int32_t height;        // negative: rows stored top down
+    std::int32_t height;  // negative: rows stored top down
     std::uint16_t bitCount;
     std::uint32_t colourCount;  // entries of the colour table
 };
@@ -80,8 +81,10 @@ bool DecodeBmp(std::span<const std::uint8_t> file, DecodedBitmap& out) {
     const bool topDown = h.height < 0;
     const int width = h.width;
     const int height = topDown ? -h.height : h.height;
-    const std::uint64_t stride = ((std::uint64_t{static_cast<std::uint32_t>(width)} * h.bitCount + 31) / 32) * 4;
-    const std::uint64_t pixelEnd = std::uint64_t{h.pixelOffset} + stride * static_cast<std::uint64_t>(height);
+    const std::uint64_t stride =
+        ((std::uint64_t{static_cast<std::uint32_t>(width)} * h.bitCount + 31) / 32) * 4;
+    const std::uint64_t pixelEnd =
+        std::uint64_t{h.pixelOffset} + stride * static_cast<std::uint64_t>(height);
     if (h.pixelOffset < kFileHeaderBytes + h.infoSize || pixelEnd > file.size()) return false;
 
     DecodedBitmap result;
@@ -94,8 +97,10 @@ bool DecodeBmp(std::span<const std::uint8_t> file, DecodedBitmap& out) {
     const unsigned mask = (1u << h.bitCount) - 1u;
     for (int row = 0; row < height; ++row) {
         const int fileRow = topDown ? row : height - 1 - row;
-        const std::size_t base = h.pixelOffset + static_cast<std::size_t>(stride) * static_cast<std::size_t>(fileRow);
-        std::uint8_t* dst = &result.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
+        const std::size_t base =
+            h.pixelOffset + static_cast<std::size_t>(stride) * static_cast<std::size_t>(fileRow);
+        std::uint8_t* dst =
+            &result.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(width)];
         for (int x = 0; x < width; ++x) {
             const std::uint8_t byte = file[base + static_cast<std::size_t>(x / perByte)];
             const int shift = 8 - h.bitCount * (x % perByte + 1);

@@ -17,9 +17,9 @@ struct BmpColour {
 struct DecodedBitmap {
     int width = 0;
     int height = 0;
-    int bitCount = 0;                 // 1, 4 or 8
-    std::vector<BmpColour> colours;   // the file's colour table
-    std::vector<std::uint8_t> pixels; // width x height; an index past the table reads as 0
+    int bitCount = 0;                  // 1, 4 or 8
+    std::vector<BmpColour> colours;    // the file's colour table
+    std::vector<std::uint8_t> pixels;  // width x height; an index past the table reads as 0
 };
 
 // The largest side accepted; pictures of the editor are far smaller.

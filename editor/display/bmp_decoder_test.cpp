@@ -12,7 +12,9 @@ namespace {
 
 std::vector<BmpColour> Grey(int n) {
     std::vector<BmpColour> c;
-    for (int i = 0; i < n; ++i) c.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i)});
+    for (int i = 0; i < n; ++i)
+        c.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
+                     static_cast<std::uint8_t>(i)});
     return c;
 }
 
@@ -34,7 +36,9 @@ TEST_P(DecodeDepth, PixelsComeBackInTopDownOrder) {
     spec.bitCount = c.bitCount;
     spec.colours = Grey(levels);
     spec.topDown = c.topDown;
-    spec.pixel = [levels](int x, int y) { return static_cast<std::uint8_t>((x * 7 + y * 3) % levels); };
+    spec.pixel = [levels](int x, int y) {
+        return static_cast<std::uint8_t>((x * 7 + y * 3) % levels);
+    };
     DecodedBitmap bmp;
     ASSERT_TRUE(DecodeBmp(MakeBmp(spec), bmp));
     EXPECT_EQ(bmp.width, c.width);
@@ -43,7 +47,8 @@ TEST_P(DecodeDepth, PixelsComeBackInTopDownOrder) {
     ASSERT_EQ(bmp.colours.size(), static_cast<std::size_t>(levels));
     for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
-            ASSERT_EQ(bmp.pixels[static_cast<std::size_t>(y * c.width + x)], spec.pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(bmp.pixels[static_cast<std::size_t>(y * c.width + x)], spec.pixel(x, y))
+                << x << "," << y;
         }
     }
 }
@@ -135,21 +140,21 @@ TEST_P(HostileHeader, IsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, HostileHeader,
-    ::testing::Values(HostileCase{"magic", 0, 2, 0x4142}, HostileCase{"info size 12", 14, 4, 12},
-                      HostileCase{"info size huge", 14, 4, 0xFFFFFFF0u},
-                      HostileCase{"info size past end", 14, 4, 124},
-                      HostileCase{"width 0", 18, 4, 0}, HostileCase{"width negative", 18, 4, 0xFFFFFFFFu},
-                      HostileCase{"width huge", 18, 4, 0x7FFFFFFFu}, HostileCase{"height 0", 22, 4, 0},
-                      HostileCase{"height min", 22, 4, 0x80000000u},
-                      HostileCase{"height huge", 22, 4, 0x7FFFFFFFu},
-                      HostileCase{"height taller than data", 22, 4, 6},
-                      HostileCase{"planes", 26, 2, 2}, HostileCase{"bits 2", 28, 2, 2},
-                      HostileCase{"bits 24", 28, 2, 24}, HostileCase{"bits 0", 28, 2, 0},
-                      HostileCase{"compression", 30, 4, 2}, HostileCase{"used > 2^bits", 46, 4, 17},
-                      HostileCase{"used huge", 46, 4, 0xFFFFFFFFu},
-                      HostileCase{"pixel offset past end", 10, 4, 0xFFFFFF00u},
-                      HostileCase{"pixel offset inside header", 10, 4, 20},
-                      HostileCase{"pixel offset leaves rows short", 10, 4, 200}));
+    ::testing::Values(
+        HostileCase{"magic", 0, 2, 0x4142}, HostileCase{"info size 12", 14, 4, 12},
+        HostileCase{"info size huge", 14, 4, 0xFFFFFFF0u},
+        HostileCase{"info size past end", 14, 4, 124}, HostileCase{"width 0", 18, 4, 0},
+        HostileCase{"width negative", 18, 4, 0xFFFFFFFFu},
+        HostileCase{"width huge", 18, 4, 0x7FFFFFFFu}, HostileCase{"height 0", 22, 4, 0},
+        HostileCase{"height min", 22, 4, 0x80000000u},
+        HostileCase{"height huge", 22, 4, 0x7FFFFFFFu},
+        HostileCase{"height taller than data", 22, 4, 6}, HostileCase{"planes", 26, 2, 2},
+        HostileCase{"bits 2", 28, 2, 2}, HostileCase{"bits 24", 28, 2, 24},
+        HostileCase{"bits 0", 28, 2, 0}, HostileCase{"compression", 30, 4, 2},
+        HostileCase{"used > 2^bits", 46, 4, 17}, HostileCase{"used huge", 46, 4, 0xFFFFFFFFu},
+        HostileCase{"pixel offset past end", 10, 4, 0xFFFFFF00u},
+        HostileCase{"pixel offset inside header", 10, 4, 20},
+        HostileCase{"pixel offset leaves rows short", 10, 4, 200}));
 
 TEST(HostileBmp, EveryTruncationIsRefusedWithoutReadingPastTheEnd) {
     const auto file = ValidFile();
@@ -177,8 +182,10 @@ TEST(HostileBmp, RandomHeaderDamageNeverReadsOutOfBounds) {
         file.resize(rng() % (file.size() + 1));
         DecodedBitmap bmp;
         if (DecodeBmp(file, bmp)) {
-            ASSERT_EQ(bmp.pixels.size(), static_cast<std::size_t>(bmp.width) * static_cast<std::size_t>(bmp.height));
-            for (std::uint8_t p : bmp.pixels) ASSERT_LT(p, std::max<std::size_t>(bmp.colours.size(), 1));
+            ASSERT_EQ(bmp.pixels.size(),
+                      static_cast<std::size_t>(bmp.width) * static_cast<std::size_t>(bmp.height));
+            for (std::uint8_t p : bmp.pixels)
+                ASSERT_LT(p, std::max<std::size_t>(bmp.colours.size(), 1));
         }
         std::vector<BmpColour> table;
         if (ReadBmpColourTable(file, table)) {
@@ -213,9 +220,9 @@ TEST_P(Nearest, PicksTheClosestEntry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, Nearest,
-                         ::testing::Values(NearestCase{{0, 0, 0}, 0},        // pure black: transparent
-                                           NearestCase{{1, 0, 0}, 4},        // near-black stays visible
-                                           NearestCase{{10, 10, 10}, 4},     // tie: lowest index
+                         ::testing::Values(NearestCase{{0, 0, 0}, 0},  // pure black: transparent
+                                           NearestCase{{1, 0, 0}, 4},  // near-black stays visible
+                                           NearestCase{{10, 10, 10}, 4},  // tie: lowest index
                                            NearestCase{{120, 10, 0}, 1},
                                            NearestCase{{0, 140, 20}, 2},
                                            NearestCase{{190, 210, 200}, 3},

@@ -40,5 +40,6 @@ std::int32_t MeterWorkRows(std::uint32_t workMs, std::uint32_t periodMs) {
     const std::int32_t strip = CellHeight(kMeterStartCell);
     if (periodMs == 0) return workMs > 0 ? strip : 0;
     const std::uint64_t rows = std::uint64_t{workMs} * static_cast<std::uint64_t>(strip) / periodMs;
-    return static_cast<std::int32_t>(std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(strip)));
+    return static_cast<std::int32_t>(
+        std::min<std::uint64_t>(rows, static_cast<std::uint64_t>(strip)));
 }

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "tests/support/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
+#include "tests/support/display/drawing_test_support.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct CursorCase {
 };
 
 class DrawCursorTest : public ::testing::TestWithParam<CursorCase> {
-protected:
+  protected:
     TestSheets sheets_;
 };
 
@@ -40,23 +40,22 @@ TEST_P(DrawCursorTest, ArrowCutAtTheEdgesMarkerWholeOrNot) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, DrawCursorTest,
-    ::testing::Values(
-        CursorCase{"Middle", 300, 200, 0, {0, 0, 16, 16}, false},
-        CursorCase{"TopLeftCorner", 0, 0, 0, {0, 0, 16, 16}, false},
-        CursorCase{"Right624Whole", 624, 100, 0, {0, 0, 16, 16}, false},
-        CursorCase{"Right630LeftTenColumns", 630, 100, 0, {0, 0, 10, 16}, false},
-        CursorCase{"Right639OneColumn", 639, 100, 0, {0, 0, 1, 16}, false},
-        CursorCase{"Bottom470TopTenRows", 100, 470, 0, {0, 0, 16, 10}, false},
-        CursorCase{"BottomRightCorner", 635, 477, 0, {0, 0, 5, 3}, false},
-        CursorCase{"LoopStartMarkerAbove", 200, 300, 1, {0, 0, 16, 16}, true},
-        CursorCase{"LoopEndMarkerAbove", 200, 300, 2, {0, 0, 16, 16}, true},
-        CursorCase{"MarkerAtY15Drawn", 200, 15, 2, {0, 0, 16, 16}, true},
-        CursorCase{"MarkerBelowY15NotDrawn", 200, 14, 1, {0, 0, 16, 16}, false},
-        CursorCase{"MarkerAtX5Drawn", 5, 100, 1, {0, 0, 16, 16}, true},
-        CursorCase{"MarkerLeftOfX5NotDrawn", 4, 100, 1, {0, 0, 16, 16}, false},
-        CursorCase{"MarkerAtX633Drawn", 633, 100, 2, {0, 0, 7, 16}, true},
-        CursorCase{"MarkerRightOfX633NotDrawn", 634, 100, 2, {0, 0, 6, 16}, false},
-        CursorCase{"UnknownDragValueNoMarker", 200, 300, 3, {0, 0, 16, 16}, false}),
+    ::testing::Values(CursorCase{"Middle", 300, 200, 0, {0, 0, 16, 16}, false},
+                      CursorCase{"TopLeftCorner", 0, 0, 0, {0, 0, 16, 16}, false},
+                      CursorCase{"Right624Whole", 624, 100, 0, {0, 0, 16, 16}, false},
+                      CursorCase{"Right630LeftTenColumns", 630, 100, 0, {0, 0, 10, 16}, false},
+                      CursorCase{"Right639OneColumn", 639, 100, 0, {0, 0, 1, 16}, false},
+                      CursorCase{"Bottom470TopTenRows", 100, 470, 0, {0, 0, 16, 10}, false},
+                      CursorCase{"BottomRightCorner", 635, 477, 0, {0, 0, 5, 3}, false},
+                      CursorCase{"LoopStartMarkerAbove", 200, 300, 1, {0, 0, 16, 16}, true},
+                      CursorCase{"LoopEndMarkerAbove", 200, 300, 2, {0, 0, 16, 16}, true},
+                      CursorCase{"MarkerAtY15Drawn", 200, 15, 2, {0, 0, 16, 16}, true},
+                      CursorCase{"MarkerBelowY15NotDrawn", 200, 14, 1, {0, 0, 16, 16}, false},
+                      CursorCase{"MarkerAtX5Drawn", 5, 100, 1, {0, 0, 16, 16}, true},
+                      CursorCase{"MarkerLeftOfX5NotDrawn", 4, 100, 1, {0, 0, 16, 16}, false},
+                      CursorCase{"MarkerAtX633Drawn", 633, 100, 2, {0, 0, 7, 16}, true},
+                      CursorCase{"MarkerRightOfX633NotDrawn", 634, 100, 2, {0, 0, 6, 16}, false},
+                      CursorCase{"UnknownDragValueNoMarker", 200, 300, 3, {0, 0, 16, 16}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The start colour over the rows of work, the end colour below, on the page to be shown.
@@ -81,8 +80,9 @@ TEST(FrameMeterTest, WorkRowsAreTheWorksShareOfThePeriod) {
         std::int32_t rows;
     };
     const Case cases[] = {
-        {0, 16, 0},      {1, 16, 30},  {8, 16, 240},  {16, 16, 480}, {40, 16, 480},
-        {0, 0, 0},       {3, 0, 480},  {1, 1000, 0},  {0xFFFFFFFFu, 0xFFFFFFFFu, 480},
+        {0, 16, 0},    {1, 16, 30},   {8, 16, 240},
+        {16, 16, 480}, {40, 16, 480}, {0, 0, 0},
+        {3, 0, 480},   {1, 1000, 0},  {0xFFFFFFFFu, 0xFFFFFFFFu, 480},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MeterWorkRows(c.workMs, c.periodMs), c.rows) << c.workMs << " of " << c.periodMs;

@@ -17,8 +17,8 @@
 #include "editor/display/pixel_text.h"
 #include "editor/display/previews.h"
 #include "editor/display/roll_screen.h"
-#include "editor/display/sign.h"
 #include "editor/display/settings_screen.h"
+#include "editor/display/sign.h"
 #include "editor/display/splash.h"
 #include "editor_pictures.h"
 #include "platform/gettext/user_language.h"
@@ -48,33 +48,39 @@ Song GoldenSong() {
         ins.volume = 300 - 40 * t;
         for (int i = 0; i < 256; ++i) {
             // saw, triangle and square
-            const int v = t == 0 ? (i * 198 / 255) - 99
-                        : t == 1 ? (i < 128 ? i * 198 / 127 - 99 : (255 - i) * 198 / 127 - 99)
-                                 : (i < 128 ? 80 : -80);
+            const int v = t == 0   ? (i * 198 / 255) - 99
+                          : t == 1 ? (i < 128 ? i * 198 / 127 - 99 : (255 - i) * 198 / 127 - 99)
+                                   : (i < 128 ? 80 : -80);
             ins.waveform[i] = static_cast<std::int8_t>(v);
         }
         for (int i = 0; i < 64; ++i) {
-            ins.envelope[i] = static_cast<std::int8_t>(i < 4 ? 30 * (i + 1) : 127 - (i * (t + 1)) % 120);
+            ins.envelope[i] =
+                static_cast<std::int8_t>(i < 4 ? 30 * (i + 1) : 127 - (i * (t + 1)) % 120);
         }
     }
     for (auto& track : song.tracks) track.assign(h.musicSize, 0);
     for (std::uint32_t s = 0; s < h.musicSize; ++s) {
         // a rising arpeggio, a bass line, a few chords; pans swept across the lane
         song.tracks[0][s] = (1u << ((s * 5) % 24)) | (s % 4 == 0 ? 1u << ((s * 5 + 7) % 24) : 0);
-        if (s % 3 == 0) song.tracks[0][s] = WithPan(song.tracks[0][s], static_cast<PanCode>(1 + s % 7));
+        if (s % 3 == 0)
+            song.tracks[0][s] = WithPan(song.tracks[0][s], static_cast<PanCode>(1 + s % 7));
         song.tracks[1][s] = s % 2 == 0 ? (1u << (s % 12)) : 0;
         if (s % 8 == 0) song.tracks[2][s] = (1u << 12) | (1u << 16) | (1u << 19);
-        song.tracks[3][s] = (s % 4 == 0 ? 1u : 0) | (s % 8 == 4 ? 1u << 4 : 0) | (s % 2 == 1 ? 1u << 8 : 0) |
+        song.tracks[3][s] = (s % 4 == 0 ? 1u : 0) | (s % 8 == 4 ? 1u << 4 : 0) |
+                            (s % 2 == 1 ? 1u << 8 : 0) |
                             (s % 16 == 15 ? (1u << 12) | (1u << 14) | (1u << 22) : 0);
-        if (s % 5 == 0) song.tracks[3][s] = WithPan(song.tracks[3][s], static_cast<PanCode>(7 - s % 7));
+        if (s % 5 == 0)
+            song.tracks[3][s] = WithPan(song.tracks[3][s], static_cast<PanCode>(7 - s % 7));
     }
     return song;
 }
 
-std::filesystem::path GoldenDir() { return ZQK_GOLDEN_DIR; }
+std::filesystem::path GoldenDir() {
+    return ZQK_GOLDEN_DIR;
+}
 
 class GoldenScreensTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (editor_pictures::Find("PALETTE").empty()) {
             GTEST_SKIP() << "the artwork is not embedded in this build";
@@ -113,7 +119,8 @@ protected:
         if (std::getenv("ZQK_UPDATE_GOLDEN") != nullptr) {
             std::filesystem::create_directories(GoldenDir());
             std::ofstream(golden, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+                .write(reinterpret_cast<const char*>(png.data()),
+                       static_cast<std::streamsize>(png.size()));
             std::cout << "wrote " << golden << "\n";
             return;
         }
@@ -142,10 +149,11 @@ protected:
             const std::filesystem::path written =
                 std::filesystem::path(ZQK_GOLDEN_OUT) / (name + ".actual.png");
             std::ofstream(written, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-            ADD_FAILURE() << name << ": " << paletteDiffers << " palette entries and " << pointsDiffer
-                          << " points differ (first at (" << first % 640 << ", " << first / 640
-                          << ")); the drawn page is in " << written
+                .write(reinterpret_cast<const char*>(png.data()),
+                       static_cast<std::streamsize>(png.size()));
+            ADD_FAILURE() << name << ": " << paletteDiffers << " palette entries and "
+                          << pointsDiffer << " points differ (first at (" << first % 640 << ", "
+                          << first / 640 << ")); the drawn page is in " << written
                           << "; if the artwork changed on purpose, run scripts/update-golden.sh";
         }
     }
@@ -198,7 +206,8 @@ TEST_F(GoldenScreensTest, RollScreenWithASignAwayFromTheCursor) {
     input.cursorX = 320;  // on the sign's first place: it goes below
     input.cursorY = 30;
     ShowSign(state.sign, "UNDO PASTE", 0);
-    const std::array<Cell, 1> keep{Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16}};
+    const std::array<Cell, 1> keep{
+        Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16}};
     DrawSign(*bank_, state.sign, 500, keep);
     DrawCursor(*bank_, input, kNoMarkerHeld);
     CompareWithGolden("roll_screen_sign");
@@ -228,7 +237,7 @@ TEST_F(GoldenScreensTest, HelpPage) {
 
 // The editor's texts in Japanese, from the catalogue as a Japanese locale gets them.
 class JapaneseScreensTest : public GoldenScreensTest {
-protected:
+  protected:
     void SetUp() override {
         GoldenScreensTest::SetUp();
         if (IsSkipped()) return;
@@ -254,9 +263,12 @@ TEST_F(GoldenScreensTest, JapaneseLettersBesideAscii) {
     const int blank = PixelTextWidth(*bank_, " ");
     EXPECT_EQ(PixelTextWidth(*bank_, "保存"), 2 * kJapaneseAdvance);
     EXPECT_EQ(PixelTextWidth(*bank_, "A保A"), 2 * a + kJapaneseAdvance);
-    EXPECT_EQ(PixelTextWidth(*bank_, "\u20AC"), blank);         // the euro sign: on no sheet
-    EXPECT_EQ(PixelTextWidth(*bank_, "\xE4\xBF"), blank);       // cut short
-    EXPECT_EQ(PixelTextWidth(*bank_, "\xE4\xBF" "A"), blank + a);  // cut short by a letter
+    EXPECT_EQ(PixelTextWidth(*bank_, "\u20AC"), blank);    // the euro sign: on no sheet
+    EXPECT_EQ(PixelTextWidth(*bank_, "\xE4\xBF"), blank);  // cut short
+    EXPECT_EQ(PixelTextWidth(*bank_,
+                             "\xE4\xBF"
+                             "A"),
+              blank + a);  // cut short by a letter
     EXPECT_EQ(DrawPixelText(*bank_, 10, 100, "A保", TextColour::Yellow), 10 + a + kJapaneseAdvance);
 }
 
@@ -264,7 +276,8 @@ TEST_F(JapaneseScreensTest, HelpPage) {
     EditorState state;
     state.track = 0;
     DrawRollScreen(*bank_, song_, state);
-    EXPECT_TRUE(DrawHelpPage(*bank_, japanese_)) << "the Japanese help page is full: shorten its texts";
+    EXPECT_TRUE(DrawHelpPage(*bank_, japanese_))
+        << "the Japanese help page is full: shorten its texts";
     DrawCursorAt(636, 476, kNoMarkerHeld);
     CompareWithGolden("help_page_ja");
 }

@@ -11,11 +11,11 @@ namespace {
 constexpr Cell kPagePlate{8, 8, 632, 472};
 constexpr int kTitleY = 16;
 constexpr int kFirstLineY = 34;
-constexpr int kLastLineY = 440;            // no line starts below
+constexpr int kLastLineY = 440;  // no line starts below
 constexpr int kFooterY = 455;
 constexpr std::array<int, 2> kColumnX{20, 328};
-constexpr int kKeysWidth = 84;             // the yellow part
-constexpr int kTextWidth = 204;            // the white part, wrapped to fit
+constexpr int kKeysWidth = 84;   // the yellow part
+constexpr int kTextWidth = 204;  // the white part, wrapped to fit
 
 // `text` cut at blanks into lines no wider than `width` (a longer word stands alone).
 std::vector<std::string> WrapAtBlanks(const SurfaceBank& bank, std::string_view text, int width) {
@@ -37,7 +37,9 @@ std::vector<std::string> WrapAtBlanks(const SurfaceBank& bank, std::string_view 
     return lines;
 }
 
-bool StartsUtf8Character(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
+bool StartsUtf8Character(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
 
 // Japanese punctuation that never starts a line ("、", "。", "ー", ")").
 bool KeepsToPrevious(std::string_view rest) {
@@ -61,7 +63,8 @@ std::vector<std::string> WrapJapanese(const SurfaceBank& bank, std::string_view 
             const bool atEnd = end == text.size();
             const bool wide = static_cast<unsigned char>(text[end - 1]) >= 0x80 ||
                               (!atEnd && static_cast<unsigned char>(text[end]) >= 0x80);
-            if (atEnd || text[end] == ' ' || (wide && !KeepsToPrevious(text.substr(end)))) lastBreak = end;
+            if (atEnd || text[end] == ' ' || (wide && !KeepsToPrevious(text.substr(end))))
+                lastBreak = end;
         }
         const std::size_t cut = fit == text.size() || lastBreak == 0 ? fit : lastBreak;
         std::string_view line = text.substr(0, cut);
@@ -74,13 +77,14 @@ std::vector<std::string> WrapJapanese(const SurfaceBank& bank, std::string_view 
 }
 
 std::vector<std::string> Wrap(const SurfaceBank& bank, std::string_view text, int width) {
-    const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii ? WrapAtBlanks(bank, text, width) : WrapJapanese(bank, text, width);
 }
 
 // Writes the page's lines down the columns.
 class PageWriter {
-public:
+  public:
     PageWriter(SurfaceBank& bank, int lineHeight) : bank_(bank), lineHeight_(lineHeight) {}
 
     void Section(std::string_view title) {
@@ -102,7 +106,7 @@ public:
 
     bool AllFitted() const { return allFitted_; }
 
-private:
+  private:
     // Goes on to the next column when `lines` do not fit; false (and nothing is drawn)
     // when the last column is full too.
     bool MakeRoom(int lines) {
@@ -145,7 +149,8 @@ std::string PanelTipText(int t, const ScreenLanguage& language) {
 
 bool DrawHelpPage(SurfaceBank& bank, const ScreenLanguage& language) {
     DrawPlate(bank, kPagePlate);
-    DrawCentred(bank, kTitleY, language.Text("ZQK Editor: keys, mouse and buttons"), TextColour::Yellow);
+    DrawCentred(bank, kTitleY, language.Text("ZQK Editor: keys, mouse and buttons"),
+                TextColour::Yellow);
     // Japanese letters are taller than the capitals: their lines need more room.
     PageWriter page(bank, language.translate == nullptr ? kTextLineHeight : kJapaneseLineHeight);
     for (const HelpEntry& entry : kHelpEntries) {
@@ -160,7 +165,8 @@ bool DrawHelpPage(SurfaceBank& bank, const ScreenLanguage& language) {
         const std::string what = language.Text(tip.what);
         page.Entry(language.Text(tip.name), *tip.key == '\0' ? what : what + " (" + tip.key + ")");
     }
-    DrawCentred(bank, kFooterY, language.Text("Any key or click closes this page."), TextColour::White);
+    DrawCentred(bank, kFooterY, language.Text("Any key or click closes this page."),
+                TextColour::White);
     return page.AllFitted();
 }
 
@@ -169,14 +175,17 @@ void DrawPanelTip(SurfaceBank& bank, int t, const ScreenLanguage& language) {
     const std::string text = PanelTipText(t, language);
     const int middleWidth = CellWidth(kSignMiddleCell);
     const int tiles = (PixelTextWidth(bank, text) + middleWidth - 1) / middleWidth;
-    const int width = CellWidth(kSignLeftCapCell) + tiles * middleWidth + CellWidth(kSignRightCapCell);
+    const int width =
+        CellWidth(kSignLeftCapCell) + tiles * middleWidth + CellWidth(kSignRightCapCell);
     const HitArea area = PanelTipArea(t);
     const int x = std::clamp((area.left + area.right - width) / 2, 0, 640 - width);
     const int y = area.top - CellHeight(kSignMiddleCell) - 2;
     bank.BlitToBack(x, y, kSignLeftCapCell, kSurfaceSign);
     for (int i = 0; i < tiles; ++i) {
-        bank.BlitToBack(x + CellWidth(kSignLeftCapCell) + i * middleWidth, y, kSignMiddleCell, kSurfaceSign);
+        bank.BlitToBack(x + CellWidth(kSignLeftCapCell) + i * middleWidth, y, kSignMiddleCell,
+                        kSurfaceSign);
     }
-    bank.BlitToBack(x + CellWidth(kSignLeftCapCell) + tiles * middleWidth, y, kSignRightCapCell, kSurfaceSign);
+    bank.BlitToBack(x + CellWidth(kSignLeftCapCell) + tiles * middleWidth, y, kSignRightCapCell,
+                    kSurfaceSign);
     DrawPixelText(bank, x + CellWidth(kSignLeftCapCell), y + 6, text, TextColour::Yellow);
 }

@@ -37,7 +37,9 @@ inline constexpr HelpEntry kHelpEntries[] = {
     {"Ctrl+R", "record: while playing, notes land on the nearest step"},
     {"Ctrl+C, X, V", "copy, cut, paste steps, also between windows"},
     {"MIDI keys", "play and enter notes like the note keys"},
-    {"1 ... 9", "settings: waveform preset (square, pulse 25%, 12.5%, triangle, saw, sine, organ, bell, bass)"},
+    {"1 ... 9",
+     "settings: waveform preset (square, pulse 25%, 12.5%, triangle, saw, sine, organ, bell, "
+     "bass)"},
     {"Shift+1 ... 9", "settings: envelope preset"},
     {"Ctrl+Shift+C/V", "settings: copy or paste the track's instrument"},
     {"A (held)", "show the frame meter"},
@@ -50,7 +52,9 @@ inline constexpr HelpEntry kHelpEntries[] = {
     {"Ruler", "click: the play position; drag: select steps and copy them"},
     {"Right drag", "on a loop marker: move the loop start or end"},
     {"Screen edge", "rest the pointer there to scroll"},
-    {"Settings", "draw the waveform and the envelope; pick the note picture; click a field, then Up and Down; OK to go back"},
+    {"Settings",
+     "draw the waveform and the envelope; pick the note picture; click a field, then Up and Down; "
+     "OK to go back"},
 };
 
 // The panel's tips, in the order of kPanelTipCount's areas: the nine buttons, the four

@@ -12,7 +12,8 @@ const std::uint8_t* Row(const std::uint8_t* page, int y, int width) {
 }
 
 bool RowsEqual(const std::uint8_t* before, const std::uint8_t* after, int y, int width) {
-    return std::memcmp(Row(before, y, width), Row(after, y, width), static_cast<std::size_t>(width)) == 0;
+    return std::memcmp(Row(before, y, width), Row(after, y, width),
+                       static_cast<std::size_t>(width)) == 0;
 }
 
 }  // namespace

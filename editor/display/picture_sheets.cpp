@@ -47,15 +47,18 @@ void BuildBackground(SurfaceBank& bank) {
     Tile(bank, 0, 0, kNamePlateCell);
     for (int t = 0; t < 3; ++t) {
         bank.CreateBlankSurface(kWavePreviewWidth, kWavePreviewHeight, kSurfaceWavePreview0 + t);
-        bank.CreateBlankSurface(kEnvelopePreviewWidth, kEnvelopePreviewHeight, kSurfaceEnvelopePreview0 + t);
+        bank.CreateBlankSurface(kEnvelopePreviewWidth, kEnvelopePreviewHeight,
+                                kSurfaceEnvelopePreview0 + t);
     }
 }
 
 void DrawNumber(SurfaceBank& bank, std::int64_t shown, int x, int y) {
     const int last = x + kNumberWidth - kDigitWidth;
-    const auto value = static_cast<std::int32_t>(std::clamp<std::int64_t>(shown, 0, kNumberLargest));
+    const auto value =
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(shown, 0, kNumberLargest));
     if (shown > kNumberLargest) {
-        bank.BlitToBack(x + kNumberWidth, y + kNumberClippedMarkY, SignLetterCell(kNumberClippedMark), kSurfaceSign);
+        bank.BlitToBack(x + kNumberWidth, y + kNumberClippedMarkY,
+                        SignLetterCell(kNumberClippedMark), kSurfaceSign);
     }
     std::int32_t rest = value;
     const std::int32_t d4 = rest / 10000;

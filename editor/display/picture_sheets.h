@@ -15,7 +15,7 @@ struct PictureSheet {
     int surface;            // surface number it is loaded into
     int width;
     int height;
-    int bitCount;           // colour depth of the bitmap file
+    int bitCount;  // colour depth of the bitmap file
 };
 
 // The palette source: its colour table is the display palette; it is no surface.
@@ -41,8 +41,10 @@ inline constexpr std::array<PictureSheet, 19> kPictureLoadOrder{{
     {"VUNO", kSurfaceVuno, 128, 128, 4},
     {"TORVA", kSurfaceTorva, 128, 56, 1},
     {"SIGN", kSurfaceSign, kSignSheetWidth, kSignSheetHeight, 4},  // ours: the undo and save sign
-    {"TEXT", kSurfaceText, kTextSheetWidth, kTextSheetHeight, 4},  // ours: help page, tips, drum names
-    {"JAPANESE", kSurfaceJapanese, kJapaneseSheetWidth, kJapaneseSheetHeight, 4},  // ours: their Japanese
+    {"TEXT", kSurfaceText, kTextSheetWidth, kTextSheetHeight,
+     4},  // ours: help page, tips, drum names
+    {"JAPANESE", kSurfaceJapanese, kJapaneseSheetWidth, kJapaneseSheetHeight,
+     4},  // ours: their Japanese
 }};
 
 // LoadPalette("PALETTE"), BuildBackground, then every sheet of kPictureLoadOrder.

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "editor/display/bmp_decoder.h"
-#include "tests/support/display/test_bitmaps.h"
 #include "editor_pictures.h"
+#include "tests/support/display/test_bitmaps.h"
 #include "tests/support/recording_messages.h"
 
 namespace {
@@ -16,7 +16,8 @@ namespace {
 // table is this palette maps each index onto itself.
 std::vector<BmpColour> DistinctColours() {
     std::vector<BmpColour> c;
-    for (int i = 0; i < 256; ++i) c.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7});
+    for (int i = 0; i < 256; ++i)
+        c.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7});
     c[0] = {0, 0, 0};
     return c;
 }
@@ -30,13 +31,27 @@ std::vector<std::uint8_t> Sheet(int w, int h, std::function<std::uint8_t(int, in
     return MakeBmp(spec);
 }
 
-bool In(const Cell& c, int x, int y) { return x >= c.left && x < c.right && y >= c.top && y < c.bottom; }
+bool In(const Cell& c, int x, int y) {
+    return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+}
 
 // Synthetic "MUSIC": each cell its own colour; the tiles' lines only at offset 5, so a
 // line that is not drawn would show the column tile below.
 enum Colour : std::uint8_t {
-    kKeyboard = 10, kColumn, kBeat, kBar, kPanLabel, kPanColumn, kPanBeat, kPanBar, kRuler,
-    kLeft, kRight, kTop, kBottom, kPlate
+    kKeyboard = 10,
+    kColumn,
+    kBeat,
+    kBar,
+    kPanLabel,
+    kPanColumn,
+    kPanBeat,
+    kPanBar,
+    kRuler,
+    kLeft,
+    kRight,
+    kTop,
+    kBottom,
+    kPlate
 };
 
 std::uint8_t MusicPixel(int x, int y) {
@@ -59,19 +74,25 @@ std::uint8_t MusicPixel(int x, int y) {
 }
 
 class PictureSheetsTest : public ::testing::Test {
-protected:
-    PictureSheetsTest() : bank(nullptr, messages, [this](std::string_view n) { return pictures.Find(n); }) {
+  protected:
+    PictureSheetsTest()
+        : bank(nullptr, messages, [this](std::string_view n) { return pictures.Find(n); }) {
         TestBmp palette;
         palette.colours = DistinctColours();
         pictures.Add("PALETTE", MakeBmp(palette));
         pictures.Add("MUSIC", Sheet(128, 256, MusicPixel));
         // Digit d of "FIGURE" is drawn in colour d + 1.
-        pictures.Add("FIGURE", Sheet(80, 16, [](int x, int) { return static_cast<std::uint8_t>(x / 8 + 1); }));
+        pictures.Add("FIGURE", Sheet(80, 16, [](int x, int) {
+                         return static_cast<std::uint8_t>(x / 8 + 1);
+                     }));
         // Every "SIGN" letter in one colour of its own.
-        pictures.Add("SIGN", Sheet(kSignSheetWidth, kSignSheetHeight, [](int, int) { return std::uint8_t{200}; }));
+        pictures.Add("SIGN", Sheet(kSignSheetWidth, kSignSheetHeight,
+                                   [](int, int) { return std::uint8_t{200}; }));
         EXPECT_TRUE(bank.InitDisplay(640, 480));
     }
-    std::uint8_t Background(int x, int y) const { return bank.SurfaceAt(kSurfaceBackground)->pixels[static_cast<std::size_t>(y * 640 + x)]; }
+    std::uint8_t Background(int x, int y) const {
+        return bank.SurfaceAt(kSurfaceBackground)->pixels[static_cast<std::size_t>(y * 640 + x)];
+    }
 
     RecordingMessages messages;
     TestPictures pictures;
@@ -80,11 +101,12 @@ protected:
 
 struct NumberCase {
     std::int64_t value;
-    const char* shown;  // five places of the field, ' ' where nothing is drawn
+    const char* shown;    // five places of the field, ' ' where nothing is drawn
     bool marked = false;  // the does-not-fit mark after the field
 };
 
-class DrawNumberTable : public PictureSheetsTest, public ::testing::WithParamInterface<NumberCase> {};
+class DrawNumberTable : public PictureSheetsTest,
+                        public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(DrawNumberTable, DrawsRightAlignedDigitsWithoutLeadingZeros) {
     LoadAllPictures(bank);
@@ -95,13 +117,16 @@ TEST_P(DrawNumberTable, DrawsRightAlignedDigitsWithoutLeadingZeros) {
         for (int dx = 0; dx < 8; ++dx) {
             for (int dy = 0; dy < 16; ++dy) {
                 const std::uint8_t got = bank.BackPage()[(y0 + dy) * 640 + x0 + 8 * place + dx];
-                const std::uint8_t expected = want == ' ' ? 0 : static_cast<std::uint8_t>(want - '0' + 1);
+                const std::uint8_t expected =
+                    want == ' ' ? 0 : static_cast<std::uint8_t>(want - '0' + 1);
                 ASSERT_EQ(got, expected) << GetParam().value << " place " << place;
             }
         }
     }
     // The mark, 8 x 10 right after the field, only for a value that does not fit.
-    const auto inMark = [&](int x, int y) { return x >= x0 + 40 && x < x0 + 48 && y >= y0 + 3 && y < y0 + 13; };
+    const auto inMark = [&](int x, int y) {
+        return x >= x0 + 40 && x < x0 + 48 && y >= y0 + 3 && y < y0 + 13;
+    };
     int mark = 0;
     for (int y = y0 + 3; y < y0 + 13; ++y)
         for (int x = x0 + 40; x < x0 + 48; ++x) mark += bank.BackPage()[y * 640 + x] == 200 ? 1 : 0;
@@ -195,10 +220,13 @@ std::vector<PictureSheet> AllSheets() {
     return all;
 }
 
-bool ArtworkPresent() { return !editor_pictures::Find("MUSIC").empty(); }
+bool ArtworkPresent() {
+    return !editor_pictures::Find("MUSIC").empty();
+}
 
 TEST(EmbeddedPictures, EveryPictureHasItsDeclaredSizeAndDepth) {
-    if (!ArtworkPresent()) GTEST_SKIP() << "the artwork has not been generated into editor/resources yet";
+    if (!ArtworkPresent())
+        GTEST_SKIP() << "the artwork has not been generated into editor/resources yet";
     for (const PictureSheet& sheet : AllSheets()) {
         const auto file = editor_pictures::Find(sheet.name);
         ASSERT_FALSE(file.empty()) << sheet.name;
@@ -214,24 +242,29 @@ TEST(EmbeddedPictures, EveryPictureHasItsDeclaredSizeAndDepth) {
 }
 
 TEST(EmbeddedPictures, PaletteKeepsTheTwentyStaticColours) {
-    if (!ArtworkPresent()) GTEST_SKIP() << "the artwork has not been generated into editor/resources yet";
+    if (!ArtworkPresent())
+        GTEST_SKIP() << "the artwork has not been generated into editor/resources yet";
     std::vector<BmpColour> p;
     ASSERT_TRUE(ReadBmpColourTable(editor_pictures::Find("PALETTE"), p));
     ASSERT_EQ(p.size(), 256u);
     const std::pair<int, BmpColour> statics[] = {
-        {0, {0, 0, 0}},         {1, {128, 0, 0}},       {2, {0, 128, 0}},       {3, {128, 128, 0}},
-        {4, {0, 0, 128}},       {5, {128, 0, 128}},     {6, {0, 128, 128}},     {7, {192, 192, 192}},
-        {8, {192, 220, 192}},   {9, {166, 202, 240}},   {246, {255, 251, 240}}, {247, {160, 160, 164}},
-        {248, {128, 128, 128}}, {249, {255, 0, 0}},     {250, {0, 255, 0}},     {251, {255, 255, 0}},
-        {252, {0, 0, 255}},     {253, {255, 0, 255}},   {254, {0, 255, 255}},   {255, {255, 255, 255}}};
+        {0, {0, 0, 0}},         {1, {128, 0, 0}},       {2, {0, 128, 0}},
+        {3, {128, 128, 0}},     {4, {0, 0, 128}},       {5, {128, 0, 128}},
+        {6, {0, 128, 128}},     {7, {192, 192, 192}},   {8, {192, 220, 192}},
+        {9, {166, 202, 240}},   {246, {255, 251, 240}}, {247, {160, 160, 164}},
+        {248, {128, 128, 128}}, {249, {255, 0, 0}},     {250, {0, 255, 0}},
+        {251, {255, 255, 0}},   {252, {0, 0, 255}},     {253, {255, 0, 255}},
+        {254, {0, 255, 255}},   {255, {255, 255, 255}}};
     for (const auto& [i, c] : statics) {
         const BmpColour& got = p[static_cast<std::size_t>(i)];
-        EXPECT_TRUE(got.red == c.red && got.green == c.green && got.blue == c.blue) << "entry " << i;
+        EXPECT_TRUE(got.red == c.red && got.green == c.green && got.blue == c.blue)
+            << "entry " << i;
     }
 }
 
 TEST(EmbeddedPictures, LoadAllPicturesWithTheRealArtworkShowsNoMessage) {
-    if (!ArtworkPresent()) GTEST_SKIP() << "the artwork has not been generated into editor/resources yet";
+    if (!ArtworkPresent())
+        GTEST_SKIP() << "the artwork has not been generated into editor/resources yet";
     RecordingMessages messages;
     SurfaceBank bank(nullptr, messages, editor_pictures::Find);
     ASSERT_TRUE(bank.InitDisplay(640, 480));

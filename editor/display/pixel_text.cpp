@@ -17,7 +17,9 @@ Cell LetterCell(char c, TextColour colour) {
     return Cell{x, y, x + kTextCellWidth, y + kTextCellHeight};
 }
 
-bool Printable(char c) { return c > 32 && c < 127; }
+bool Printable(char c) {
+    return c > 32 && c < 127;
+}
 
 // A letter is as wide as its picture (shadow included), read from the sheet itself so that
 // the artwork alone decides the spacing.
@@ -27,7 +29,8 @@ int LetterWidth(const SurfaceBank& bank, char c) {
     const Cell cell = LetterCell(c, TextColour::White);
     for (int x = cell.right - 1; x >= cell.left; --x) {
         for (int y = cell.top; y < cell.bottom; ++y) {
-            if (sheet->pixels[static_cast<std::size_t>(y * sheet->width + x)] != 0) return x - cell.left + 1;
+            if (sheet->pixels[static_cast<std::size_t>(y * sheet->width + x)] != 0)
+                return x - cell.left + 1;
         }
     }
     return kBlankWidth;
@@ -56,17 +59,20 @@ int JapaneseGlyph(char32_t c) {
 Cell JapaneseCell(int glyph, TextColour colour) {
     constexpr int kRows = kJapaneseSheetHeight / kJapaneseCellSize / 2;
     const int x = glyph % kJapanesePerRow * kJapaneseCellSize;
-    const int y = (glyph / kJapanesePerRow + (colour == TextColour::Yellow ? kRows : 0)) * kJapaneseCellSize;
+    const int y =
+        (glyph / kJapanesePerRow + (colour == TextColour::Yellow ? kRows : 0)) * kJapaneseCellSize;
     return Cell{x, y, x + kJapaneseCellSize, y + kJapaneseCellSize};
 }
 
 // Draws (when `bank` is given) or measures `text`; returns the x after it. ASCII takes
 // the "TEXT" sheet; other characters the "JAPANESE" one, or a blank.
-int Lay(const SurfaceBank& sheets, SurfaceBank* bank, int x, int y, std::string_view text, TextColour colour) {
+int Lay(const SurfaceBank& sheets, SurfaceBank* bank, int x, int y, std::string_view text,
+        TextColour colour) {
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
         if (static_cast<unsigned char>(c) < 0x80) {
-            if (bank != nullptr && Printable(c)) bank->BlitToBack(x, y, LetterCell(c, colour), kSurfaceText);
+            if (bank != nullptr && Printable(c))
+                bank->BlitToBack(x, y, LetterCell(c, colour), kSurfaceText);
             x += LetterWidth(sheets, c);
             ++at;
             continue;
@@ -76,7 +82,8 @@ int Lay(const SurfaceBank& sheets, SurfaceBank* bank, int x, int y, std::string_
             x += kBlankWidth;
             continue;
         }
-        if (bank != nullptr) bank->BlitToBack(x, y - kJapaneseRaise, JapaneseCell(glyph, colour), kSurfaceJapanese);
+        if (bank != nullptr)
+            bank->BlitToBack(x, y - kJapaneseRaise, JapaneseCell(glyph, colour), kSurfaceJapanese);
         x += kJapaneseAdvance;
     }
     return x;
@@ -84,7 +91,9 @@ int Lay(const SurfaceBank& sheets, SurfaceBank* bank, int x, int y, std::string_
 
 }  // namespace
 
-int PixelTextWidth(const SurfaceBank& bank, std::string_view text) { return Lay(bank, nullptr, 0, 0, text, TextColour::White); }
+int PixelTextWidth(const SurfaceBank& bank, std::string_view text) {
+    return Lay(bank, nullptr, 0, 0, text, TextColour::White);
+}
 
 int DrawPixelText(SurfaceBank& bank, int x, int y, std::string_view text, TextColour colour) {
     return Lay(bank, &bank, x, y, text, colour);
@@ -102,18 +111,24 @@ void DrawPlate(SurfaceBank& bank, const Cell& area) {
     }
     for (int x = area.left; x < area.right; x += tile) {
         const int w = std::min(tile, area.right - x);
-        bank.BlitToBack(x, area.top, Cell{kPlateTopCell.left, kPlateTopCell.top, kPlateTopCell.left + w, kPlateTopCell.bottom},
+        bank.BlitToBack(x, area.top,
+                        Cell{kPlateTopCell.left, kPlateTopCell.top, kPlateTopCell.left + w,
+                             kPlateTopCell.bottom},
                         kSurfaceText);
         bank.BlitToBack(x, area.bottom - CellHeight(kPlateBottomCell),
-                        Cell{kPlateBottomCell.left, kPlateBottomCell.top, kPlateBottomCell.left + w, kPlateBottomCell.bottom},
+                        Cell{kPlateBottomCell.left, kPlateBottomCell.top, kPlateBottomCell.left + w,
+                             kPlateBottomCell.bottom},
                         kSurfaceText);
     }
     for (int y = area.top; y < area.bottom; y += tile) {
         const int h = std::min(tile, area.bottom - y);
-        bank.BlitToBack(area.left, y, Cell{kPlateLeftCell.left, kPlateLeftCell.top, kPlateLeftCell.right, kPlateLeftCell.top + h},
+        bank.BlitToBack(area.left, y,
+                        Cell{kPlateLeftCell.left, kPlateLeftCell.top, kPlateLeftCell.right,
+                             kPlateLeftCell.top + h},
                         kSurfaceText);
         bank.BlitToBack(area.right - CellWidth(kPlateRightCell), y,
-                        Cell{kPlateRightCell.left, kPlateRightCell.top, kPlateRightCell.right, kPlateRightCell.top + h},
+                        Cell{kPlateRightCell.left, kPlateRightCell.top, kPlateRightCell.right,
+                             kPlateRightCell.top + h},
                         kSurfaceText);
     }
 }

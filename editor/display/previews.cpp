@@ -5,7 +5,9 @@
 
 namespace {
 
-bool IsMelodicTrack(int track) { return track >= 0 && track < kMelodicTrackCount; }
+bool IsMelodicTrack(int track) {
+    return track >= 0 && track < kMelodicTrackCount;
+}
 
 }  // namespace
 

@@ -5,8 +5,8 @@
 
 #include <array>
 
-#include "tests/support/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
+#include "tests/support/display/drawing_test_support.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct DotCase {
 };
 
 class WaveformPreviewTest : public ::testing::TestWithParam<DotCase> {
-protected:
+  protected:
     TestSheets sheets_;
 };
 
@@ -34,18 +34,18 @@ TEST_P(WaveformPreviewTest, RowOfAValueAtHalfWidthQuarterHeight) {
     EXPECT_TRUE(SurfaceIs(bank, kSurfaceWavePreview0 + 1, want));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, WaveformPreviewTest,
-    ::testing::Values(DotCase{0, 25}, DotCase{99, 0}, DotCase{100, 0}, DotCase{103, 0},
-                      DotCase{104, -1}, DotCase{127, -1}, DotCase{-1, 25}, DotCase{-3, 25},
-                      DotCase{-4, 26}, DotCase{-95, 48}, DotCase{-96, -1}, DotCase{-128, -1}),
-    [](const auto& info) {
-        const int v = info.param.value;
-        return (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v));
-    });
+INSTANTIATE_TEST_SUITE_P(Values, WaveformPreviewTest,
+                         ::testing::Values(DotCase{0, 25}, DotCase{99, 0}, DotCase{100, 0},
+                                           DotCase{103, 0}, DotCase{104, -1}, DotCase{127, -1},
+                                           DotCase{-1, 25}, DotCase{-3, 25}, DotCase{-4, 26},
+                                           DotCase{-95, 48}, DotCase{-96, -1}, DotCase{-128, -1}),
+                         [](const auto& info) {
+                             const int v = info.param.value;
+                             return (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v));
+                         });
 
 class EnvelopePreviewTest : public ::testing::TestWithParam<DotCase> {
-protected:
+  protected:
     TestSheets sheets_;
 };
 
@@ -63,16 +63,15 @@ TEST_P(EnvelopePreviewTest, RowOfAValueAtAnEighthOfItsHeight) {
     EXPECT_TRUE(SurfaceIs(bank, kSurfaceEnvelopePreview0 + 2, want));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, EnvelopePreviewTest,
-    ::testing::Values(DotCase{127, 0}, DotCase{121, 0}, DotCase{120, 1}, DotCase{64, 8},
-                      DotCase{1, 15}, DotCase{0, 16}, DotCase{-8, 17}, DotCase{-16, 18},
-                      DotCase{-17, 18}, DotCase{-23, 18}, DotCase{-24, -1},
-                      DotCase{-128, -1}),
-    [](const auto& info) {
-        const int v = info.param.value;
-        return (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v));
-    });
+INSTANTIATE_TEST_SUITE_P(Values, EnvelopePreviewTest,
+                         ::testing::Values(DotCase{127, 0}, DotCase{121, 0}, DotCase{120, 1},
+                                           DotCase{64, 8}, DotCase{1, 15}, DotCase{0, 16},
+                                           DotCase{-8, 17}, DotCase{-16, 18}, DotCase{-17, 18},
+                                           DotCase{-23, 18}, DotCase{-24, -1}, DotCase{-128, -1}),
+                         [](const auto& info) {
+                             const int v = info.param.value;
+                             return (v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v));
+                         });
 
 TEST(PreviewTest, RedrawClearsTheOldPictureAndTouchesOnlyItsTrack) {
     TestSheets sheets;
@@ -84,7 +83,8 @@ TEST(PreviewTest, RedrawClearsTheOldPictureAndTouchesOnlyItsTrack) {
     }
     for (int t = 0; t < 3; ++t) RedrawPreviews(bank, song, t);
 
-    for (int i = 0; i < 256; ++i) song.header.instruments[0].waveform[i] = static_cast<std::int8_t>(i < 128 ? 20 : -20);
+    for (int i = 0; i < 256; ++i)
+        song.header.instruments[0].waveform[i] = static_cast<std::int8_t>(i < 128 ? 20 : -20);
     for (int i = 0; i < 64; ++i) song.header.instruments[0].envelope[i] = 8;
     RedrawPreviews(bank, song, 0);
 

@@ -22,7 +22,9 @@ std::uint64_t ShownSteps(std::span<const StepWord> track, std::uint32_t musicSiz
     return std::min<std::uint64_t>(musicSize, track.size());
 }
 
-bool IsNoteIcon(std::int32_t icon) { return icon >= 0 && icon < kNoteIconCount; }
+bool IsNoteIcon(std::int32_t icon) {
+    return icon >= 0 && icon < kNoteIconCount;
+}
 
 const Cell& IconCell(std::int32_t icon) {
     return kNoteIconCells[static_cast<std::size_t>(icon)];
@@ -34,7 +36,8 @@ void ForEachShownColumn(std::span<const StepWord> track, std::uint32_t musicSize
                         std::uint32_t scroll, Draw draw) {
     const std::uint64_t shown = ShownSteps(track, musicSize);
     for (int i = 0; i < kVisibleColumns; ++i) {
-        const std::uint64_t step = static_cast<std::uint64_t>(scroll) + static_cast<std::uint64_t>(i);
+        const std::uint64_t step =
+            static_cast<std::uint64_t>(scroll) + static_cast<std::uint64_t>(i);
         if (step >= shown) break;
         draw(i, step, track[step]);
     }
@@ -88,11 +91,12 @@ void DrawLoopMarkers(SurfaceBank& bank, const SongHeader& header, std::uint32_t 
     }
 }
 
-static_assert(Cell{PlayMarker{}.markerRect[0], PlayMarker{}.markerRect[1], PlayMarker{}.markerRect[2],
-                   PlayMarker{}.markerRect[3]} == kPlayMarkerCell,
+static_assert(Cell{PlayMarker{}.markerRect[0], PlayMarker{}.markerRect[1],
+                   PlayMarker{}.markerRect[2], PlayMarker{}.markerRect[3]} == kPlayMarkerCell,
               "a new PlayMarker starts on the cursor sheet's play-marker cell");
 
-void DrawPlayMarker(SurfaceBank& bank, PlayMarker& marker, std::int32_t position, std::uint32_t scroll) {
+void DrawPlayMarker(SurfaceBank& bank, PlayMarker& marker, std::int32_t position,
+                    std::uint32_t scroll) {
     const std::int64_t x = 12 * ColumnOf(position, scroll) + 36;
     marker.markerX = static_cast<std::int32_t>(x);
     marker.markerY = 288;
@@ -137,7 +141,7 @@ struct DrumName {
     const char* lower;  // "" for a one-line name
 };
 constexpr DrumName kDrumNames[] = {
-    {0, "kick", ""}, {1, "kick 2", ""}, {2, "snare", ""},
+    {0, "kick", ""},    {1, "kick 2", ""},    {2, "snare", ""},
     {4, "open", "hat"}, {5, "closed", "hat"}, {6, "cymbal", ""},
 };
 
@@ -148,8 +152,8 @@ void DrawDrumNames(SurfaceBank& bank) {
         const int top = KeyRowTop(2 * name.pair + 1);
         const bool twoLines = *name.lower != '\0';
         const int y = top + (twoLines ? 2 : 7);
-        DrawPixelText(bank, kKeyboardX + (column - PixelTextWidth(bank, name.upper)) / 2, y, name.upper,
-                      TextColour::White);
+        DrawPixelText(bank, kKeyboardX + (column - PixelTextWidth(bank, name.upper)) / 2, y,
+                      name.upper, TextColour::White);
         if (twoLines) {
             DrawPixelText(bank, kKeyboardX + (column - PixelTextWidth(bank, name.lower)) / 2,
                           y + kTextLineHeight, name.lower, TextColour::White);
@@ -201,7 +205,8 @@ void DrawLowerPanel(SurfaceBank& bank, const Song& song, const EditorState& stat
         if (IsNoteIcon(ins.icon)) {
             bank.BlitToBack(kTrackIconX, kTrackIconY, IconCell(ins.icon), kSurfaceNote);
         }
-        bank.BlitToBack(kWavePreviewX, kWavePreviewY, kWavePreviewCell, kSurfaceWavePreview0 + track);
+        bank.BlitToBack(kWavePreviewX, kWavePreviewY, kWavePreviewCell,
+                        kSurfaceWavePreview0 + track);
         bank.BlitToBack(kEnvelopePreviewX, kEnvelopePreviewY, kEnvelopePreviewCell,
                         kSurfaceEnvelopePreview0 + track);
         DrawNumber(bank, ins.volume, kVolumeNumberX, kVolumeNumberY);

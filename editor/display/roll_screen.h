@@ -24,7 +24,8 @@ void DrawLoopMarkers(SurfaceBank& bank, const SongHeader& header, std::uint32_t 
 
 // Sets marker.markerX/markerY for play position `position` and draws the play marker
 // when it is on the ruler.
-void DrawPlayMarker(SurfaceBank& bank, PlayMarker& marker, std::int32_t position, std::uint32_t scroll);
+void DrawPlayMarker(SurfaceBank& bank, PlayMarker& marker, std::int32_t position,
+                    std::uint32_t scroll);
 
 // Notes of a melodic track with note icon `icon`; while playing, the step at the
 // cursor's position is lifted by 6 px. Steps at or past musicSize are not shown.

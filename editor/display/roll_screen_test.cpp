@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
+#include "tests/support/display/drawing_test_support.h"
 
 namespace {
 
 class RollScreenTest : public ::testing::Test {
-protected:
+  protected:
     SurfaceBank& bank() { return sheets_.bank(); }
     ExpectedPage Blank() { return ExpectedPage(); }
 
@@ -65,15 +65,14 @@ TEST_P(LoopMarkerTest, MarkersStandAtTheirColumnOrNowhere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, LoopMarkerTest,
-    ::testing::Values(
-        MarkerCase{"EndOfSongRightOfStep19", 0, 20, 4, 12, 284, 92, 188},
-        MarkerCase{"LoopEndAtScrollPlus48NotDrawn", 16, 500, 16, 64, -1, 44, -1},
-        MarkerCase{"LoopEndAtScrollPlus47AtX608", 16, 500, 17, 63, -1, 56, 608},
-        MarkerCase{"ValuesOnEarlierPageNotDrawn", 64, 63, 0, 63, -1, -1, -1},
-        MarkerCase{"ValueEqualToScrollAtX44", 64, 64, 64, 64, 44, 44, 44},
-        MarkerCase{"StartAtZeroOnFirstPage", 0, 4096, 0, 4096, -1, 44, -1},
-        MarkerCase{"HugeValuesFromAFileNotDrawn", 4096, 0xFFFFFFFFu, 0x80000000u, 0xFFFFFFF0u, -1,
-                   -1, -1}),
+    ::testing::Values(MarkerCase{"EndOfSongRightOfStep19", 0, 20, 4, 12, 284, 92, 188},
+                      MarkerCase{"LoopEndAtScrollPlus48NotDrawn", 16, 500, 16, 64, -1, 44, -1},
+                      MarkerCase{"LoopEndAtScrollPlus47AtX608", 16, 500, 17, 63, -1, 56, 608},
+                      MarkerCase{"ValuesOnEarlierPageNotDrawn", 64, 63, 0, 63, -1, -1, -1},
+                      MarkerCase{"ValueEqualToScrollAtX44", 64, 64, 64, 64, 44, 44, 44},
+                      MarkerCase{"StartAtZeroOnFirstPage", 0, 4096, 0, 4096, -1, 44, -1},
+                      MarkerCase{"HugeValuesFromAFileNotDrawn", 4096, 0xFFFFFFFFu, 0x80000000u,
+                                 0xFFFFFFF0u, -1, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Play marker ----
@@ -144,18 +143,21 @@ TEST_P(SelectionTest, CellsFromTheLowerEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, SelectionTest,
-    ::testing::Values(
-        SelectionCase{"EndBeforeStartDrawsSteps32To39", 16, 40, 32, 8,
-                      {236, 248, 260, 272, 284, 296, 308, 320}},
-        SelectionCase{"TwoStepsLeftOfThePageShow", 16, 12, 15, 5, {20, 32, 44}},
-        SelectionCase{"Column48ShowsColumn49DoesNot", 0, 47, 50, 3, {608, 620}},
-        SelectionCase{"EmptyCountDrawsNothing", 0, 5, 9, 0, {}},
-        SelectionCase{"HugeCountOnlyTheVisiblePart", 32, 0, 0, 0xFFFFFFFFu,
-                      [] {
-                          std::vector<int> xs;
-                          for (int x = 20; x < 632; x += 12) xs.push_back(x);
-                          return xs;
-                      }()}),
+    ::testing::Values(SelectionCase{"EndBeforeStartDrawsSteps32To39",
+                                    16,
+                                    40,
+                                    32,
+                                    8,
+                                    {236, 248, 260, 272, 284, 296, 308, 320}},
+                      SelectionCase{"TwoStepsLeftOfThePageShow", 16, 12, 15, 5, {20, 32, 44}},
+                      SelectionCase{"Column48ShowsColumn49DoesNot", 0, 47, 50, 3, {608, 620}},
+                      SelectionCase{"EmptyCountDrawsNothing", 0, 5, 9, 0, {}},
+                      SelectionCase{"HugeCountOnlyTheVisiblePart", 32, 0, 0, 0xFFFFFFFFu,
+                                    [] {
+                                        std::vector<int> xs;
+                                        for (int x = 20; x < 632; x += 12) xs.push_back(x);
+                                        return xs;
+                                    }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Notes ----
@@ -183,10 +185,10 @@ TEST_F(RollScreenTest, NotesNeverReadPastAShortTrackArray) {
 
 TEST_F(RollScreenTest, NotesOfTheSecondPageStartAtColumn0) {
     std::vector<StepWord> track(100, 0);
-    track[47] = 1u << 1;   // previous page
-    track[48] = 1u << 2;   // column 0
-    track[95] = 1u << 3;   // column 47
-    track[96] = 1u << 4;   // next page
+    track[47] = 1u << 1;  // previous page
+    track[48] = 1u << 2;  // column 0
+    track[95] = 1u << 3;  // column 47
+    track[96] = 1u << 4;  // next page
     DrawTrackNotes(bank(), track, 100, 48, 42, PlayCursor{}, 0);
     ExpectedPage want;
     want.Copy(bank(), 43, 268, NoteIconCell(42), kSurfaceNote);
@@ -263,12 +265,12 @@ TEST_P(DrumNoteTest, PictureByKeyPair) {
     EXPECT_TRUE(BackPageIs(bank(), want));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, DrumNoteTest,
-    ::testing::Values(DrumCase{0, 0}, DrumCase{3, 0}, DrumCase{4, 1}, DrumCase{7, 1},
-                      DrumCase{8, 2}, DrumCase{11, 2}, DrumCase{12, 3}, DrumCase{13, 3},
-                      DrumCase{14, 4}, DrumCase{21, 4}, DrumCase{22, -1}, DrumCase{23, -1}),
-    [](const auto& info) { return "Key" + std::to_string(info.param.key); });
+INSTANTIATE_TEST_SUITE_P(Keys, DrumNoteTest,
+                         ::testing::Values(DrumCase{0, 0}, DrumCase{3, 0}, DrumCase{4, 1},
+                                           DrumCase{7, 1}, DrumCase{8, 2}, DrumCase{11, 2},
+                                           DrumCase{12, 3}, DrumCase{13, 3}, DrumCase{14, 4},
+                                           DrumCase{21, 4}, DrumCase{22, -1}, DrumCase{23, -1}),
+                         [](const auto& info) { return "Key" + std::to_string(info.param.key); });
 
 TEST_F(RollScreenTest, DrumNotesLiftAndStopAtMusicSize) {
     std::vector<StepWord> track(10, 1u << 12);
@@ -328,7 +330,10 @@ TEST_F(RollScreenTest, TogglesByOptionBits) {
     const struct {
         std::uint8_t options;
         bool loop, lowSpec;
-    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true},
+    } cases[] = {{0, false, false},
+                 {1, true, false},
+                 {2, false, true},
+                 {3, true, true},
                  {0xFC, false, false}};
     for (const auto& c : cases) {
         bank().ClearBackBuffer();
@@ -349,7 +354,8 @@ TEST_F(RollScreenTest, RecordingShowsRecOnThePanelAndNothingElseChanges) {
     state->recording = true;
     bank().ClearBackBuffer();
     DrawLowerPanel(bank(), song, *state);
-    const Cell mark{kRecordMarkX, kRecordMarkY, kRecordMarkX + 3 * kSignLetterWidth, kRecordMarkY + kSignLetterHeight};
+    const Cell mark{kRecordMarkX, kRecordMarkY, kRecordMarkX + 3 * kSignLetterWidth,
+                    kRecordMarkY + kSignLetterHeight};
     int changed = 0;
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {

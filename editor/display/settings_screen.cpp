@@ -45,14 +45,15 @@ void DrawFieldHighlight(SurfaceBank& bank, std::int32_t field, std::int32_t& fra
 
 void DrawWaveformLarge(SurfaceBank& bank, const std::int8_t* waveform) {
     for (int i = 0; i < 256; ++i) {
-        bank.BlitToBack(kWaveBoxLeft + kWaveSampleWidth * i, kWaveCentreY - waveform[i], kDotCell, kSurfaceDot);
+        bank.BlitToBack(kWaveBoxLeft + kWaveSampleWidth * i, kWaveCentreY - waveform[i], kDotCell,
+                        kSurfaceDot);
     }
 }
 
 void DrawEnvelopeLarge(SurfaceBank& bank, const std::int8_t* envelope) {
     for (int i = 0; i < 64; ++i) {
-        bank.BlitToBack(kEnvelopeBoxLeft + kEnvelopePointWidth * i, kEnvelopeBoxBottom - envelope[i], kDotCell,
-                        kSurfaceDot);
+        bank.BlitToBack(kEnvelopeBoxLeft + kEnvelopePointWidth * i,
+                        kEnvelopeBoxBottom - envelope[i], kDotCell, kSurfaceDot);
     }
 }
 

@@ -6,13 +6,13 @@
 #include <array>
 #include <vector>
 
-#include "tests/support/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
+#include "tests/support/display/drawing_test_support.h"
 
 namespace {
 
 class SettingsScreenTest : public ::testing::Test {
-protected:
+  protected:
     SurfaceBank& bank() { return sheets_.bank(); }
     TestSheets sheets_;
 };
@@ -32,8 +32,8 @@ TEST_F(SettingsScreenTest, HighlightCycleTakesFortyCalls) {
         DrawFieldHighlight(bank(), 3, frame, tick);
         ASSERT_EQ(frame, shown[call]) << "call " << call;
         EXPECT_TRUE(BackPageIs(
-            bank(), ExpectedPage().Copy(bank(), 392, 441, HighlightFrameCell(shown[call]),
-                                        kSurfaceCursor)))
+            bank(),
+            ExpectedPage().Copy(bank(), 392, 441, HighlightFrameCell(shown[call]), kSurfaceCursor)))
             << "call " << call;
     }
     EXPECT_EQ(tick, 0);
@@ -121,8 +121,8 @@ TEST_F(SettingsScreenTest, EnvelopeBytesAbove127LandBelowTheBoxUntilTheScreenEnd
     std::array<std::int8_t, 64> env;
     env.fill(1);
     env[0] = 0;
-    env[1] = -80;   // y 478: the last place that fits
-    env[2] = -81;   // would leave the screen
+    env[1] = -80;  // y 478: the last place that fits
+    env[2] = -81;  // would leave the screen
     env[3] = -128;
     DrawEnvelopeLarge(bank(), env.data());
     ExpectedPage want;
@@ -143,7 +143,8 @@ Song SettingsSong() {
         ins.icon = static_cast<std::uint8_t>(20 + t);
         ins.length = 3000 + t;
         ins.volume = 150 + t;
-        for (int i = 0; i < 256; ++i) ins.waveform[i] = static_cast<std::int8_t>((i * 3 + t) % 199 - 99);
+        for (int i = 0; i < 256; ++i)
+            ins.waveform[i] = static_cast<std::int8_t>((i * 3 + t) % 199 - 99);
         for (int i = 0; i < 64; ++i) ins.envelope[i] = static_cast<std::int8_t>(127 - 2 * i - t);
     }
     return song;
@@ -182,8 +183,10 @@ TEST_F(SettingsScreenTest, WholeScreenOfAMelodicTrack) {
     want.Copy(bank(), 592, 456, kOkSheetCell, kSurfaceOk);
     want.Copy(bank(), 56, 441, HighlightFrameCell(0), kSurfaceCursor);
     want.Copy(bank(), 171, 423, NoteIconCell(22), kSurfaceNote);
-    for (int i = 0; i < 256; ++i) want.Copy(bank(), 64 + 2 * i, 154 - ins.waveform[i], kDotCell, kSurfaceDot);
-    for (int i = 0; i < 64; ++i) want.Copy(bank(), 320 + 4 * i, 398 - ins.envelope[i], kDotCell, kSurfaceDot);
+    for (int i = 0; i < 256; ++i)
+        want.Copy(bank(), 64 + 2 * i, 154 - ins.waveform[i], kDotCell, kSurfaceDot);
+    for (int i = 0; i < 64; ++i)
+        want.Copy(bank(), 320 + 4 * i, 398 - ins.envelope[i], kDotCell, kSurfaceDot);
     want.Number(bank(), 152, 64, 423).Number(bank(), 3002, 64, 441).Number(bank(), 3, 64, 459);
     want.Number(bank(), 512, 400, 441).Number(bank(), 95, 400, 459);
     ExpectFrames(want, bank());
@@ -223,8 +226,10 @@ TEST_F(SettingsScreenTest, IconAbove99FromAFileLeavesTheIconPlaceEmpty) {
     want.Copy(bank(), 0, 420, kTabUnderlineCell, kSurfaceSetting);
     want.Copy(bank(), 592, 456, kOkSheetCell, kSurfaceOk);
     want.Copy(bank(), 56, 423, HighlightFrameCell(0), kSurfaceCursor);
-    for (int i = 0; i < 256; ++i) want.Copy(bank(), 64 + 2 * i, 154 - ins.waveform[i], kDotCell, kSurfaceDot);
-    for (int i = 0; i < 64; ++i) want.Copy(bank(), 320 + 4 * i, 398 - ins.envelope[i], kDotCell, kSurfaceDot);
+    for (int i = 0; i < 256; ++i)
+        want.Copy(bank(), 64 + 2 * i, 154 - ins.waveform[i], kDotCell, kSurfaceDot);
+    for (int i = 0; i < 64; ++i)
+        want.Copy(bank(), 320 + 4 * i, 398 - ins.envelope[i], kDotCell, kSurfaceDot);
     want.Number(bank(), 150, 64, 423).Number(bank(), 3000, 64, 441).Number(bank(), 1, 64, 459);
     want.Number(bank(), 512, 400, 441).Number(bank(), 95, 400, 459);
     ExpectFrames(want, bank());

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 #include <cstdint>
+#include <string_view>
 
 #include "editor/display/cell.h"
 
@@ -31,7 +31,7 @@ constexpr int kSurfaceText = 21;          // "TEXT": letters of the help page, t
 constexpr int kSurfaceJapanese = 22;      // "JAPANESE": the Japanese letters of those texts
 constexpr int kSurfaceWavePreview0 = 30;  // + track (0..2): 128x50 waveform previews
 constexpr int kSurfaceEnvelopePreview0 = 40;  // + track (0..2): 64x20 envelope previews
-constexpr int kSurfaceMeter = 511;        // "METER": frame meter strips
+constexpr int kSurfaceMeter = 511;            // "METER": frame meter strips
 
 constexpr int kWavePreviewWidth = 128;
 constexpr int kWavePreviewHeight = 50;
@@ -50,7 +50,8 @@ constexpr Cell kPlayMarkerCell{68, 16, 80, 32};
 
 // Eight animation frames of the selected-field marker: five pictures forward and back.
 constexpr int kHighlightFrameCount = 8;
-constexpr std::array<std::int32_t, kHighlightFrameCount> kHighlightFrameX{0, 8, 16, 24, 32, 24, 16, 8};
+constexpr std::array<std::int32_t, kHighlightFrameCount> kHighlightFrameX{0,  8,  16, 24,
+                                                                          32, 24, 16, 8};
 constexpr Cell HighlightFrameCell(int frame) {
     const std::int32_t x = kHighlightFrameX[static_cast<std::size_t>(frame & 7)];
     return Cell{x, 16, x + 8, 32};
@@ -77,8 +78,10 @@ inline constexpr std::array<Cell, kNoteIconCount> kNoteIconCells = MakeNoteIconC
 // ---- "FIGURE" sheet (surface 6): digit d of 8x16 ----
 constexpr int kDigitWidth = 8;
 constexpr int kDigitHeight = 16;
-constexpr Cell DigitCell(int d) { return Cell{kDigitWidth * d, 0, kDigitWidth * (d + 1), kDigitHeight}; }
-constexpr int kNumberDigits = 5;           // DrawNumber: five places, right-aligned
+constexpr Cell DigitCell(int d) {
+    return Cell{kDigitWidth * d, 0, kDigitWidth * (d + 1), kDigitHeight};
+}
+constexpr int kNumberDigits = 5;  // DrawNumber: five places, right-aligned
 constexpr int kNumberWidth = kNumberDigits * kDigitWidth;
 constexpr std::int64_t kNumberLargest = 99999;
 // Drawn right after a field whose value does not fit: a "SIGN" letter, 3 px down.
@@ -86,7 +89,9 @@ constexpr char kNumberClippedMark = '!';
 constexpr int kNumberClippedMarkY = 3;
 
 // ---- "DRAMS" sheet (surface 16): five drum pictures of 12x12 ----
-constexpr Cell DrumPictureCell(int c) { return Cell{12 * c, 0, 12 * c + 12, 12}; }
+constexpr Cell DrumPictureCell(int c) {
+    return Cell{12 * c, 0, 12 * c + 12, 12};
+}
 // Drum picture by key pair (key / 2); -1: keys 22 and 23 have no picture.
 constexpr std::array<int, 12> kDrumPictureOfKeyPair{0, 0, 1, 1, 2, 2, 3, 4, 4, 4, 4, -1};
 // Drum picture of percussion key 0..23, or -1 when nothing is drawn.
@@ -128,10 +133,10 @@ constexpr Cell kMeterStartCell{0, 0, 4, 480};
 constexpr Cell kMeterEndCell{28, 0, 32, 480};
 
 // ---- "MUSIC" sheet (surface 0), read by BuildBackground only ----
-constexpr Cell kKeyboardCell{0, 0, 36, 144};        // one octave, 12 rows of 12
-constexpr Cell kBarTileCell{36, 0, 48, 144};        // step column with a solid line
-constexpr Cell kBeatTileCell{48, 0, 60, 144};       // with a dotted line
-constexpr Cell kColumnTileCell{60, 0, 72, 144};     // without line
+constexpr Cell kKeyboardCell{0, 0, 36, 144};     // one octave, 12 rows of 12
+constexpr Cell kBarTileCell{36, 0, 48, 144};     // step column with a solid line
+constexpr Cell kBeatTileCell{48, 0, 60, 144};    // with a dotted line
+constexpr Cell kColumnTileCell{60, 0, 72, 144};  // without line
 constexpr Cell kPanLabelCell{0, 144, 36, 228};
 constexpr Cell kPanBarTileCell{36, 144, 48, 228};
 constexpr Cell kPanBeatTileCell{48, 144, 60, 228};
@@ -144,14 +149,14 @@ constexpr Cell kBottomBorderCell{24, 248, 32, 256};
 constexpr Cell kNamePlateCell{40, 240, 128, 256};
 
 // ---- Piano-roll screen layout (px) ----
-constexpr int kStepWidth = 12;             // one grid column
-constexpr int kVisibleColumns = 48;        // columns that show steps
+constexpr int kStepWidth = 12;       // one grid column
+constexpr int kVisibleColumns = 48;  // columns that show steps
 constexpr int kStepsPerBar = 16;
-constexpr int kGridLeft = 44;              // x of column 0
-constexpr int kGridRight = 632;            // the grid has a 49th column (620..632) that never shows notes
+constexpr int kGridLeft = 44;    // x of column 0
+constexpr int kGridRight = 632;  // the grid has a 49th column (620..632) that never shows notes
 constexpr int kKeyRowHeight = 12;
-constexpr int kKeyRowsTop = 16;            // key 23's row
-constexpr int kKeyRowsBottom = 304;        // below key 0's row
+constexpr int kKeyRowsTop = 16;      // key 23's row
+constexpr int kKeyRowsBottom = 304;  // below key 0's row
 constexpr int kUpperKeyboardY = 16;
 constexpr int kLowerKeyboardY = 160;
 constexpr int kKeyboardX = 8;
@@ -161,8 +166,8 @@ constexpr int kRulerLeft = 8;
 constexpr int kPanLaneTop = 320;
 constexpr int kPanLaneBottom = 404;
 constexpr int kPanLabelX = 8;
-constexpr int kLeftStripRight = 8;         // x 0..8, y 8..408 scrolls back
-constexpr int kRightStripLeft = 632;       // x 632..640, y 8..408 scrolls forward
+constexpr int kLeftStripRight = 8;    // x 0..8, y 8..408 scrolls back
+constexpr int kRightStripLeft = 632;  // x 632..640, y 8..408 scrolls forward
 constexpr int kStripTop = 8;
 constexpr int kStripBottom = 408;
 // The strips are drawn over the whole height of the frame but scroll only beside the
@@ -176,13 +181,21 @@ constexpr int kTopBorderY = 8;
 constexpr int kBottomBorderY = 404;
 
 // Left edge of grid column i (0..48).
-constexpr int ColumnX(int i) { return kGridLeft + kStepWidth * i; }
+constexpr int ColumnX(int i) {
+    return kGridLeft + kStepWidth * i;
+}
 // Note and pan icons sit 1 px left of their column, centred on its line.
-constexpr int IconX(int i) { return 43 + kStepWidth * i; }
+constexpr int IconX(int i) {
+    return 43 + kStepWidth * i;
+}
 // Top of key j's row (key 23 at the top, key 0 at the bottom).
-constexpr int KeyRowTop(int key) { return 292 - kKeyRowHeight * key; }
+constexpr int KeyRowTop(int key) {
+    return 292 - kKeyRowHeight * key;
+}
 // Top of the pan lane row of pan code p (1..7; 7 at the top).
-constexpr int PanRowTop(int pan) { return 404 - kKeyRowHeight * pan; }
+constexpr int PanRowTop(int pan) {
+    return 404 - kKeyRowHeight * pan;
+}
 
 // Bar numbers: scroll / 16 + 1, + 2, + 3 at these x, y 304.
 constexpr std::array<int, 3> kBarNumberX{26, 218, 410};
@@ -191,29 +204,29 @@ constexpr int kBarNumberY = 304;
 // ---- Lower panel ----
 constexpr int kPanelX = 0;
 constexpr int kPanelY = 406;
-constexpr int kTabWidth = 64;              // tab t: x 64t..64t+64, y 406..422
+constexpr int kTabWidth = 64;  // tab t: x 64t..64t+64, y 406..422
 constexpr int kTabTop = 406;
 constexpr int kTabBottom = 422;
-constexpr int kTabUnderlineY = 420;        // at x 64 * track
-constexpr int kCheckBoxesX = 456;          // "CHECK" whole, x 456..488
+constexpr int kTabUnderlineY = 420;  // at x 64 * track
+constexpr int kCheckBoxesX = 456;    // "CHECK" whole, x 456..488
 constexpr int kCheckBoxesY = 408;
 constexpr int kCheckBoxesRight = 488;
-constexpr int kLoopBoxTop = 408;           // y 408..440
-constexpr int kLowSpecBoxTop = 440;        // y 440..472
+constexpr int kLoopBoxTop = 408;     // y 408..440
+constexpr int kLowSpecBoxTop = 440;  // y 440..472
 constexpr int kCheckBoxesBottom = 472;
 constexpr int kLoopCheckMarkX = 456, kLoopCheckMarkY = 408;
 constexpr int kLowSpecCheckMarkX = 456, kLowSpecCheckMarkY = 440;
-constexpr int kButtonsX = 496;             // button (c, r) at x 496 + 48c, y 408 + 24r
+constexpr int kButtonsX = 496;  // button (c, r) at x 496 + 48c, y 408 + 24r
 constexpr int kButtonsY = 408;
 constexpr int kButtonWidth = 48;
 constexpr int kButtonHeight = 24;
-constexpr int kBlockModeDotY = 432;        // at x 496 + 48 * blockMode
+constexpr int kBlockModeDotY = 432;  // at x 496 + 48 * blockMode
 constexpr int kOkButtonX = 592, kOkButtonY = 456;
 constexpr int kTrackIconX = 171, kTrackIconY = 423;
 constexpr int kWavePreviewX = 187, kWavePreviewY = 424;
 constexpr int kEnvelopePreviewX = 120, kEnvelopePreviewY = 459;
 // Numbers (DrawNumber fields, 40 px wide, left edge given).
-constexpr int kVolumeNumberX = 64, kVolumeNumberY = 423;      // volume, or drumVolume on track 3
+constexpr int kVolumeNumberX = 64, kVolumeNumberY = 423;  // volume, or drumVolume on track 3
 constexpr int kLengthNumberX = 64, kLengthNumberY = 441;
 constexpr int kOctaveNumberX = 64, kOctaveNumberY = 459;
 constexpr int kPositionNumberX = 400, kPositionNumberY = 423;
@@ -225,17 +238,17 @@ constexpr int kMusicWaitNumberX = 400, kMusicWaitNumberY = 459;
 constexpr int kSettingsFieldCount = 5;
 constexpr std::array<int, kSettingsFieldCount> kSettingsFieldX{56, 56, 56, 392, 392};
 constexpr std::array<int, kSettingsFieldCount> kSettingsFieldY{17, 35, 53, 35, 53};
-constexpr int kSettingsFieldWidth = 48;    // highlight and number
+constexpr int kSettingsFieldWidth = 48;  // highlight and number
 constexpr int kSettingsFieldHeight = 16;
 
 // ---- Settings screen, upper area ----
 constexpr int kWaveBoxLeft = 64, kWaveBoxTop = 54, kWaveBoxRight = 576, kWaveBoxBottom = 254;
-constexpr int kWaveCentreY = 154;          // value 0, dotted line
+constexpr int kWaveCentreY = 154;  // value 0, dotted line
 constexpr int kWaveCentreX = 320;
 constexpr int kEnvelopeBoxLeft = 320, kEnvelopeBoxTop = 270;
 constexpr int kEnvelopeBoxRight = 576, kEnvelopeBoxBottom = 398;  // value v at y 398 - v
-constexpr int kWaveSampleWidth = 2;        // 256 samples across the wave box
-constexpr int kEnvelopePointWidth = 4;     // 64 points across the envelope box
+constexpr int kWaveSampleWidth = 2;                               // 256 samples across the wave box
+constexpr int kEnvelopePointWidth = 4;                // 64 points across the envelope box
 constexpr int kIconPickerX = 64, kIconPickerY = 270;  // icon k at (64 + 12(k%10), 270 + 12(k/10))
 constexpr int kWaveformLabelX = 64, kWaveformLabelY = 38;
 constexpr int kIconLabelX = 64, kIconLabelY = 254;
@@ -266,10 +279,10 @@ constexpr std::int32_t kMarkerGrabTop = kRulerTop;
 
 // Lower panel.
 constexpr int kTrackTabCount = 4;
-constexpr HitArea kTrackTabsHit{kPanelX, kTabTop, kPanelX + kTrackTabCount * kTabWidth, kTabBottom};
+constexpr HitArea kTrackTabsHit{kPanelX, kTabTop, kPanelX + kTrackTabCount* kTabWidth, kTabBottom};
 constexpr HitArea kLoopBoxHit{kCheckBoxesX, kLoopBoxTop, kCheckBoxesRight, kLowSpecBoxTop};
 constexpr HitArea kLowSpecBoxHit{kCheckBoxesX, kLowSpecBoxTop, kCheckBoxesRight, kCheckBoxesBottom};
-constexpr int kButtonCount = 9;            // three rows of three
+constexpr int kButtonCount = 9;  // three rows of three
 constexpr HitArea ButtonHit(int i) {
     const int left = kButtonsX + kButtonWidth * (i % 3);
     const int top = kButtonsY + kButtonHeight * (i / 3);
@@ -282,7 +295,8 @@ constexpr HitArea SettingsFieldHit(int f) {
     const int top = kPanelY + kSettingsFieldY[static_cast<std::size_t>(f)];
     return HitArea{left, top, left + kSettingsFieldWidth, top + kSettingsFieldHeight};
 }
-constexpr HitArea kIconPickerHit{kIconPickerX, kIconPickerY, kIconPickerX + CellWidth(kNoteSheetCell),
+constexpr HitArea kIconPickerHit{kIconPickerX, kIconPickerY,
+                                 kIconPickerX + CellWidth(kNoteSheetCell),
                                  kIconPickerY + CellHeight(kNoteSheetCell)};
 constexpr HitArea kWaveBoxHit{kWaveBoxLeft, kWaveBoxTop, kWaveBoxRight, kWaveBoxBottom};
 constexpr HitArea kEnvelopeBoxHit{kEnvelopeBoxLeft, kEnvelopeBoxTop, kEnvelopeBoxRight,
@@ -318,7 +332,7 @@ constexpr int kTextSheetWidth = 128;
 constexpr int kTextSheetHeight = 130;
 constexpr int kTextCellWidth = 8;
 constexpr int kTextCellHeight = 10;
-constexpr int kTextLineHeight = 11;        // baseline to baseline
+constexpr int kTextLineHeight = 11;  // baseline to baseline
 constexpr int kTextYellowY = 60;
 constexpr Cell kPlateFillCell{0, 120, 8, 128};
 constexpr Cell kPlateTopCell{8, 120, 16, 122};

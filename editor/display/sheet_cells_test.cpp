@@ -1,6 +1,8 @@
 // Every area a handler hit-tests lies on the picture drawn for it, computed from the
 // numbers the drawing uses; the few areas that reach past their picture on purpose are
 // named, and the test checks that they still do.
+#include "editor/display/sheet_cells.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/display/sheet_cells.h"
 #include "platform/display_out.h"
 
 namespace {
@@ -34,15 +35,17 @@ std::vector<HitCase> Cases() {
         {"note grid", kNoteGridHit,
          Cell{kGridLeft, kUpperKeyboardY, kGridRight, kLowerKeyboardY + CellHeight(kKeyboardCell)},
          false},
-        {"ruler", kRulerHit, Cell{kRulerLeft, kRulerTop, kGridRight, kRulerTop + CellHeight(kRulerCell)},
-         false},
+        {"ruler", kRulerHit,
+         Cell{kRulerLeft, kRulerTop, kGridRight, kRulerTop + CellHeight(kRulerCell)}, false},
         {"pan lane", kPanLaneHit,
-         Cell{kGridLeft, kPanLaneTop, kGridRight, kPanLaneTop + CellHeight(kPanColumnTileCell)}, false},
-        {"left strip", kLeftStripHit,
-         Cell{0, kStripTop, CellWidth(kLeftBorderCell), kStripBottom}, false},
+         Cell{kGridLeft, kPanLaneTop, kGridRight, kPanLaneTop + CellHeight(kPanColumnTileCell)},
+         false},
+        {"left strip", kLeftStripHit, Cell{0, kStripTop, CellWidth(kLeftBorderCell), kStripBottom},
+         false},
         // The pointer may stand past the page's edge in a window; the strip scrolls there too.
         {"right strip", kRightStripHit,
-         Cell{kRightStripLeft, kStripTop, kRightStripLeft + CellWidth(kRightBorderCell), kStripBottom},
+         Cell{kRightStripLeft, kStripTop, kRightStripLeft + CellWidth(kRightBorderCell),
+              kStripBottom},
          true},
         // A loop marker is grabbed in its column anywhere below the note grid.
         {"loop marker in column 10",
@@ -113,8 +116,8 @@ TEST(HitAreas, LieOnTheirPicturesOrAreNamedExceptions) {
 // One press does one thing on each screen (the OK button sits where button 8 is drawn
 // on the piano roll, but the two screens never share a frame).
 TEST(HitAreas, AreasOfOneScreenDoNotOverlap) {
-    std::vector<HitArea> roll{kNoteGridHit, kRulerHit, kPanLaneHit, kLeftStripHit, kRightStripHit,
-                              kTrackTabsHit, kLoopBoxHit, kLowSpecBoxHit};
+    std::vector<HitArea> roll{kNoteGridHit,   kRulerHit,     kPanLaneHit, kLeftStripHit,
+                              kRightStripHit, kTrackTabsHit, kLoopBoxHit, kLowSpecBoxHit};
     for (int i = 0; i < kButtonCount; ++i) roll.push_back(ButtonHit(i));
     std::vector<HitArea> settings{kTrackTabsHit, kIconPickerHit, kWaveBoxHit, kEnvelopeBoxHit,
                                   kOkButtonHit};

@@ -59,10 +59,12 @@ Cell SignPlace(std::size_t letters, std::span<const Cell> keep) {
                       static_cast<int>(letters + 1) * CellWidth(kSignMiddleCell);
     const int height = CellHeight(kSignMiddleCell);
     // Over the grid: top middle, bottom middle, then the top corners.
-    const int places[][2] = {{(640 - width) / 2, 24}, {(640 - width) / 2, 270}, {52, 24}, {620 - width, 24}};
+    const int places[][2] = {
+        {(640 - width) / 2, 24}, {(640 - width) / 2, 270}, {52, 24}, {620 - width, 24}};
     for (const auto& p : places) {
         const Cell c{p[0], p[1], p[0] + width, p[1] + height};
-        if (std::none_of(keep.begin(), keep.end(), [&c](const Cell& k) { return Overlap(c, k); })) return c;
+        if (std::none_of(keep.begin(), keep.end(), [&c](const Cell& k) { return Overlap(c, k); }))
+            return c;
     }
     // Everything is taken (cannot happen with a cursor and one field): keep the first place.
     return Cell{places[0][0], places[0][1], places[0][0] + width, places[0][1] + height};
@@ -83,7 +85,8 @@ void DrawSign(SurfaceBank& bank, Sign& sign, std::uint32_t nowMs, std::span<cons
             const int width = PixelTextWidth(bank, text);
             const int tiles = (width + kSignLetterWidth - 1) / kSignLetterWidth;
             const Cell place = DrawSignPlate(bank, static_cast<std::size_t>(tiles), keep);
-            const int textX = place.left + CellWidth(kSignLeftCapCell) + CellWidth(kSignMiddleCell) / 2 +
+            const int textX = place.left + CellWidth(kSignLeftCapCell) +
+                              CellWidth(kSignMiddleCell) / 2 +
                               (tiles * kSignLetterWidth - width) / 2;
             DrawPixelText(bank, textX, place.top + 6, text, TextColour::Yellow);
             return;

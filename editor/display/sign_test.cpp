@@ -18,10 +18,12 @@ bool Overlap(const Cell& a, const Cell& b) {
 TEST(Sign, PlaceAvoidsEveryCellToKeep) {
     const Cell first = SignPlace(9, {});
     // A cursor on the first place, then on the second too: the sign moves on each time.
-    const std::array<Cell, 1> onFirst{Cell{first.left + 10, first.top + 2, first.left + 30, first.top + 20}};
+    const std::array<Cell, 1> onFirst{
+        Cell{first.left + 10, first.top + 2, first.left + 30, first.top + 20}};
     const Cell second = SignPlace(9, onFirst);
     EXPECT_FALSE(Overlap(second, onFirst[0]));
-    const std::array<Cell, 2> onBoth{onFirst[0], Cell{second.left, second.top, second.left + 4, second.top + 4}};
+    const std::array<Cell, 2> onBoth{
+        onFirst[0], Cell{second.left, second.top, second.left + 4, second.top + 4}};
     const Cell third = SignPlace(9, onBoth);
     for (const Cell& k : onBoth) EXPECT_FALSE(Overlap(third, k));
     // Always on the screen, whatever the length.
@@ -47,7 +49,8 @@ TEST(Sign, TextInCapitalsAndGoneAfterASecond) {
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
             if (bank.BackPage()[y * 640 + x] == 0) continue;
-            const bool in = x >= place.left && x < place.right && y >= place.top && y < place.bottom;
+            const bool in =
+                x >= place.left && x < place.right && y >= place.top && y < place.bottom;
             (in ? inside : outside) += 1;
         }
     }
@@ -80,7 +83,8 @@ TEST(Sign, TranslatedWholeOrAsPatternAndWord) {
         {"REDO NOTE", "REDO NOTE"},     // no pattern: the whole text stays
         {"EXPORTED", "EXPORTED"},
     }};
-    for (const auto& [english, shown] : cases) EXPECT_EQ(SignInLanguage(english, japanese), shown) << english;
+    for (const auto& [english, shown] : cases)
+        EXPECT_EQ(SignInLanguage(english, japanese), shown) << english;
     EXPECT_EQ(SignInLanguage("UNDO NOTE", ScreenLanguage{}), "UNDO NOTE");
 }
 

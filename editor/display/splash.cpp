@@ -5,15 +5,16 @@
 
 namespace {
 
-constexpr std::int32_t kSubpixels = 512;           // bounceY and bounceVelocity are in 1/512 px
-constexpr std::int32_t kBounceGravity = 32;        // velocity change per frame, upwards
+constexpr std::int32_t kSubpixels = 512;              // bounceY and bounceVelocity are in 1/512 px
+constexpr std::int32_t kBounceGravity = 32;           // velocity change per frame, upwards
 constexpr std::int32_t kBounceLine = kTitlePictureY;  // the top edge rebounds here
 
 }  // namespace
 
 void DrawLogo(SurfaceBank& bank, int i) {
     if (i <= 0 || i > CellHeight(kTorvaSheetCell)) return;
-    const Cell rows{0, kTorvaSheetCell.bottom - i, CellWidth(kTorvaSheetCell), kTorvaSheetCell.bottom};
+    const Cell rows{0, kTorvaSheetCell.bottom - i, CellWidth(kTorvaSheetCell),
+                    kTorvaSheetCell.bottom};
     bank.BlitToBack(kLogoX, kLogoY, rows, kSurfaceTorva);
 }
 

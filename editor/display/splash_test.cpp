@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "tests/support/display/drawing_test_support.h"
 #include "editor/display/sheet_cells.h"
+#include "tests/support/display/drawing_test_support.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ TEST(SplashTest, TitlePictureAtRest) {
     TestSheets sheets;
     SurfaceBank& bank = sheets.bank();
     DrawTitlePicture(bank);
-    EXPECT_TRUE(BackPageIs(bank, ExpectedPage().Copy(bank, 256, 120, kVunoSheetCell, kSurfaceVuno)));
+    EXPECT_TRUE(
+        BackPageIs(bank, ExpectedPage().Copy(bank, 256, 120, kVunoSheetCell, kSurfaceVuno)));
 }
 
 // Runs the 340 bounce frames from the start values; per frame the top drawn and
@@ -97,13 +98,12 @@ TEST_P(BounceDrawTest, PictureCutAtTheBottomEdge) {
         bank, ExpectedPage().Copy(bank, 256, c.top, Cell{0, 0, 128, c.rows}, kSurfaceVuno)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, BounceDrawTest,
-                         ::testing::Values(BounceDrawCase{0, 479, 1}, BounceDrawCase{62, 354, 126},
-                                           BounceDrawCase{63, 350, 128},
-                                           BounceDrawCase{107, 123, 128},
-                                           BounceDrawCase{337, 119, 128},
-                                           BounceDrawCase{339, 120, 128}),
-                         [](const auto& info) { return "Frame" + std::to_string(info.param.frame); });
+INSTANTIATE_TEST_SUITE_P(
+    Frames, BounceDrawTest,
+    ::testing::Values(BounceDrawCase{0, 479, 1}, BounceDrawCase{62, 354, 126},
+                      BounceDrawCase{63, 350, 128}, BounceDrawCase{107, 123, 128},
+                      BounceDrawCase{337, 119, 128}, BounceDrawCase{339, 120, 128}),
+    [](const auto& info) { return "Frame" + std::to_string(info.param.frame); });
 
 TEST(SplashTest, BounceBelowTheScreenDrawsNothing) {
     TestSheets sheets;

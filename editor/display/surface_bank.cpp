@@ -21,7 +21,8 @@ SurfaceBank::SurfaceBank(DisplayOut* out, MessageBox& messages, PictureLookup pi
     : out_(out), messages_(messages), pictures_(std::move(pictures)) {}
 
 bool SurfaceBank::InitDisplay(int width, int height, bool deviceReady) {
-    if (!deviceReady || width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
+    if (!deviceReady || width <= 0 || height <= 0 || width > kMaxSurfaceSide ||
+        height > kMaxSurfaceSide) {
         ShowTranslated(messages_, kNoDisplayText, kNoDisplayCaption);
         return false;
     }
@@ -97,8 +98,10 @@ bool SurfaceBank::LoadPicture(std::string_view name, int width, int height, int 
     const int rows = std::min(height, bitmap.height);
     const int cols = std::min(width, bitmap.width);
     for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* src = &bitmap.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width)];
-        std::uint8_t* dst = &s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
+        const std::uint8_t* src =
+            &bitmap.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(bitmap.width)];
+        std::uint8_t* dst =
+            &s.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width)];
         for (int x = 0; x < cols; ++x) dst[x] = map[src[x]];
     }
     return true;
@@ -108,11 +111,12 @@ bool SurfaceBank::CreateBlankSurface(int width, int height, int n) {
     return CreateSurface(width, height, n);
 }
 
-bool SurfaceBank::DrawOntoPage(std::vector<std::uint8_t>& page, int x, int y, const Cell& cell, int n) {
+bool SurfaceBank::DrawOntoPage(std::vector<std::uint8_t>& page, int x, int y, const Cell& cell,
+                               int n) {
     if (n < 0 || n >= kSurfaceCount || !used_[static_cast<std::size_t>(n)]) return false;
     Surface& s = surfaces_[static_cast<std::size_t>(n)];
-    return CopyCell(View(s.pixels, s.width, s.height), cell, View(page, pageWidth_, pageHeight_), x, y,
-                    true);
+    return CopyCell(View(s.pixels, s.width, s.height), cell, View(page, pageWidth_, pageHeight_), x,
+                    y, true);
 }
 
 void SurfaceBank::BlitToBack(int x, int y, const Cell& cell, int n) {
@@ -121,10 +125,12 @@ void SurfaceBank::BlitToBack(int x, int y, const Cell& cell, int n) {
 
 void SurfaceBank::BlitSurfaceToSurface(int x, int y, const Cell& cell, int source, int target) {
     if (source < 0 || source >= kSurfaceCount || target < 0 || target >= kSurfaceCount) return;
-    if (!used_[static_cast<std::size_t>(source)] || !used_[static_cast<std::size_t>(target)]) return;
+    if (!used_[static_cast<std::size_t>(source)] || !used_[static_cast<std::size_t>(target)])
+        return;
     Surface& s = surfaces_[static_cast<std::size_t>(source)];
     Surface& t = surfaces_[static_cast<std::size_t>(target)];
-    CopyCell(View(s.pixels, s.width, s.height), cell, View(t.pixels, t.width, t.height), x, y, true);
+    CopyCell(View(s.pixels, s.width, s.height), cell, View(t.pixels, t.width, t.height), x, y,
+             true);
 }
 
 void SurfaceBank::FillSurface(int n) {

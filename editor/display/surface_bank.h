@@ -20,7 +20,8 @@ constexpr int kSurfaceCount = 512;
 
 inline constexpr std::string_view kNoDisplayText = "DirectDrawCreate Error";
 inline constexpr std::string_view kNoDisplayCaption = "Message";
-inline constexpr std::string_view kSurfaceNumberTooLargeText = "The surface number is above the limit.";
+inline constexpr std::string_view kSurfaceNumberTooLargeText =
+    "The surface number is above the limit.";
 inline constexpr std::string_view kSurfaceNumberTooLargeCaption = "Push return";
 inline constexpr std::string_view kSurfaceInUseCaption = "Push Return";
 // With the surface's number for %d, filled in without printf.
@@ -36,7 +37,7 @@ struct Surface {
 };
 
 class SurfaceBank {
-public:
+  public:
     // `out` may be null (headless: pages are drawn but shown nowhere); `messages`
     // receives the bank's error boxes; `pictures` finds bitmap resources by name.
     SurfaceBank(DisplayOut* out, MessageBox& messages, PictureLookup pictures);
@@ -55,7 +56,7 @@ public:
     bool LoadPicture(std::string_view name, int width, int height, int n);
     bool CreateBlankSurface(int width, int height, int n);
     // Copies never clip: the whole cell is drawn or nothing.
-    void BlitToBack(int x, int y, const Cell& cell, int n);   // index 0 transparent
+    void BlitToBack(int x, int y, const Cell& cell, int n);  // index 0 transparent
     void BlitSurfaceToSurface(int x, int y, const Cell& cell, int source, int target);
     void FillSurface(int n);
     void ClearBackBuffer();
@@ -69,7 +70,7 @@ public:
     const Surface* SurfaceAt(int n) const;  // null when empty or out of range
     const std::array<PaletteEntry, 256>& Palette() const { return palette_; }
 
-private:
+  private:
     bool CreateSurface(int width, int height, int n);
     // Keyed copy: index 0 of the source leaves the page as it was.
     bool DrawOntoPage(std::vector<std::uint8_t>& page, int x, int y, const Cell& cell, int n);
@@ -85,6 +86,6 @@ private:
     std::array<PaletteEntry, 256> palette_{};
     std::array<Surface, kSurfaceCount> surfaces_;
     std::array<bool, kSurfaceCount> used_{};
-    std::vector<std::uint8_t> shown_;    // the page last handed to out_; empty: none yet
+    std::vector<std::uint8_t> shown_;  // the page last handed to out_; empty: none yet
     std::array<PaletteEntry, 256> shownPalette_{};
 };

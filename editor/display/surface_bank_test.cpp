@@ -13,14 +13,15 @@
 namespace {
 
 class SurfaceBankTest : public ::testing::Test {
-protected:
+  protected:
     SurfaceBankTest()
         : bank(&display, messages, [this](std::string_view n) { return pictures.Find(n); }) {
         display.keepPages = true;
         EXPECT_TRUE(bank.InitDisplay(kScreenWidth, kScreenHeight));
     }
     // A 4-bit picture whose colour c is palette entry c of the test palette.
-    void AddPicture(const std::string& name, int w, int h, std::function<std::uint8_t(int, int)> px) {
+    void AddPicture(const std::string& name, int w, int h,
+                    std::function<std::uint8_t(int, int)> px) {
         TestBmp spec;
         spec.width = w;
         spec.height = h;
@@ -109,7 +110,9 @@ TEST_F(SurfaceBankTest, LoadPaletteFromFourBitSourceSetsSixteenEntries) {
     LoadTestPalette();
     TestBmp spec;
     spec.bitCount = 4;
-    for (int i = 0; i < 16; ++i) spec.colours.push_back({static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(100 + i)});
+    for (int i = 0; i < 16; ++i)
+        spec.colours.push_back(
+            {static_cast<std::uint8_t>(i), 7, static_cast<std::uint8_t>(100 + i)});
     pictures.Add("P4", MakeBmp(spec));
     ASSERT_TRUE(bank.LoadPalette("P4"));
     for (int i = 0; i < 16; ++i) {
@@ -118,13 +121,16 @@ TEST_F(SurfaceBankTest, LoadPaletteFromFourBitSourceSetsSixteenEntries) {
         EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].blue, 100 + i);
         EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].flags, 0);
     }
-    for (int i = 16; i < 256; ++i) EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].red, 255) << i;
+    for (int i = 16; i < 256; ++i)
+        EXPECT_EQ(bank.Palette()[static_cast<std::size_t>(i)].red, 255) << i;
 }
 
 TEST_F(SurfaceBankTest, LoadPaletteFromEightBitSourceSetsAllEntries) {
     LoadTestPalette();
     TestBmp spec;
-    for (int i = 0; i < 256; ++i) spec.colours.push_back({static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i), 3});
+    for (int i = 0; i < 256; ++i)
+        spec.colours.push_back(
+            {static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(i), 3});
     pictures.Add("P8", MakeBmp(spec));
     ASSERT_TRUE(bank.LoadPalette("P8"));
     for (int i = 0; i < 256; ++i) {
@@ -153,12 +159,14 @@ TEST_F(SurfaceBankTest, LoadPictureMapsColoursToNearestPaletteEntries) {
     // Colours: black -> 0, the three primaries -> 1..3, (1,1,1) -> 9 (nearest non-black).
     const std::uint8_t expected[5] = {0, 1, 2, 3, 9};
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) EXPECT_EQ(s->pixels[static_cast<std::size_t>(y * 5 + x)], expected[x]);
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(s->pixels[static_cast<std::size_t>(y * 5 + x)], expected[x]);
 }
 
 TEST_F(SurfaceBankTest, LoadPictureTakesTheTopLeftOfALargerBitmap) {
     LoadTestPalette();
-    AddPicture("BIG", 6, 6, [](int x, int y) { return static_cast<std::uint8_t>(x < 2 && y < 3 ? 2 : 1); });
+    AddPicture("BIG", 6, 6,
+               [](int x, int y) { return static_cast<std::uint8_t>(x < 2 && y < 3 ? 2 : 1); });
     ASSERT_TRUE(bank.LoadPicture("BIG", 2, 3, 21));
     for (std::uint8_t p : bank.SurfaceAt(21)->pixels) EXPECT_EQ(p, 2);
 }
@@ -207,7 +215,8 @@ TEST_F(SurfaceBankTest, CopiesFromEmptySlotsDrawNothing) {
 
 TEST_F(SurfaceBankTest, SurfaceToSurfaceIsKeyedAndFillClears) {
     LoadTestPalette();
-    AddPicture("STRIPES", 4, 4, [](int x, int) { return static_cast<std::uint8_t>(x % 2 ? 3 : 0); });
+    AddPicture("STRIPES", 4, 4,
+               [](int x, int) { return static_cast<std::uint8_t>(x % 2 ? 3 : 0); });
     ASSERT_TRUE(bank.LoadPicture("STRIPES", 4, 4, 26));
     AddPicture("GREEN", 6, 6, [](int, int) { return 2; });
     ASSERT_TRUE(bank.LoadPicture("GREEN", 6, 6, 27));

@@ -40,13 +40,14 @@ bool CellInside(const Cell& cell, int width, int height) {
            cell.right <= width && cell.bottom <= height;
 }
 
-bool CopyCell(const IndexBuffer& source, const Cell& cell, const IndexBuffer& target, int x,
-              int y, bool keyed) {
+bool CopyCell(const IndexBuffer& source, const Cell& cell, const IndexBuffer& target, int x, int y,
+              bool keyed) {
     if (source.pixels == nullptr || target.pixels == nullptr) return false;
     if (!CellInside(cell, source.width, source.height)) return false;
     const std::int64_t w = CellWidth(cell);
     const std::int64_t h = CellHeight(cell);
-    if (x < 0 || y < 0 || std::int64_t{x} + w > target.width || std::int64_t{y} + h > target.height) {
+    if (x < 0 || y < 0 || std::int64_t{x} + w > target.width ||
+        std::int64_t{y} + h > target.height) {
         return false;
     }
     const auto cw = static_cast<std::size_t>(w);
@@ -62,7 +63,8 @@ bool CopyCell(const IndexBuffer& source, const Cell& cell, const IndexBuffer& ta
         src = copy.data();
     }
     const std::size_t srcStride = copy.empty() ? sw : cw;
-    std::uint8_t* dst = target.pixels + static_cast<std::size_t>(y) * tw + static_cast<std::size_t>(x);
+    std::uint8_t* dst =
+        target.pixels + static_cast<std::size_t>(y) * tw + static_cast<std::size_t>(x);
     for (std::size_t r = 0; r < ch; ++r, src += srcStride, dst += tw) {
         if (keyed) {
             CopyKeyedRow(dst, src, cw);

@@ -19,5 +19,5 @@ bool CellInside(const Cell& cell, int width, int height);
 // Copies `cell` of `source` to (x, y) of `target`. `keyed`: source index 0 leaves the
 // target unchanged. Returns whether anything was drawn. Source and target may be the
 // same buffer; the copy then reads the cell as it was before.
-bool CopyCell(const IndexBuffer& source, const Cell& cell, const IndexBuffer& target, int x,
-              int y, bool keyed);
+bool CopyCell(const IndexBuffer& source, const Cell& cell, const IndexBuffer& target, int x, int y,
+              bool keyed);

@@ -12,13 +12,15 @@ namespace {
 // A buffer placed right against an inaccessible page (after its end, or before its
 // start), so a copy that strays by one byte crashes instead of passing.
 class GuardedBuffer {
-public:
+  public:
     GuardedBuffer(int width, int height, bool guardAfter) : width_(width), height_(height) {
         const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+        const std::size_t bytes =
+            static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
         const std::size_t dataPages = (bytes + page - 1) / page + 1;
         total_ = (dataPages + 2) * page;
-        void* mem = mmap(nullptr, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mem =
+            mmap(nullptr, total_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         EXPECT_NE(mem, MAP_FAILED);
         base_ = static_cast<std::uint8_t*>(mem);
         mprotect(base_, page, PROT_NONE);
@@ -31,7 +33,7 @@ public:
     IndexBuffer View() const { return IndexBuffer{pixels_, width_, height_}; }
     std::uint8_t& At(int x, int y) { return pixels_[y * width_ + x]; }
 
-private:
+  private:
     std::uint8_t* base_ = nullptr;
     std::uint8_t* pixels_ = nullptr;
     std::size_t total_ = 0;
@@ -128,10 +130,14 @@ TEST(CopyCell, KeyedCopyOfRunsKeepsTheTargetUnderEveryZero) {
             std::vector<std::uint8_t> source(row);
             GuardedBuffer target(w + offset, 1, true);
             for (int x = 0; x < w + offset; ++x) target.At(x, 0) = kTargetFill;
-            ASSERT_TRUE(CopyCell(IndexBuffer{source.data(), w, 1}, Cell{0, 0, w, 1}, target.View(), offset, 0, true));
+            ASSERT_TRUE(CopyCell(IndexBuffer{source.data(), w, 1}, Cell{0, 0, w, 1}, target.View(),
+                                 offset, 0, true));
             for (int x = 0; x < w; ++x) {
-                const std::uint8_t expected = row[static_cast<std::size_t>(x)] == 0 ? kTargetFill : row[static_cast<std::size_t>(x)];
-                ASSERT_EQ(target.At(x + offset, 0), expected) << "row " << r << " offset " << offset << " x " << x;
+                const std::uint8_t expected = row[static_cast<std::size_t>(x)] == 0
+                                                  ? kTargetFill
+                                                  : row[static_cast<std::size_t>(x)];
+                ASSERT_EQ(target.At(x + offset, 0), expected)
+                    << "row " << r << " offset " << offset << " x " << x;
             }
         }
     }
@@ -139,19 +145,23 @@ TEST(CopyCell, KeyedCopyOfRunsKeepsTheTargetUnderEveryZero) {
 
 TEST(CopyCell, OverlappingCopyWithinOneBufferReadsTheOldPicture) {
     std::vector<std::uint8_t> pixels(10 * 10);
-    for (int i = 0; i < 100; ++i) pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
+    for (int i = 0; i < 100; ++i)
+        pixels[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i + 1);
     const auto before = pixels;
     IndexBuffer b{pixels.data(), 10, 10};
     ASSERT_TRUE(CopyCell(b, Cell{0, 0, 6, 6}, b, 2, 2, false));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x)
-            EXPECT_EQ(pixels[static_cast<std::size_t>((y + 2) * 10 + x + 2)], before[static_cast<std::size_t>(y * 10 + x)]);
+            EXPECT_EQ(pixels[static_cast<std::size_t>((y + 2) * 10 + x + 2)],
+                      before[static_cast<std::size_t>(y * 10 + x)]);
 }
 
 TEST(CopyCell, NullBuffersDrawNothing) {
     std::uint8_t px = 9;
-    EXPECT_FALSE(CopyCell(IndexBuffer{nullptr, 0, 0}, Cell{0, 0, 1, 1}, IndexBuffer{&px, 1, 1}, 0, 0, false));
-    EXPECT_FALSE(CopyCell(IndexBuffer{&px, 1, 1}, Cell{0, 0, 1, 1}, IndexBuffer{nullptr, 0, 0}, 0, 0, false));
+    EXPECT_FALSE(CopyCell(IndexBuffer{nullptr, 0, 0}, Cell{0, 0, 1, 1}, IndexBuffer{&px, 1, 1}, 0,
+                          0, false));
+    EXPECT_FALSE(CopyCell(IndexBuffer{&px, 1, 1}, Cell{0, 0, 1, 1}, IndexBuffer{nullptr, 0, 0}, 0,
+                          0, false));
 }
 
 }  // namespace

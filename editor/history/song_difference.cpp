@@ -25,7 +25,7 @@ bool IsIconByte(std::uint32_t offset) {
 }
 
 class Writer {
-public:
+  public:
     explicit Writer(DifferenceBytes& out) : out_(out) {}
     template <typename T>
     void Put(T value) {
@@ -37,17 +37,18 @@ public:
         out_.insert(out_.end(), p, p + size);
     }
 
-private:
+  private:
     DifferenceBytes& out_;
 };
 
 class Reader {
-public:
+  public:
     Reader(const std::uint8_t* bytes, std::size_t size) : at_(bytes), end_(bytes + size) {}
     template <typename T>
     T Take() {
         T value{};
-        if (static_cast<std::size_t>(end_ - at_) >= sizeof value) std::memcpy(&value, at_, sizeof value);
+        if (static_cast<std::size_t>(end_ - at_) >= sizeof value)
+            std::memcpy(&value, at_, sizeof value);
         at_ += std::min<std::size_t>(sizeof value, static_cast<std::size_t>(end_ - at_));
         return value;
     }
@@ -58,7 +59,7 @@ public:
     }
     bool Left(std::size_t size) const { return static_cast<std::size_t>(end_ - at_) >= size; }
 
-private:
+  private:
     const std::uint8_t* at_;
     const std::uint8_t* end_;
 };
@@ -191,7 +192,8 @@ DifferenceSummary Walk(Song* song, const std::uint8_t* bytes, std::size_t size,
                 summary.keysChanged = KeyMask(word) != 0;
             }
             if (!track) continue;
-            if (track->size() < std::size_t{index} + count) track->resize(std::size_t{index} + count, 0);
+            if (track->size() < std::size_t{index} + count)
+                track->resize(std::size_t{index} + count, 0);
             for (std::uint32_t j = 0; j < count; ++j) {
                 StepWord word;
                 std::memcpy(&word, x + std::size_t{j} * sizeof word, sizeof word);
@@ -207,7 +209,8 @@ DifferenceSummary Walk(Song* song, const std::uint8_t* bytes, std::size_t size,
             NoteStep(summary, t, shorter);
             summary.keysChanged = true;
         }
-        const std::uint32_t target = direction == DifferenceDirection::Undo ? lengthBefore : lengthAfter;
+        const std::uint32_t target =
+            direction == DifferenceDirection::Undo ? lengthBefore : lengthAfter;
         if (track && target == longer && longer > shorter) {
             if (track->size() < longer) track->resize(longer, 0);
             std::memcpy(track->data() + shorter, tail, tailBytes);
@@ -235,7 +238,8 @@ bool DiffersInHeaderOrTrack(const Song& song, const Song& baseline, int t) {
     const auto& before = baseline.tracks[static_cast<std::size_t>(t)];
     const std::size_t held = std::min(now.size(), before.size());
     // std::equal, not memcmp: an empty track's data() may be null, which memcmp may not take.
-    if (!std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(held), before.begin())) return true;
+    if (!std::equal(now.begin(), now.begin() + static_cast<std::ptrdiff_t>(held), before.begin()))
+        return true;
     return std::any_of(before.begin() + static_cast<std::ptrdiff_t>(held), before.end(),
                        [](StepWord w) { return w != 0; });
 }

@@ -16,12 +16,12 @@ enum class DifferenceDirection : std::uint8_t { Undo, Redo };
 
 // What a difference touches, for the editor's follow-up work.
 struct DifferenceSummary {
-    bool soundChanged = false;    // an instrument's sound or the drum volume
-    std::uint32_t trackMask = 0;  // bit t: track t has changed steps
+    bool soundChanged = false;                           // an instrument's sound or the drum volume
+    std::uint32_t trackMask = 0;                         // bit t: track t has changed steps
     std::array<std::uint32_t, kTrackCount> firstStep{};  // first changed step of each such track
-    std::uint32_t headerFirst = 0xFFFFFFFFu;  // first changed header byte, or none
-    std::uint32_t headerLast = 0;             // last changed header byte
-    bool keysChanged = false;     // some step's key bits changed (else only pans)
+    std::uint32_t headerFirst = 0xFFFFFFFFu;             // first changed header byte, or none
+    std::uint32_t headerLast = 0;                        // last changed header byte
+    bool keysChanged = false;  // some step's key bits changed (else only pans)
 };
 
 // Track t of the song as its file holds it: word i, or 0 past the array.

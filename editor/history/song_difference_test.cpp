@@ -26,7 +26,8 @@ std::string SavedBytes(const Song& song) {
 Song SampleSong() {
     Song song;
     InitNewSong(song);
-    for (std::size_t i = 0; i < 256; i += 3) song.tracks[i % 4][i] = 0x03000005u + static_cast<StepWord>(i);
+    for (std::size_t i = 0; i < 256; i += 3)
+        song.tracks[i % 4][i] = 0x03000005u + static_cast<StepWord>(i);
     return song;
 }
 
@@ -40,14 +41,38 @@ struct Case {
 const Case kCases[] = {
     {"one key", [](Song& s) { s.tracks[1][17] ^= 1u << 9; }, 0b0010, false},
     {"one pan", [](Song& s) { s.tracks[3][40] = WithPan(s.tracks[3][40], 6); }, 0b1000, false},
-    {"a pasted range", [](Song& s) { for (int i = 0; i < 200; ++i) s.tracks[0][i + 30] = 0x01000001u + i; }, 0b0001, false},
-    {"loop markers", [](Song& s) { s.header.loopStart = 16; s.header.loopEnd = 100; }, 0, false},
+    {"a pasted range",
+     [](Song& s) {
+         for (int i = 0; i < 200; ++i) s.tracks[0][i + 30] = 0x01000001u + i;
+     },
+     0b0001, false},
+    {"loop markers",
+     [](Song& s) {
+         s.header.loopStart = 16;
+         s.header.loopEnd = 100;
+     },
+     0, false},
     {"icon only", [](Song& s) { s.header.instruments[2].icon = 42; }, 0, false},
-    {"a waveform stroke", [](Song& s) { for (int i = 10; i < 90; ++i) s.header.instruments[1].waveform[i] = -40; }, 0, true},
+    {"a waveform stroke",
+     [](Song& s) {
+         for (int i = 10; i < 90; ++i) s.header.instruments[1].waveform[i] = -40;
+     },
+     0, true},
     {"drum volume", [](Song& s) { s.header.drumVolume = 17; }, 0, true},
-    {"shrunk and cut", [](Song& s) { s.header.musicSize = 100; ResizeTracks(s); }, 0b1111, false},
+    {"shrunk and cut",
+     [](Song& s) {
+         s.header.musicSize = 100;
+         ResizeTracks(s);
+     },
+     0b1111, false},
     {"shrunk, arrays not yet cut", [](Song& s) { s.header.musicSize = 64; }, 0b1111, false},
-    {"grown", [](Song& s) { s.header.musicSize = 300; ResizeTracks(s); s.tracks[2][290] = 7; }, 0b1111, false},
+    {"grown",
+     [](Song& s) {
+         s.header.musicSize = 300;
+         ResizeTracks(s);
+         s.tracks[2][290] = 7;
+     },
+     0b1111, false},
     {"grown, arrays not yet grown", [](Song& s) { s.header.musicSize = 320; }, 0b1111, false},
 };
 
@@ -69,7 +94,8 @@ TEST_P(SongDifferenceTest, UndoGivesTheBytesBeforeAndRedoTheBytesAfter) {
     EXPECT_EQ(SavedBytes(baseline), after) << "the baseline follows the song";
     EXPECT_FALSE(DiffersInHeaderOrTrack(song, baseline, 0));
 
-    const DifferenceSummary undo = ApplyDifference(song, difference.data(), difference.size(), DifferenceDirection::Undo);
+    const DifferenceSummary undo =
+        ApplyDifference(song, difference.data(), difference.size(), DifferenceDirection::Undo);
     EXPECT_EQ(SavedBytes(song), before);
     EXPECT_EQ(undo.trackMask, c.trackMask);
     EXPECT_EQ(undo.soundChanged, c.sound);
@@ -84,7 +110,8 @@ TEST_P(SongDifferenceTest, UndoGivesTheBytesBeforeAndRedoTheBytesAfter) {
 INSTANTIATE_TEST_SUITE_P(Changes, SongDifferenceTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(*p) ? *p : '_';
                              return name;
                          });
 

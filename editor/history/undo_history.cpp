@@ -4,22 +4,38 @@
 
 const char* UndoKindWord(UndoKind kind) {
     switch (kind) {
-        case UndoKind::Note: return "NOTE";
-        case UndoKind::Pan: return "PAN";
-        case UndoKind::Paste: return "PASTE";
-        case UndoKind::Clear: return "CLEAR";
-        case UndoKind::Cut: return "CUT";
-        case UndoKind::Loop: return "LOOP";
-        case UndoKind::Wave: return "WAVE";
-        case UndoKind::Envelope: return "ENVELOPE";
-        case UndoKind::Icon: return "ICON";
-        case UndoKind::Volume: return "VOLUME";
-        case UndoKind::Length: return "LENGTH";
-        case UndoKind::Octave: return "OCTAVE";
-        case UndoKind::Size: return "SIZE";
-        case UndoKind::Wait: return "WAIT";
-        case UndoKind::Change: return "CHANGE";
-        case UndoKind::Instrument: return "INSTRUMENT";
+        case UndoKind::Note:
+            return "NOTE";
+        case UndoKind::Pan:
+            return "PAN";
+        case UndoKind::Paste:
+            return "PASTE";
+        case UndoKind::Clear:
+            return "CLEAR";
+        case UndoKind::Cut:
+            return "CUT";
+        case UndoKind::Loop:
+            return "LOOP";
+        case UndoKind::Wave:
+            return "WAVE";
+        case UndoKind::Envelope:
+            return "ENVELOPE";
+        case UndoKind::Icon:
+            return "ICON";
+        case UndoKind::Volume:
+            return "VOLUME";
+        case UndoKind::Length:
+            return "LENGTH";
+        case UndoKind::Octave:
+            return "OCTAVE";
+        case UndoKind::Size:
+            return "SIZE";
+        case UndoKind::Wait:
+            return "WAIT";
+        case UndoKind::Change:
+            return "CHANGE";
+        case UndoKind::Instrument:
+            return "INSTRUMENT";
     }
     return "CHANGE";
 }
@@ -30,7 +46,8 @@ void UndoHistory::Push(UndoKind kind, const DifferenceBytes& difference) {
         bytes_.resize(bytes_.size() - steps_.back().size);
         steps_.pop_back();
     }
-    steps_.push_back(Step{dropped_ + bytes_.size(), static_cast<std::uint32_t>(difference.size()), kind});
+    steps_.push_back(
+        Step{dropped_ + bytes_.size(), static_cast<std::uint32_t>(difference.size()), kind});
     bytes_.insert(bytes_.end(), difference.begin(), difference.end());
     current_ = steps_.size();
     // The newest step always stays, even alone above the limit.

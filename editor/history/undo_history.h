@@ -11,7 +11,21 @@
 
 // What a step changed, as the undo sign names it.
 enum class UndoKind : std::uint8_t {
-    Note, Pan, Paste, Clear, Cut, Loop, Wave, Envelope, Icon, Volume, Length, Octave, Size, Wait, Change,
+    Note,
+    Pan,
+    Paste,
+    Clear,
+    Cut,
+    Loop,
+    Wave,
+    Envelope,
+    Icon,
+    Volume,
+    Length,
+    Octave,
+    Size,
+    Wait,
+    Change,
     Instrument
 };
 
@@ -22,7 +36,7 @@ const char* UndoKindWord(UndoKind kind);
 constexpr std::size_t kUndoHistoryLimitBytes = std::size_t{64} << 20;
 
 class UndoHistory {
-public:
+  public:
     explicit UndoHistory(std::size_t limitBytes = kUndoHistoryLimitBytes) : limit_(limitBytes) {}
 
     // Adds a step after the current one; steps that could be redone are dropped.
@@ -39,7 +53,7 @@ public:
     // Bytes held: the recorded differences and the steps' bookkeeping.
     std::size_t MemoryBytes() const { return bytes_.size() + steps_.size() * sizeof(Step); }
 
-private:
+  private:
     struct Step {
         std::uint64_t begin;  // position in bytes_, counted from the first byte ever stored
         std::uint32_t size;

@@ -6,7 +6,9 @@
 
 namespace {
 
-DifferenceBytes Bytes(std::uint8_t tag, std::size_t size = 4) { return DifferenceBytes(size, tag); }
+DifferenceBytes Bytes(std::uint8_t tag, std::size_t size = 4) {
+    return DifferenceBytes(size, tag);
+}
 
 TEST(UndoHistory, UndoAndRedoWalkTheStepsInOrder) {
     UndoHistory history;
@@ -47,7 +49,8 @@ TEST(UndoHistory, ANewStepDropsWhatCouldBeRedone) {
 TEST(UndoHistory, TheLimitDropsTheOldestStepsFirst) {
     UndoHistory history(1000);
     UndoKind kind{};
-    for (int i = 0; i < 100; ++i) history.Push(UndoKind::Note, Bytes(static_cast<std::uint8_t>(i), 40));
+    for (int i = 0; i < 100; ++i)
+        history.Push(UndoKind::Note, Bytes(static_cast<std::uint8_t>(i), 40));
     EXPECT_LE(history.MemoryBytes(), 1000u);
     EXPECT_GT(history.StepCount(), 10u);
     // The newest steps are the ones kept.

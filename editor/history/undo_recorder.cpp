@@ -9,7 +9,8 @@ namespace {
 UndoKind HeaderKind(std::uint32_t offset) {
     if (offset >= offsetof(SongHeader, drumVolume)) return UndoKind::Volume;
     if (offset >= offsetof(SongHeader, instruments)) {
-        const std::uint32_t at = (offset - offsetof(SongHeader, instruments)) % sizeof(TrackInstrument);
+        const std::uint32_t at =
+            (offset - offsetof(SongHeader, instruments)) % sizeof(TrackInstrument);
         if (at == offsetof(TrackInstrument, octave)) return UndoKind::Octave;
         if (at == offsetof(TrackInstrument, icon)) return UndoKind::Icon;
         if (at >= offsetof(TrackInstrument, envelope)) return UndoKind::Envelope;
@@ -42,7 +43,8 @@ UndoKind UndoRecorder::KindOf(const DifferenceBytes& difference) const {
     const DifferenceSummary s = SummarizeDifference(difference.data(), difference.size());
     if (Touches(s, offsetof(SongHeader, musicSize), sizeof(std::uint32_t))) return UndoKind::Size;
     if (s.headerFirst != 0xFFFFFFFFu) return HeaderKind(s.headerFirst);
-    if (gesture_ == Gesture::NoteKeys || gesture_ == Gesture::Recording || gesture_ == Gesture::Block)
+    if (gesture_ == Gesture::NoteKeys || gesture_ == Gesture::Recording ||
+        gesture_ == Gesture::Block)
         return stepKind_;
     if (stepBlockMode_ == 1) return UndoKind::Paste;
     if (stepBlockMode_ == 2) return UndoKind::Clear;
@@ -63,14 +65,15 @@ bool UndoRecorder::GestureEnds(const UndoFrame& frame) const {
     const bool blockKeys = frame.keyEdit == KeyEdit::Paste || frame.keyEdit == KeyEdit::Cut;
     switch (gesture_) {
         case Gesture::Mouse:
-            return frame.mousePressed || !frame.mouseHeld || frame.screenMode != stepScreen_ || blockKeys ||
-                   frame.recording;
+            return frame.mousePressed || !frame.mouseHeld || frame.screenMode != stepScreen_ ||
+                   blockKeys || frame.recording;
         case Gesture::Keys:
             return frame.mousePressed || frame.settingsField != stepField_ ||
                    frame.screenMode != stepScreen_ || frame.nowMs - lastChangeMs_ >= kKeyRunPauseMs;
         case Gesture::NoteKeys:
-            return frame.mousePressed || frame.screenMode != stepScreen_ || frame.track != stepTrack_ ||
-                   blockKeys || frame.recording || frame.nowMs - lastChangeMs_ >= kKeyRunPauseMs;
+            return frame.mousePressed || frame.screenMode != stepScreen_ ||
+                   frame.track != stepTrack_ || blockKeys || frame.recording ||
+                   frame.nowMs - lastChangeMs_ >= kKeyRunPauseMs;
         case Gesture::Recording:
             // Everything done while the pass lasts belongs to it, a paste or cut excepted.
             return !frame.recording || frame.screenMode != stepScreen_ || blockKeys;
@@ -131,12 +134,14 @@ void UndoRecorder::AfterHandlers(const Song& song) {
     const int track = frame_.screenMode == 0 ? frame_.track : -1;
     const bool headerChanged = std::memcmp(&song.header, &lastHeader_, sizeof lastHeader_) != 0;
     lastHeader_ = song.header;
-    if (gesture_ == Gesture::NoteKeys || gesture_ == Gesture::Recording || gesture_ == Gesture::Block) {
+    if (gesture_ == Gesture::NoteKeys || gesture_ == Gesture::Recording ||
+        gesture_ == Gesture::Block) {
         // Counted as changes (for the recovery copy) in the frames that may have made some.
         if (frame_.keyEdit != KeyEdit::None || frame_.mousePressed || headerChanged) ++changes_;
         return;
     }
-    const bool changed = gesture_ == Gesture::None ? DiffersInHeaderOrTrack(song, baseline_, track) : headerChanged;
+    const bool changed =
+        gesture_ == Gesture::None ? DiffersInHeaderOrTrack(song, baseline_, track) : headerChanged;
     if (!changed) return;
     ++changes_;
     lastChangeMs_ = frame_.nowMs;
@@ -149,7 +154,7 @@ bool UndoRecorder::Step(Song& song, DifferenceDirection direction, Result& resul
     if (!started_) return false;
     EndStep(song);
     const auto bytes = direction == DifferenceDirection::Undo ? history_.Undo(result.kind)
-                                                             : history_.Redo(result.kind);
+                                                              : history_.Redo(result.kind);
     if (bytes.empty()) return false;
     result.summary = ApplyDifference(song, bytes.data(), bytes.size(), direction);
     ApplyDifference(baseline_, bytes.data(), bytes.size(), direction);

@@ -17,22 +17,22 @@ enum class KeyEdit : std::uint8_t { None, Notes, Paste, Cut };
 
 // What the recorder needs to know of a frame, read before its handlers run.
 struct UndoFrame {
-    std::int32_t screenMode = 0;     // 0 piano roll, 1 settings
-    std::int32_t track = 0;          // the track the handlers work on
-    std::int32_t blockMode = 0;      // 0 select, 1 paste, 2 clear
+    std::int32_t screenMode = 0;  // 0 piano roll, 1 settings
+    std::int32_t track = 0;       // the track the handlers work on
+    std::int32_t blockMode = 0;   // 0 select, 1 paste, 2 clear
     std::int32_t settingsField = 0;
-    bool mousePressed = false;       // a button went down since the last frame
-    bool mouseHeld = false;          // a button is down
-    bool settingKeys = false;        // Up or Down acts this frame
+    bool mousePressed = false;        // a button went down since the last frame
+    bool mouseHeld = false;           // a button is down
+    bool settingKeys = false;         // Up or Down acts this frame
     KeyEdit keyEdit = KeyEdit::None;  // note keys, Backspace, Delete, Ctrl+V or Ctrl+X act
-    bool recording = false;          // recording, and the song plays
+    bool recording = false;           // recording, and the song plays
     std::uint32_t nowMs = 0;
 };
 
 constexpr std::uint32_t kKeyRunPauseMs = 1000;
 
 class UndoRecorder {
-public:
+  public:
     // The song as it is now is the state nothing can be undone past; the history empties.
     void Start(const Song& song);
     bool Started() const { return started_; }
@@ -66,7 +66,7 @@ public:
     std::uint32_t LastChangeMs() const { return lastChangeMs_; }
     const UndoHistory& History() const { return history_; }
 
-private:
+  private:
     enum class Gesture : std::uint8_t { None, Mouse, Keys, NoteKeys, Recording, Block };
     bool GestureEnds(const UndoFrame& frame) const;
     void Begin(Gesture gesture, UndoKind kind);
@@ -75,7 +75,7 @@ private:
     bool Step(Song& song, DifferenceDirection direction, Result& result);
 
     bool started_ = false;
-    Song baseline_;  // the song's saved form at the end of the last step
+    Song baseline_;            // the song's saved form at the end of the last step
     SongHeader lastHeader_{};  // the header after the previous frame
     UndoHistory history_;
     UndoFrame frame_;

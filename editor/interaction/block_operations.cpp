@@ -14,8 +14,7 @@ std::uint32_t UsableLength(std::span<const StepWord> track, std::uint32_t musicS
 }  // namespace
 
 void SelectAndCopy(const InputState& input, SelectPhase& selectPhase, std::uint32_t scroll,
-                   Clipboard& clipboard, std::span<const StepWord> track,
-                   std::uint32_t musicSize) {
+                   Clipboard& clipboard, std::span<const StepWord> track, std::uint32_t musicSize) {
     if (selectPhase != kSelectDragging) {
         if (!LeftPressed(input)) return;
         if (!CursorIn(input, kRulerHit)) return;

@@ -9,12 +9,10 @@
 #include "editor/state/input_state.h"
 #include "song/song.h"
 
-
 // A left press on the ruler starts a range; while the button is held the range follows
 // the cursor; on release the first (at most 1024) steps are copied into the clipboard.
 void SelectAndCopy(const InputState& input, SelectPhase& selectPhase, std::uint32_t scroll,
-                   Clipboard& clipboard, std::span<const StepWord> track,
-                   std::uint32_t musicSize);
+                   Clipboard& clipboard, std::span<const StepWord> track, std::uint32_t musicSize);
 
 // A left press on the note grid writes the copied steps from the pressed step on,
 // never at or past the end of the song.

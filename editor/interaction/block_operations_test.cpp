@@ -12,10 +12,12 @@
 namespace {
 
 // x of a press in grid column c (its middle).
-constexpr std::int32_t ColumnMid(int c) { return 44 + 12 * c + 6; }
+constexpr std::int32_t ColumnMid(int c) {
+    return 44 + 12 * c + 6;
+}
 
 class BlockTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         song = NewSong(256);
         for (std::size_t t = 0; t < 4; ++t) {
@@ -48,7 +50,7 @@ TEST_F(BlockTest, StartRectangleOnTheRuler) {
         bool starts;
     };
     const Case cases[] = {
-        {45, 305, true},  {631, 319, true}, {44, 310, false},  {632, 310, false},
+        {45, 305, true},   {631, 319, true},  {44, 310, false},  {632, 310, false},
         {639, 310, false}, {100, 304, false}, {100, 320, false}, {100, 200, false},
     };
     for (const Case& c : cases) {
@@ -160,14 +162,14 @@ TEST_F(BlockTest, PasteRectangleIsTheNoteGrid) {
         std::int32_t x, y;
         bool writes;
     };
-    const Case cases[] = {{45, 17, true},   {631, 303, true}, {44, 100, false}, {632, 100, false},
+    const Case cases[] = {{45, 17, true},   {631, 303, true},  {44, 100, false},  {632, 100, false},
                           {100, 16, false}, {100, 304, false}, {100, 310, false}, {0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
         std::vector<StepWord> track(256, 0xFFFFFFFFu);
         PasteBlock(LeftClick(c.x, c.y), *clipboard, 0, track, 256);
-        const bool changed = std::any_of(track.begin(), track.end(),
-                                         [](StepWord w) { return w != 0xFFFFFFFFu; });
+        const bool changed =
+            std::any_of(track.begin(), track.end(), [](StepWord w) { return w != 0xFFFFFFFFu; });
         EXPECT_EQ(changed, c.writes);
     }
     std::vector<StepWord> track(256, 0xFFFFFFFFu);

@@ -13,14 +13,16 @@ int ButtonAtCursor(std::int32_t cursorX, std::int32_t cursorY) {
 int HandleButtonPanel(const InputState& input, EditorState& state, bool editable,
                       const std::function<void()>& closeEditor) {
     if (!LeftPressed(input)) return 1;
-    return PressPanelButton(ButtonAtCursor(input.cursorX, input.cursorY), state, editable, closeEditor);
+    return PressPanelButton(ButtonAtCursor(input.cursorX, input.cursorY), state, editable,
+                            closeEditor);
 }
 
 void HandleTransportKeys(const InputState& input, EditorState& state, bool editable) {
     for (std::size_t i = 0; i < input.commands.count; ++i) {
         switch (input.commands.list[i]) {
             case KeyCommand::PlayStop:
-                PressPanelButton(state.playing == 0 ? kButtonPlay : kButtonStop, state, editable, {});
+                PressPanelButton(state.playing == 0 ? kButtonPlay : kButtonStop, state, editable,
+                                 {});
                 break;
             case KeyCommand::Rewind:
                 PressPanelButton(kButtonRewind, state, editable, {});

@@ -19,11 +19,11 @@ TEST(ButtonAtCursor, FacesAnswerWithoutLeftColumnAndTopRow) {
         int button;
     };
     const Case cases[] = {
-        {497, 409, 0}, {543, 431, 0}, {496, 420, -1}, {544, 420, -1}, {545, 420, 1},
-        {591, 420, 1}, {592, 420, -1}, {593, 420, 2}, {639, 420, 2},  {640, 420, -1},
-        {520, 408, -1}, {520, 432, -1}, {520, 433, 3}, {520, 455, 3}, {520, 456, -1},
-        {520, 457, 6}, {520, 479, 6}, {520, 480, -1}, {570, 444, 4},  {620, 444, 5},
-        {570, 470, 7}, {639, 479, 8}, {400, 420, -1}, {520, 300, -1},
+        {497, 409, 0},  {543, 431, 0},  {496, 420, -1}, {544, 420, -1}, {545, 420, 1},
+        {591, 420, 1},  {592, 420, -1}, {593, 420, 2},  {639, 420, 2},  {640, 420, -1},
+        {520, 408, -1}, {520, 432, -1}, {520, 433, 3},  {520, 455, 3},  {520, 456, -1},
+        {520, 457, 6},  {520, 479, 6},  {520, 480, -1}, {570, 444, 4},  {620, 444, 5},
+        {570, 470, 7},  {639, 479, 8},  {400, 420, -1}, {520, 300, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ButtonAtCursor(c.x, c.y), c.button) << Where(c.x, c.y);
@@ -31,10 +31,12 @@ TEST(ButtonAtCursor, FacesAnswerWithoutLeftColumnAndTopRow) {
 }
 
 // Press position of button i, in the middle of its face.
-InputState PressButton(int i) { return LeftClick(520 + 48 * (i % 3), 420 + 24 * (i / 3)); }
+InputState PressButton(int i) {
+    return LeftClick(520 + 48 * (i % 3), 420 + 24 * (i / 3));
+}
 
 class ButtonPanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         state = std::make_unique<EditorState>();
         state->scroll = 128;
@@ -140,8 +142,7 @@ TEST_F(ButtonPanelTest, HelpButtonOpensTheHelpAndMissesChangeNothing) {
         EXPECT_EQ(HandleButtonPanel(input, *state, true, [this] { ++closes; }), 1);
     }
     // Without a new press nothing reacts, not even SAVE/END.
-    EXPECT_EQ(HandleButtonPanel(Mouse(620, 470, 0, kMouseLeft), *state, true,
-                                [this] { ++closes; }),
+    EXPECT_EQ(HandleButtonPanel(Mouse(620, 470, 0, kMouseLeft), *state, true, [this] { ++closes; }),
               1);
     EXPECT_EQ(closes, 0);
     EXPECT_EQ(state->playing, before.playing);
@@ -192,9 +193,15 @@ TEST(ToggleOptions, BoxesAndTheLineBetweenThem) {
         std::uint8_t flipped;
     };
     const Case cases[] = {
-        {457, 409, kLoopOption},    {487, 439, kLoopOption},    {456, 420, 0},
-        {488, 420, 0},              {470, 408, 0},              {470, 440, 0},
-        {470, 441, kLowSpecOption}, {470, 471, kLowSpecOption}, {470, 472, 0},
+        {457, 409, kLoopOption},
+        {487, 439, kLoopOption},
+        {456, 420, 0},
+        {488, 420, 0},
+        {470, 408, 0},
+        {470, 440, 0},
+        {470, 441, kLowSpecOption},
+        {470, 471, kLowSpecOption},
+        {470, 472, 0},
         {520, 420, 0},
     };
     for (const Case& c : cases) {

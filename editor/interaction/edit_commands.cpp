@@ -5,8 +5,8 @@
 
 #include "editor/display/sheet_cells.h"
 #include "editor/display/sign.h"
-#include "editor/interaction/piano_roll_editing.h"
 #include "editor/interaction/editor_voices.h"
+#include "editor/interaction/piano_roll_editing.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/input_state.h"
 #include "editor/state/loop_export_port.h"
@@ -23,7 +23,8 @@ void UndoOrRedo(EditorContext& context, EditorState& state, bool redo) {
     {
         // While playing, the audio thread steps through the same tracks and header.
         SoundSlotBank::Locked slots(context.sound);
-        done = redo ? context.undo->Redo(context.song, result) : context.undo->Undo(context.song, result);
+        done = redo ? context.undo->Redo(context.song, result)
+                    : context.undo->Undo(context.song, result);
         if (done && state.screenMode == kRollScreen) ResizeTracks(context.song);
     }
     if (!done) return;
@@ -58,9 +59,9 @@ void ReportLoopExports(EditorContext& context, EditorState& state) {
                     context.shell.Translated(kExportSongCaption));
                 break;
             case LoopExportEnd::WriteFailed:
-                context.shell.ShowMessage(
-                    FillIn(context.shell.Translated(kExportWriteFailedText), {result->path, result->problem}),
-                    context.shell.Translated(kSaveFailedCaption));
+                context.shell.ShowMessage(FillIn(context.shell.Translated(kExportWriteFailedText),
+                                                 {result->path, result->problem}),
+                                          context.shell.Translated(kSaveFailedCaption));
                 break;
             case LoopExportEnd::Cancelled:  // only when the editor closes
                 break;
@@ -70,7 +71,8 @@ void ReportLoopExports(EditorContext& context, EditorState& state) {
 
 }  // namespace
 
-void FollowUndoneChange(EditorContext& context, EditorState& state, const UndoRecorder::Result& result) {
+void FollowUndoneChange(EditorContext& context, EditorState& state,
+                        const UndoRecorder::Result& result) {
     if (state.screenMode != 0) return;  // the settings screen's OK does both when it is left
     if (result.summary.soundChanged) {
         RebuildEditorVoices(context);  // resizes the tracks as well
@@ -88,7 +90,8 @@ void FollowUndoneChange(EditorContext& context, EditorState& state, const UndoRe
     const std::uint32_t step = result.summary.firstStep[static_cast<std::size_t>(track)];
     if (track != state.track) {
         state.track = track;
-        state.clipboard.start = state.clipboard.end = state.clipboard.count = 0;  // as a track tab does
+        state.clipboard.start = state.clipboard.end = state.clipboard.count =
+            0;  // as a track tab does
     }
     if (step < state.scroll || step - state.scroll >= static_cast<std::uint32_t>(kVisibleColumns)) {
         state.scroll = std::min(step / kScrollStep * kScrollStep, kScrollLimit);

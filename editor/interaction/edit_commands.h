@@ -14,7 +14,8 @@ inline constexpr std::string_view kExportSongCaption = "Export error!";
 inline constexpr std::string_view kExportNoFileText =
     "The song has no file yet, so there is no place to export it.";
 // English texts, shown in the user's language: the problem; the file and the problem.
-inline constexpr std::string_view kExportSongFailedText = "The song cannot be exported as a loop: %s.";
+inline constexpr std::string_view kExportSongFailedText =
+    "The song cannot be exported as a loop: %s.";
 inline constexpr std::string_view kExportWriteFailedText = "%s could not be written: %s.";
 
 // Shows how the exports done since the last frame went, then runs this frame's undo,
@@ -23,4 +24,5 @@ void RunEditCommands(EditorContext& context, EditorState& state);
 
 // After an undo or redo: the arrays follow musicSize on the piano roll, changed sounds
 // are rendered again there, and a stopped roll shows the changed steps.
-void FollowUndoneChange(EditorContext& context, EditorState& state, const UndoRecorder::Result& result);
+void FollowUndoneChange(EditorContext& context, EditorState& state,
+                        const UndoRecorder::Result& result);

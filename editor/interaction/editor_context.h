@@ -23,10 +23,10 @@ struct EditorContext {
     EditorShell& shell;  // message pump, software cursor, CloseEditor
     Clock& clock;        // the millisecond tick count
     bool& newSongPending;
-    EditorPlayback& playback;  // the audio stream's steps; play, stop and rewind go through it
+    EditorPlayback& playback;      // the audio stream's steps; play, stop and rewind go through it
     UndoRecorder* undo = nullptr;  // the song's undo history; none: no undo
-    RecoverySchedule* recovery = nullptr;  // writes recovery copies; none: no copies
-    LoopExportPort* exporter = nullptr;    // writes the loop WAV (Ctrl+E); none: no export
+    RecoverySchedule* recovery = nullptr;   // writes recovery copies; none: no copies
+    LoopExportPort* exporter = nullptr;     // writes the loop WAV (Ctrl+E); none: no export
     DesktopClipboard* clipboard = nullptr;  // Ctrl+C/X/V reach other windows; none: this one only
     ScreenLanguage language{};  // of the signs, the help page and the tips, chosen at start
 };

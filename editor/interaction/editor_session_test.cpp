@@ -2,20 +2,19 @@
 // main loop, and after every frame the song and the view must still be sound.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 
+#include "editor/interaction/run_editor.h"
 #include "tests/support/interaction/editor_invariants.h"
 #include "tests/support/interaction/headless_editor.h"
 #include "tests/support/temp_folder.h"
-#include "editor/interaction/run_editor.h"
 #include "tests/support/test_bytes.h"
-
-#include <filesystem>
 
 namespace {
 
@@ -29,7 +28,7 @@ std::uint64_t TracksHash(const Song& song) {
 }
 
 class RandomUser {
-public:
+  public:
     RandomUser(HeadlessEditor& editor, std::uint32_t seed) : editor_(editor), rng_(seed) {}
 
     // Queues this frame's events; they are taken by the frame's message pump and seen
@@ -96,7 +95,7 @@ public:
         for (bool& held : keyHeld_) held = false;
     }
 
-private:
+  private:
     bool Chance(int percent) { return Uniform(0, 99) < percent; }
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
@@ -185,11 +184,13 @@ void RunSession(HeadlessEditor& editor, std::uint32_t seed, int frames, SessionR
         }
         // An undone Music size change may give the arrays the words it brings back.
         const KeyCommands& taken = editor.input.commands;
-        const bool undoRead = std::any_of(taken.list.begin(), taken.list.begin() + taken.count, [](KeyCommand c) {
-            return c == KeyCommand::Undo || c == KeyCommand::Redo;
-        });
-        if (undoRead && editor.state->screenMode == kSettingsScreen) settingsTrackSize = editor.song.tracks[0].size();
-        const std::string broken = BrokenEditorInvariant(*editor.state, editor.song, {settingsTrackSize, true});
+        const bool undoRead = std::any_of(
+            taken.list.begin(), taken.list.begin() + taken.count,
+            [](KeyCommand c) { return c == KeyCommand::Undo || c == KeyCommand::Redo; });
+        if (undoRead && editor.state->screenMode == kSettingsScreen)
+            settingsTrackSize = editor.song.tracks[0].size();
+        const std::string broken =
+            BrokenEditorInvariant(*editor.state, editor.song, {settingsTrackSize, true});
         if (!broken.empty()) {
             ADD_FAILURE() << broken << ": seed " << seed << ", frame " << f;
             break;

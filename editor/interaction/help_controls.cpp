@@ -6,7 +6,8 @@
 
 bool RunHelpPage(InputState& input, EditorState& state) {
     const KeyCommand* first = input.commands.list.data();
-    const bool f1 = std::find(first, first + input.commands.count, KeyCommand::Help) != first + input.commands.count;
+    const bool f1 = std::find(first, first + input.commands.count, KeyCommand::Help) !=
+                    first + input.commands.count;
     bool shown = state.helpShown;
     if (shown) {
         // The press that opened it (F1, or the "?" button a frame before) is no longer new.

@@ -9,7 +9,8 @@ namespace {
 TEST(PanelTipAt, EveryTipsAreaAndNothingElse) {
     for (int t = 0; t < kPanelTipCount; ++t) {
         const HitArea a = PanelTipArea(t);
-        EXPECT_EQ(PanelTipAt((a.left + a.right) / 2, (a.top + a.bottom) / 2), t) << kPanelTips[t].name;
+        EXPECT_EQ(PanelTipAt((a.left + a.right) / 2, (a.top + a.bottom) / 2), t)
+            << kPanelTips[t].name;
     }
     EXPECT_EQ(PanelTipAt(568, 468), kHelpTip);
     EXPECT_EQ(PanelTipText(kHelpTip), "Help (F1)");
@@ -37,7 +38,7 @@ TEST(PanelTipToShow, AfterTheCursorRestsOnAnItem) {
         {616, 420, 3000, 0, 0, -1},
         {616, 420, 3600, 0, 0, 2},
         {616, 420, 3700, 0, kMouseRight, -1},  // a button held
-        {300, 200, 4000, 0, 0, -1},  // off the panel
+        {300, 200, 4000, 0, 0, -1},            // off the panel
     };
     EditorState state;
     for (const Step& s : steps) {

@@ -25,7 +25,8 @@ std::string SignText(std::string_view prefix, std::string_view name) {
     std::string text(prefix);
     for (char c : name) {
         if (c == '%') continue;
-        text.push_back(c == '.' ? '-' : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        text.push_back(c == '.' ? '-'
+                                : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     }
     return text;
 }
@@ -37,14 +38,16 @@ void ChangeInstrument(EditorContext& context, EditorState& state, UndoKind kind,
     Song& song = context.song;
     TrackInstrument& instrument = song.header.instruments[state.track];
     if (context.undo != nullptr) {
-        context.undo->RecordCommand(song, kind, [&instrument, &change](Song&) { change(instrument); });
+        context.undo->RecordCommand(song, kind,
+                                    [&instrument, &change](Song&) { change(instrument); });
     } else {
         change(instrument);
     }
     {
         SoundSlotBank::Locked slots(context.sound);
         RebuildTrackVoices(slots, song, state.track, kEditorVoices);
-        if (state.playing == 0) slots.PlaySlot(VoiceSlot(state.track, kPresetPreviewKey), kPlayOnce);
+        if (state.playing == 0)
+            slots.PlaySlot(VoiceSlot(state.track, kPresetPreviewKey), kPlayOnce);
     }
     RedrawPreviews(context.display, song, state.track);
 }
@@ -62,27 +65,31 @@ void RunInstrumentKeys(EditorContext& context, EditorState& state) {
         switch (commands.list[i]) {
             case KeyCommand::WavePreset:
                 if (!editable || WavePresetName(number).empty()) break;
-                ChangeInstrument(context, state, UndoKind::Wave,
-                                 [number](TrackInstrument& t) { FillWavePreset(number, t.waveform); });
+                ChangeInstrument(context, state, UndoKind::Wave, [number](TrackInstrument& t) {
+                    FillWavePreset(number, t.waveform);
+                });
                 ShowSign(state.sign, SignText("WAVE ", WavePresetName(number)), now);
                 break;
             case KeyCommand::EnvelopePreset:
                 if (!editable || EnvelopePresetName(number).empty()) break;
-                ChangeInstrument(context, state, UndoKind::Envelope,
-                                 [number](TrackInstrument& t) { FillEnvelopePreset(number, t.envelope); });
+                ChangeInstrument(context, state, UndoKind::Envelope, [number](TrackInstrument& t) {
+                    FillEnvelopePreset(number, t.envelope);
+                });
                 ShowSign(state.sign, SignText("ENVELOPE ", EnvelopePresetName(number)), now);
                 break;
             case KeyCommand::CopyInstrument: {
                 // Copying changes nothing, so a locked song's sound may be copied too.
                 if (context.clipboard == nullptr) break;
                 const InstrumentSound sound = SoundOf(context.song.header.instruments[state.track]);
-                if (context.clipboard->SetText(InstrumentText(sound))) ShowSign(state.sign, "INSTRUMENT COPIED", now);
+                if (context.clipboard->SetText(InstrumentText(sound)))
+                    ShowSign(state.sign, "INSTRUMENT COPIED", now);
                 break;
             }
             case KeyCommand::PasteInstrument: {
                 if (!editable || context.clipboard == nullptr) break;
                 std::string problem;
-                const std::optional<InstrumentSound> sound = DecodeInstrumentText(context.clipboard->GetText(), problem);
+                const std::optional<InstrumentSound> sound =
+                    DecodeInstrumentText(context.clipboard->GetText(), problem);
                 if (!sound) break;  // other text on the clipboard does nothing
                 ChangeInstrument(context, state, UndoKind::Instrument,
                                  [&sound](TrackInstrument& t) { ApplySound(*sound, t); });

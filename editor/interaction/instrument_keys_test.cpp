@@ -1,17 +1,18 @@
 // The settings screen's instrument keys on the headless editor: presets by number,
 // the instrument through the desktop clipboard, one undo step each, heard at once.
+#include "editor/interaction/instrument_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "editor/interaction/editor_voices.h"
-#include "tests/support/interaction/headless_editor.h"
-#include "editor/interaction/instrument_keys.h"
 #include "song/instrument_file.h"
 #include "song/instrument_presets.h"
 #include "sound/synthesizer.h"
 #include "tests/support/fake_clipboard.h"
+#include "tests/support/interaction/headless_editor.h"
 
 namespace {
 
@@ -140,7 +141,12 @@ TEST(InstrumentKeys, NothingWhereTheyDoNotApply) {
         int track;
     } rows[] = {
         {"piano roll", [](Editor&) {}, 0},
-        {"locked song", [](Editor& e) { e.editor.song.header.flags = 0; e.OpenSettings(); }, 0},
+        {"locked song",
+         [](Editor& e) {
+             e.editor.song.header.flags = 0;
+             e.OpenSettings();
+         },
+         0},
         {"Ctrl with a number", [](Editor& e) { e.OpenSettings(); }, 0},
     };
     for (const Row& row : rows) {

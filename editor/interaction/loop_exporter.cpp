@@ -4,7 +4,8 @@
 
 #include "base/file_system.h"
 
-LoopExporter::LoopExporter(DrumLookup drums, TaskRunner& runner) : drums_(std::move(drums)), runner_(runner) {}
+LoopExporter::LoopExporter(DrumLookup drums, TaskRunner& runner)
+    : drums_(std::move(drums)), runner_(runner) {}
 
 LoopExporter::~LoopExporter() {
     {
@@ -48,17 +49,27 @@ std::optional<LoopExportOutcome> LoopExporter::TakeOutcome() {
     results_.pop_front();
     LoopExportOutcome outcome;
     switch (result.failure) {
-        case ExportFailure::None: outcome.end = LoopExportEnd::Done; break;
-        case ExportFailure::Song: outcome.end = LoopExportEnd::SongRefused; break;
-        case ExportFailure::Output: outcome.end = LoopExportEnd::WriteFailed; break;
-        case ExportFailure::Cancelled: outcome.end = LoopExportEnd::Cancelled; break;
+        case ExportFailure::None:
+            outcome.end = LoopExportEnd::Done;
+            break;
+        case ExportFailure::Song:
+            outcome.end = LoopExportEnd::SongRefused;
+            break;
+        case ExportFailure::Output:
+            outcome.end = LoopExportEnd::WriteFailed;
+            break;
+        case ExportFailure::Cancelled:
+            outcome.end = LoopExportEnd::Cancelled;
+            break;
     }
     outcome.problem = std::move(result.problem);
     outcome.path = std::move(result.path);
     return outcome;
 }
 
-void LoopExporter::Flush() { runner_.Flush(); }
+void LoopExporter::Flush() {
+    runner_.Flush();
+}
 
 void LoopExporter::Drain() {
     for (;;) {
@@ -75,7 +86,8 @@ void LoopExporter::Drain() {
             running_ = std::stop_source();
             stop = running_.get_token();
         }
-        ExportResult result = ExportSeamlessLoop(std::move(job->song), drums_, job->path, job->title, stop);
+        ExportResult result =
+            ExportSeamlessLoop(std::move(job->song), drums_, job->path, job->title, stop);
         ThreadLockGuard guard(lock_);
         results_.push_back(std::move(result));
     }

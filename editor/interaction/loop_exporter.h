@@ -16,7 +16,7 @@
 #include "sound/drum_kit.h"
 
 class LoopExporter : public LoopExportPort {
-public:
+  public:
     // `runner` does the exports and outlives the exporter.
     LoopExporter(DrumLookup drums, TaskRunner& runner);
     // Cancels the export under way and drops one waiting: closing the editor never
@@ -36,7 +36,7 @@ public:
     // Waits until every export asked for so far is done (tests).
     void Flush();
 
-private:
+  private:
     struct Job {
         Song song;
         std::string path;

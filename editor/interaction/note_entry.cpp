@@ -22,7 +22,9 @@ std::uint32_t UsableLength(std::span<const StepWord> track, std::uint32_t musicS
     return static_cast<std::uint32_t>(std::min<std::size_t>(musicSize, track.size()));
 }
 
-bool ValidTrack(std::int32_t track) { return track >= 0 && track < kTrackCount; }
+bool ValidTrack(std::int32_t track) {
+    return track >= 0 && track < kTrackCount;
+}
 
 std::span<StepWord> TrackOf(EditorContext& context, std::int32_t track) {
     return context.song.tracks[static_cast<std::size_t>(track)];
@@ -31,7 +33,8 @@ std::span<StepWord> TrackOf(EditorContext& context, std::int32_t track) {
 // The page turns so that the play position stays in view.
 void KeepPositionInView(EditorState& state) {
     const auto step = static_cast<std::uint32_t>(std::max(state.playCursor.position, 0));
-    if (step >= state.scroll && step - state.scroll < static_cast<std::uint32_t>(kVisibleColumns)) return;
+    if (step >= state.scroll && step - state.scroll < static_cast<std::uint32_t>(kVisibleColumns))
+        return;
     state.scroll = std::min(step / kScrollStep * kScrollStep, kScrollLimit);
 }
 
@@ -59,8 +62,8 @@ void CopyRange(EditorContext& context, EditorState& state, bool cut) {
     const std::span<StepWord> track = TrackOf(context, state.track);
     const std::uint32_t usable = UsableLength(track, context.song.header.musicSize);
     if (range.start >= usable) return;
-    const std::uint32_t count = std::min({range.count, usable - range.start,
-                                          static_cast<std::uint32_t>(kMaxCopiedSteps)});
+    const std::uint32_t count =
+        std::min({range.count, usable - range.start, static_cast<std::uint32_t>(kMaxCopiedSteps)});
     CopiedSteps steps;
     steps.percussion = state.track == kPercussionTrack;
     steps.words.assign(track.begin() + range.start, track.begin() + range.start + count);
@@ -81,14 +84,16 @@ void PasteSteps(EditorContext& context, EditorState& state) {
     if (!steps) return;
     const bool drums = state.track == kPercussionTrack;
     if (steps->percussion != drums) {
-        ShowSign(state.sign, drums ? kMelodicOnDrumsSign : kDrumsOnMelodicSign, context.clock.NowMs());
+        ShowSign(state.sign, drums ? kMelodicOnDrumsSign : kDrumsOnMelodicSign,
+                 context.clock.NowMs());
         return;
     }
     const std::span<StepWord> track = TrackOf(context, state.track);
     const std::uint32_t usable = UsableLength(track, context.song.header.musicSize);
     const auto first = static_cast<std::uint32_t>(std::max(state.playCursor.position, 0));
     SoundSlotBank::Locked hold(context.sound);
-    for (std::size_t i = 0; i < steps->words.size() && first + i < usable; ++i) track[first + i] = steps->words[i];
+    for (std::size_t i = 0; i < steps->words.size() && first + i < usable; ++i)
+        track[first + i] = steps->words[i];
     ShowSign(state.sign, "PASTED", context.clock.NowMs());
 }
 
@@ -109,7 +114,8 @@ void RunCommands(EditorContext& context, EditorState& state) {
             case KeyCommand::ToggleRecord:
                 if (!editable) break;
                 state.recording = !state.recording;
-                ShowSign(state.sign, state.recording ? kRecordOnSign : kRecordOffSign, context.clock.NowMs());
+                ShowSign(state.sign, state.recording ? kRecordOnSign : kRecordOffSign,
+                         context.clock.NowMs());
                 break;
             case KeyCommand::ClearBack:
             case KeyCommand::ClearHere:
@@ -124,7 +130,8 @@ void RunCommands(EditorContext& context, EditorState& state) {
 
 void PlayNote(EditorContext& context, EditorState& state, const NotePress& press) {
     const SongHeader& header = context.song.header;
-    const int row = press.midi ? RowOfMidiNote(header, state.track, press.key, press.velocity) : press.key;
+    const int row =
+        press.midi ? RowOfMidiNote(header, state.track, press.key, press.velocity) : press.key;
     if (row < 0 || row >= kKeysPerTrack) {
         ShowSign(state.sign, kOutOfRangeSign, context.clock.NowMs());
         return;
@@ -132,7 +139,8 @@ void PlayNote(EditorContext& context, EditorState& state, const NotePress& press
     const std::span<StepWord> track = TrackOf(context, state.track);
     const std::uint32_t usable = UsableLength(track, header.musicSize);
     const StepWord bit = StepWord{1} << row;
-    const auto source = press.midi ? EditorPlayback::PressSource::Midi : EditorPlayback::PressSource::Key;
+    const auto source =
+        press.midi ? EditorPlayback::PressSource::Midi : EditorPlayback::PressSource::Key;
     if (state.playing == 0) {
         std::int32_t& position = state.playCursor.position;
         const auto step = static_cast<std::uint32_t>(std::max(position, 0));
@@ -148,17 +156,19 @@ void PlayNote(EditorContext& context, EditorState& state, const NotePress& press
         return;
     }
     // Playing: heard now, and written where it falls when recording.
-    const EditorPlayback::SoundingStep clock = state.recording ? context.playback.CurrentStep()
-                                                            : EditorPlayback::SoundingStep{};
+    const EditorPlayback::SoundingStep clock =
+        state.recording ? context.playback.CurrentStep() : EditorPlayback::SoundingStep{};
     SoundSlotBank::Locked slots(context.sound);
     slots.PlaySlot(VoiceSlot(state.track, row), kPlayOnce);
     context.playback.MarkVoiceStart(source, press.pressNs);
     if (!state.recording) return;
     const bool loop = (state.options & kLoopOption) != 0;
     // Before the run's first step the clock is the last run's: the first step is nearest.
-    const std::int32_t step = state.firstStepPending ? NextStepPosition(clock.position, header, loop).position
-                                                     : NearestStep(clock, press.pressNs, header, loop);
-    if (step >= 0 && static_cast<std::uint32_t>(step) < usable) track[static_cast<std::uint32_t>(step)] |= bit;
+    const std::int32_t step = state.firstStepPending
+                                  ? NextStepPosition(clock.position, header, loop).position
+                                  : NearestStep(clock, press.pressNs, header, loop);
+    if (step >= 0 && static_cast<std::uint32_t>(step) < usable)
+        track[static_cast<std::uint32_t>(step)] |= bit;
 }
 
 }  // namespace
@@ -175,13 +185,14 @@ int RowOfMidiNote(const SongHeader& header, int track, std::uint8_t note, std::u
     return row >= 0 && row < kKeysPerTrack ? row : -1;
 }
 
-std::int32_t NearestStep(const EditorPlayback::SoundingStep& step, std::int64_t pressNs, const SongHeader& header,
-                         bool loop) {
+std::int32_t NearestStep(const EditorPlayback::SoundingStep& step, std::int64_t pressNs,
+                         const SongHeader& header, bool loop) {
     if (step.lengthNs <= 0 || pressNs == 0) return std::max(step.position, 0);
     const std::int64_t since = pressNs - step.startedNs;
     // Steps from the one sounding to the nearest, rounded half up.
     const std::int64_t half = step.lengthNs / 2;
-    const std::int64_t moves = since >= 0 ? (since + half) / step.lengthNs : -((-since + half - 1) / step.lengthNs);
+    const std::int64_t moves =
+        since >= 0 ? (since + half) / step.lengthNs : -((-since + half - 1) / step.lengthNs);
     // A press is taken within a frame or two of its time, so the nearest step is a
     // neighbour at most; anything further comes from a clock that no longer holds.
     if (moves < 0) return std::max(step.position - 1, 0);

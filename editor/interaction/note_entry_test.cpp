@@ -7,16 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/steps_text.h"
 #include "export/midi_export.h"
 #include "sound/slot_control.h"
 #include "tests/support/fake_clipboard.h"
+#include "tests/support/interaction/headless_editor.h"
 #include "tests/support/scripted_midi.h"
 
 namespace {
 
-std::uint8_t Row(int row) { return static_cast<std::uint8_t>(row); }
+std::uint8_t Row(int row) {
+    return static_cast<std::uint8_t>(row);
+}
 
 struct NoteEditor {
     explicit NoteEditor(FakeClipboard* sharedClipboard = nullptr) {
@@ -44,7 +46,9 @@ struct NoteEditor {
     void Tap(KeyId key) { Chord(key, 0); }
     std::vector<StepWord>& Track(int t) { return editor.song.tracks[static_cast<std::size_t>(t)]; }
     EditorState& State() { return *editor.state; }
-    std::string SignText() const { return editor.state->sign.active ? editor.state->sign.text.data() : ""; }
+    std::string SignText() const {
+        return editor.state->sign.active ? editor.state->sign.text.data() : "";
+    }
     std::size_t Undoable() const { return editor.undo.History().UndoableCount(); }
     // Plays until a step has just begun, so a frame's 16 ms stay inside it.
     void PlayToAFreshStep() {
@@ -69,15 +73,18 @@ TEST(NoteKeys, EveryKeyOfBothRowsEntersItsRowStepByStepAndIsHeard) {
         e.State().track = track;
         for (int row = 0; row < kKeysPerTrack; ++row) {
             e.Note(row);
-            EXPECT_TRUE(e.editor.sound.SlotPlaying(VoiceSlot(track, row)) || track == kPercussionTrack)
+            EXPECT_TRUE(e.editor.sound.SlotPlaying(VoiceSlot(track, row)) ||
+                        track == kPercussionTrack)
                 << "track " << track << " row " << row;
             EXPECT_EQ(e.State().playCursor.position, row + 1) << "track " << track;
         }
         for (int row = 0; row < kKeysPerTrack; ++row) {
-            EXPECT_EQ(e.Track(track)[static_cast<std::size_t>(row)], StepWord{1} << row) << "track " << track;
+            EXPECT_EQ(e.Track(track)[static_cast<std::size_t>(row)], StepWord{1} << row)
+                << "track " << track;
         }
         e.editor.Frame();  // the stream mixes the last one
-        EXPECT_EQ(e.editor.playback.VoiceStarts().sounded, 24u) << "every key heard, track " << track;
+        EXPECT_EQ(e.editor.playback.VoiceStarts().sounded, 24u)
+            << "every key heard, track " << track;
         for (int other = 0; other < kTrackCount; ++other) {
             if (other != track) {
                 EXPECT_EQ(e.Track(other), std::vector<StepWord>(256, 0));
@@ -185,8 +192,9 @@ struct RecordCase {
 
 TEST(Recording, ANoteLandsOnTheStepNearestItsPress) {
     const RecordCase cases[] = {
-        {0.0, 0}, {0.2, 0}, {0.45, 0}, {0.55, 1}, {0.8, 1}, {0.99, 1}, {-0.3, 0}, {-0.7, -1},
-        {3.2, 1}, {-4.0, -1},  // a clock that no longer holds reaches no further than a neighbour
+        {0.0, 0},  {0.2, 0},   {0.45, 0}, {0.55, 1},  {0.8, 1}, {0.99, 1},
+        {-0.3, 0}, {-0.7, -1}, {3.2, 1},  {-4.0, -1},  // a clock that no longer holds reaches no
+                                                       // further than a neighbour
     };
     for (const RecordCase& c : cases) {
         NoteEditor e;
@@ -197,11 +205,13 @@ TEST(Recording, ANoteLandsOnTheStepNearestItsPress) {
         for (int i = 0; i < 4; ++i) e.PlayToAFreshStep();
         const EditorPlayback::SoundingStep clock = e.editor.playback.CurrentStep();
         ASSERT_EQ(clock.lengthNs, 150'000'000);
-        const auto press = clock.startedNs + static_cast<std::int64_t>(c.fraction * static_cast<double>(clock.lengthNs));
+        const auto press = clock.startedNs + static_cast<std::int64_t>(
+                                                 c.fraction * static_cast<double>(clock.lengthNs));
         e.Note(7, 0, press);
         const auto expected = static_cast<std::size_t>(clock.position + c.offset);
         EXPECT_EQ(e.Track(0)[expected], 1u << 7) << "fraction " << c.fraction;
-        EXPECT_EQ(std::count(e.Track(0).begin(), e.Track(0).end(), 0u), 255) << "fraction " << c.fraction;
+        EXPECT_EQ(std::count(e.Track(0).begin(), e.Track(0).end(), 0u), 255)
+            << "fraction " << c.fraction;
         EXPECT_EQ(e.State().playing, 1);
     }
 }
@@ -288,7 +298,8 @@ TEST(MidiNotes, MapAsTheMidiExportAndOutOfRangeChangesNothing) {
 
 TEST(MidiNotes, TheExportsNotesComeBackToTheirRows) {
     SongHeader header{};
-    for (int t = 0; t < kMelodicTrackCount; ++t) header.instruments[t].octave = static_cast<std::uint8_t>(2 * t);
+    for (int t = 0; t < kMelodicTrackCount; ++t)
+        header.instruments[t].octave = static_cast<std::uint8_t>(2 * t);
     for (int t = 0; t < kMelodicTrackCount; ++t) {
         for (int key = 0; key < kKeysPerTrack; ++key) {
             const int note = MelodicNote(header.instruments[t].octave, key);
@@ -299,7 +310,9 @@ TEST(MidiNotes, TheExportsNotesComeBackToTheirRows) {
         const int note = DrumNote(key);
         if (note < 0) continue;
         const std::uint8_t velocity = key % 2 == 0 ? 112 : 80;  // as the export writes them
-        EXPECT_EQ(RowOfMidiNote(header, kPercussionTrack, static_cast<std::uint8_t>(note), velocity), key);
+        EXPECT_EQ(
+            RowOfMidiNote(header, kPercussionTrack, static_cast<std::uint8_t>(note), velocity),
+            key);
     }
     EXPECT_EQ(RowOfMidiNote(header, kPercussionTrack, 36, 96), 0);
     EXPECT_EQ(RowOfMidiNote(header, kPercussionTrack, 36, 95), 1);
@@ -413,8 +426,9 @@ TEST(StepsText, RoundTripsAndRefusesWhatItDidNotWrite) {
     CopiedSteps none;
     EXPECT_FALSE(StepsFromText(StepsToText(none)));
     const std::string body = text.substr(kStepsTextPrefix.size());
-    for (const std::string& bad : {std::string(""), body, "zqk-steps:1:" + body.substr(1), "zqk-steps:1:" + body + "=",
-                                   "ZQK-STEPS:1:" + body, "zqk-steps:1:Ag" + body.substr(2)}) {
+    for (const std::string& bad :
+         {std::string(""), body, "zqk-steps:1:" + body.substr(1), "zqk-steps:1:" + body + "=",
+          "ZQK-STEPS:1:" + body, "zqk-steps:1:Ag" + body.substr(2)}) {
         EXPECT_FALSE(StepsFromText(bad)) << bad;
     }
 }

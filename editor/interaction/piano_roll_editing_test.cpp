@@ -21,20 +21,16 @@ struct NoteCase {
 
 TEST(ToggleNoteAtCursor, HitRectangleAndKeyRows) {
     const NoteCase cases[] = {
-        {45, 17, 0, 0, 23},     // top-left corner inside: key 23 starts below y 16
-        {55, 303, 0, 0, 0},     // bottom row of key 0
-        {100, 291, 0, 4, 1},    // last row of key 1
-        {100, 292, 0, 4, 0},    // first row of key 0
-        {100, 27, 0, 4, 23},
-        {100, 28, 0, 4, 22},
-        {631, 100, 0, 48, 16},  // column 48 edits the step right of the drawn page
-        {620, 100, 16, 64, 16}, // x 620 starts column 48
-        {619, 100, 16, 63, 16},
-        {44, 100, 0, -1, 0},    // borders are outside
-        {632, 100, 0, -1, 0},
-        {100, 16, 0, -1, 0},
-        {100, 304, 0, -1, 0},
-        {100, 310, 0, -1, 0},   // the ruler is not the grid
+        {45, 17, 0, 0, 23},   // top-left corner inside: key 23 starts below y 16
+        {55, 303, 0, 0, 0},   // bottom row of key 0
+        {100, 291, 0, 4, 1},  // last row of key 1
+        {100, 292, 0, 4, 0},  // first row of key 0
+        {100, 27, 0, 4, 23},    {100, 28, 0, 4, 22},
+        {631, 100, 0, 48, 16},   // column 48 edits the step right of the drawn page
+        {620, 100, 16, 64, 16},  // x 620 starts column 48
+        {619, 100, 16, 63, 16}, {44, 100, 0, -1, 0},  // borders are outside
+        {632, 100, 0, -1, 0},   {100, 16, 0, -1, 0},
+        {100, 304, 0, -1, 0},   {100, 310, 0, -1, 0},  // the ruler is not the grid
     };
     for (const NoteCase& c : cases) {
         SCOPED_TRACE(Where(c.x, c.y));
@@ -67,8 +63,8 @@ TEST(ToggleNoteAtCursor, NeedsANewLeftPress) {
     Song song = NewSong();
     RecordingSlots slots;
     ToggleNoteAtCursor(Mouse(100, 100, 0, kMouseLeft), song.tracks[0], song.header, 0, 0, slots);
-    ToggleNoteAtCursor(Mouse(100, 100, kMouseRight, kMouseRight), song.tracks[0], song.header, 0,
-                       0, slots);
+    ToggleNoteAtCursor(Mouse(100, 100, kMouseRight, kMouseRight), song.tracks[0], song.header, 0, 0,
+                       slots);
     EXPECT_TRUE(slots.plays.empty());
     EXPECT_EQ(song.tracks[0][4], 0u);
 }
@@ -110,9 +106,9 @@ struct PanCase {
 
 TEST(SetPanAtCursor, LaneRowsAndBorders) {
     const PanCase cases[] = {
-        {100, 321, 7}, {100, 331, 7}, {100, 332, 6}, {100, 343, 6}, {100, 344, 5},
-        {100, 367, 4}, {100, 391, 2}, {100, 392, 1}, {100, 403, 1},
-        {100, 320, -1}, {100, 404, -1}, {44, 350, -1}, {632, 350, -1}, {45, 350, 5}, {631, 350, 5},
+        {100, 321, 7},  {100, 331, 7}, {100, 332, 6},  {100, 343, 6}, {100, 344, 5},
+        {100, 367, 4},  {100, 391, 2}, {100, 392, 1},  {100, 403, 1}, {100, 320, -1},
+        {100, 404, -1}, {44, 350, -1}, {632, 350, -1}, {45, 350, 5},  {631, 350, 5},
     };
     for (const PanCase& c : cases) {
         SCOPED_TRACE(Where(c.x, c.y));
@@ -149,9 +145,8 @@ TEST(SetPlayPositionAtCursor, RulerOnlyAndNoBoundCheck) {
         std::int32_t position;
     };
     const Case cases[] = {
-        {45, 305, 0, 0},      {631, 319, 0, 48},     {100, 310, 4096, 4100},
-        {44, 310, 0, 77},     {632, 310, 0, 77},     {100, 304, 0, 77},
-        {100, 320, 0, 77},    {100, 200, 0, 77},
+        {45, 305, 0, 0},   {631, 319, 0, 48}, {100, 310, 4096, 4100}, {44, 310, 0, 77},
+        {632, 310, 0, 77}, {100, 304, 0, 77}, {100, 320, 0, 77},      {100, 200, 0, 77},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Where(c.x, c.y));
@@ -167,9 +162,14 @@ TEST(ScrollByKeys, StepsOfSixteenWithinBounds) {
         std::uint32_t keys, scroll, expected;
     };
     const Case cases[] = {
-        {kKeyLeft, 0, 0},         {kKeyLeft, 16, 0},        {kKeyLeft, 4096, 4080},
-        {kKeyRight, 4096, 4096},  {kKeyRight, 4080, 4096},  {kKeyRight, 0, 16},
-        {kKeyLeft | kKeyRight, 32, 32},  {kKeyLeft | kKeyRight, 0, 16},
+        {kKeyLeft, 0, 0},
+        {kKeyLeft, 16, 0},
+        {kKeyLeft, 4096, 4080},
+        {kKeyRight, 4096, 4096},
+        {kKeyRight, 4080, 4096},
+        {kKeyRight, 0, 16},
+        {kKeyLeft | kKeyRight, 32, 32},
+        {kKeyLeft | kKeyRight, 0, 16},
         {kKeyUp | kKeyDown, 32, 32},
     };
     for (const Case& c : cases) {
@@ -187,10 +187,9 @@ TEST(ScrollAtEdges, StripRectangles) {
         std::int32_t delta;
     };
     const Case cases[] = {
-        {633, 200, 16}, {639, 200, 16}, {642, 200, 16}, {632, 200, 0}, {643, 200, 0},
-        {635, 16, 0},   {635, 17, 16},  {635, 403, 16}, {635, 404, 0},
-        {0, 200, -16},  {7, 200, -16},  {8, 200, 0},    {-1, 200, 0},
-        {3, 16, 0},     {3, 17, -16},   {3, 404, 0},    {320, 200, 0},
+        {633, 200, 16}, {639, 200, 16}, {642, 200, 16}, {632, 200, 0}, {643, 200, 0}, {635, 16, 0},
+        {635, 17, 16},  {635, 403, 16}, {635, 404, 0},  {0, 200, -16}, {7, 200, -16}, {8, 200, 0},
+        {-1, 200, 0},   {3, 16, 0},     {3, 17, -16},   {3, 404, 0},   {320, 200, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Where(c.x, c.y));
@@ -250,7 +249,7 @@ TEST(ScrollAtEdges, WaitsAcrossTheTickCountWrap) {
 }
 
 class DragLoopMarkersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         song = NewSong(256);
         song.header.loopStart = 10;  // column 10 at scroll 0: x 164..175
@@ -303,14 +302,14 @@ TEST_F(DragLoopMarkersTest, DropRules) {
         std::uint32_t scroll, musicSize, expected;
     };
     const Case cases[] = {
-        {1, 33, 0, 256, 0},      // column (33 - 44) / 12 truncates to 0
-        {1, 32, 0, 256, 0},      // "negative": loop start goes to 0
-        {2, 32, 0, 256, 256},    // "negative": loop end goes to the song's end
+        {1, 33, 0, 256, 0},    // column (33 - 44) / 12 truncates to 0
+        {1, 32, 0, 256, 0},    // "negative": loop start goes to 0
+        {2, 32, 0, 256, 256},  // "negative": loop end goes to the song's end
         {2, 33, 0, 256, 0},
-        {1, 32, 32, 256, 31},    // left of the grid on a later page is a real step
-        {1, 620, 208, 256, 256}, // exactly musicSize is kept
+        {1, 32, 32, 256, 31},     // left of the grid on a later page is a real step
+        {1, 620, 208, 256, 256},  // exactly musicSize is kept
         {2, 620, 208, 256, 256},
-        {1, 632, 208, 256, 0},   // past the end
+        {1, 632, 208, 256, 0},  // past the end
         {2, 632, 208, 256, 256},
         {2, 631, 0, 20, 20},
     };
@@ -345,10 +344,10 @@ TEST_F(DragLoopMarkersTest, MarkersReadAsSignedDistancesFromTheScroll) {
         std::int32_t firstX, lastX;  // the grabbing x range; empty when firstX > lastX
     };
     const Case cases[] = {
-        {0xFFFFFFFFu, 0, 33, 43},   {0xFFFFFFFEu, 0, 21, 31},   {0xFFFFFFFDu, 0, 9, 19},
-        {0xFFFFFFFFu, 16, 1, 0},    {0xFFFFFFFFu, 4096, 1, 0},  {0x7FFFFFFFu, 0, 1, 0},
-        {0x7FFFFFFFu, 4096, 1, 0},  {0x80000000u, 0, 1, 0},     {0x80000000u, 4096, 1, 0},
-        {0x15555556u, 0, 1, 0},     {0x15555556u, 4096, 1, 0},  {4095u, 4096, 33, 43},
+        {0xFFFFFFFFu, 0, 33, 43},  {0xFFFFFFFEu, 0, 21, 31},  {0xFFFFFFFDu, 0, 9, 19},
+        {0xFFFFFFFFu, 16, 1, 0},   {0xFFFFFFFFu, 4096, 1, 0}, {0x7FFFFFFFu, 0, 1, 0},
+        {0x7FFFFFFFu, 4096, 1, 0}, {0x80000000u, 0, 1, 0},    {0x80000000u, 4096, 1, 0},
+        {0x15555556u, 0, 1, 0},    {0x15555556u, 4096, 1, 0}, {4095u, 4096, 33, 43},
     };
     for (const Case& c : cases) {
         song.header.loopStart = c.value;

@@ -124,7 +124,9 @@ void SettingsFrame(EditorContext& context, EditorState& state) {
     DrawSettingsScreen(context.display, context.song, state);
 }
 
-bool MeterShown(const InputState& input) { return (input.keysHeld & kKeyA) != 0; }
+bool MeterShown(const InputState& input) {
+    return (input.keysHeld & kKeyA) != 0;
+}
 
 UndoFrame UndoFrameOf(const EditorState& state, const InputState& input, std::uint32_t now) {
     UndoFrame frame;
@@ -142,13 +144,19 @@ UndoFrame UndoFrameOf(const EditorState& state, const InputState& input, std::ui
     if (notesWrite) frame.keyEdit = KeyEdit::Notes;
     for (std::size_t i = 0; i < input.commands.count; ++i) {
         switch (input.commands.list[i]) {
-            case KeyCommand::PasteSteps: frame.keyEdit = KeyEdit::Paste; break;
-            case KeyCommand::CutSteps: frame.keyEdit = KeyEdit::Cut; break;
+            case KeyCommand::PasteSteps:
+                frame.keyEdit = KeyEdit::Paste;
+                break;
+            case KeyCommand::CutSteps:
+                frame.keyEdit = KeyEdit::Cut;
+                break;
             case KeyCommand::ClearBack:
             case KeyCommand::ClearHere:
-                if (frame.keyEdit == KeyEdit::None && state.playing == 0) frame.keyEdit = KeyEdit::Notes;
+                if (frame.keyEdit == KeyEdit::None && state.playing == 0)
+                    frame.keyEdit = KeyEdit::Notes;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return frame;
@@ -159,8 +167,9 @@ UndoFrame UndoFrameOf(const EditorState& state, const InputState& input, std::ui
 void DrawFrameSign(EditorContext& context, EditorState& state, std::uint32_t now) {
     if (!state.sign.active) return;
     const InputState& input = context.input;
-    std::array<Cell, 2> keep{Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16},
-                             Cell{0, 0, 0, 0}};
+    std::array<Cell, 2> keep{
+        Cell{input.cursorX - 12, input.cursorY - 12, input.cursorX + 16, input.cursorY + 16},
+        Cell{0, 0, 0, 0}};
     if (state.screenMode == kSettingsScreen && state.settingsField >= 0 &&
         state.settingsField < kSettingsFieldCount) {
         const HitArea field = SettingsFieldHit(state.settingsField);

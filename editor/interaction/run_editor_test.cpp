@@ -14,10 +14,10 @@
 
 #include "editor/display/previews.h"
 #include "editor/display/sheet_cells.h"
-#include "tests/support/interaction/headless_editor.h"
 #include "editor/interaction/settings_panel.h"
 #include "editor/recovery/recovery_keeper.h"
 #include "editor/recovery/recovery_writer.h"
+#include "tests/support/interaction/headless_editor.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ TEST(PrepareEditor, LoadedSongKeepsItsContentAndGetsItsFullLength) {
 }
 
 class SplashTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         editor.clock.step = 1;
         editor.screen.onFrame = [this](int n, bool) {
@@ -180,13 +180,18 @@ TEST(RunEditor, SplashClickEditEscape) {
                 editor.events.Button(ButtonId::Left, true);
                 editor.events.Button(ButtonId::Left, false);
                 break;
-            case 6: editor.MoveTo(100, 100); break;
+            case 6:
+                editor.MoveTo(100, 100);
+                break;
             case 8:
                 editor.events.Button(ButtonId::Left, true);
                 editor.events.Button(ButtonId::Left, false);
                 break;
-            case 12: editor.events.Key(KeyId::Escape, true); break;
-            default: break;
+            case 12:
+                editor.events.Key(KeyId::Escape, true);
+                break;
+            default:
+                break;
         }
     };
     EXPECT_EQ(RunEditor(editor.context), 1);
@@ -223,7 +228,8 @@ TEST(ChangedFramesOnly, AScriptedSessionPresentsEachChangedFrameOnceAndNoStillFr
         const std::uint8_t* front = editor.display.FrontPage();
         const bool same = !shown.empty() && std::equal(shown.begin(), shown.end(), front) &&
                           shownPalette == editor.display.Palette();
-        EXPECT_NE(presented, same) << "frame " << n << (presented ? ": presented, unchanged" : ": changed, not presented");
+        EXPECT_NE(presented, same)
+            << "frame " << n << (presented ? ": presented, unchanged" : ": changed, not presented");
         if (presented) {
             shown.assign(front, front + kScreenWidth * kScreenHeight);
             shownPalette = editor.display.Palette();
@@ -255,13 +261,14 @@ TEST(ChangedFramesOnly, AScriptedSessionPresentsEachChangedFrameOnceAndNoStillFr
     script = nullptr;
     EXPECT_EQ(editor.screen.frames, 421);
     EXPECT_GE(presentsAtFrame400, kLogoFrames);
-    EXPECT_EQ(editor.screen.presents, presentsAtFrame400) << "the standing title is not presented again";
+    EXPECT_EQ(editor.screen.presents, presentsAtFrame400)
+        << "the standing title is not presented again";
 
     editor.clock.step = 0;
     EXPECT_EQ(presentsOver(1), 1);   // the roll replaces the title
     EXPECT_EQ(presentsOver(30), 0);  // nothing moves
     editor.MoveTo(300, 250);
-    EXPECT_EQ(presentsOver(1), 1);   // the cursor moves
+    EXPECT_EQ(presentsOver(1), 1);  // the cursor moves
     EXPECT_EQ(presentsOver(30), 0);
 
     ASSERT_TRUE(editor.Click(kPlayX, kPlayY));
@@ -283,12 +290,12 @@ TEST(ChangedFramesOnly, AScriptedSessionPresentsEachChangedFrameOnceAndNoStillFr
 
     paletteChanged = true;
     ASSERT_TRUE(editor.display.LoadPalette("PALETTE"));
-    EXPECT_EQ(presentsOver(1), 1);   // the same pixels in new colours
+    EXPECT_EQ(presentsOver(1), 1);  // the same pixels in new colours
     EXPECT_EQ(presentsOver(30), 0);
 }
 
 class FrameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { editor.Prepare(); }
     EditorState& State() { return *editor.state; }
     HeadlessEditor editor{true, true};
@@ -296,7 +303,8 @@ protected:
 
 // A recovery copy that cannot be written: a sign, no box, and the work goes on.
 TEST_F(FrameTest, ACopyThatCannotBeWrittenShowsTheSign) {
-    const std::string blocked = "/proc/self/zqk-no-folder/copy.zqkr";  // no folder can be made there
+    const std::string blocked =
+        "/proc/self/zqk-no-folder/copy.zqkr";  // no folder can be made there
     ThreadTaskRunner writerThread;
     RecoveryWriter writer(blocked, "/song.zqk", writerThread);
     RecoveryKeeper keeper(editor.song, writer);
@@ -509,11 +517,11 @@ TEST_F(FrameTest, LockedSongViewsPlaysAndPositionsButNeverChanges) {
     const Song before = editor.song;
     ASSERT_TRUE(editor.Click(kSettingsX, kSettingsY));
     EXPECT_EQ(State().screenMode, 0);
-    ASSERT_TRUE(editor.Click(100, 100));            // note
-    ASSERT_TRUE(editor.Click(100, 350));            // pan
+    ASSERT_TRUE(editor.Click(100, 100));                      // note
+    ASSERT_TRUE(editor.Click(100, 350));                      // pan
     ASSERT_TRUE(editor.Click(44 + 6, 310, ButtonId::Right));  // loop-start marker
     EXPECT_EQ(State().markerDrag, 0);
-    ASSERT_TRUE(editor.Click(200, 310));            // ruler
+    ASSERT_TRUE(editor.Click(200, 310));  // ruler
     EXPECT_EQ(State().playCursor.position, 13);
     EXPECT_EQ(State().selectPhase, 0);
     ASSERT_TRUE(editor.Click(kClearX, kClearY));
@@ -550,11 +558,13 @@ TEST_F(FrameTest, SettingsOkRebuildsResizesAndShowsOnlyTheCursorOnce) {
     ASSERT_TRUE(editor.Frame());
     EXPECT_EQ(editor.song.header.instruments[0].waveform[18], 50);
     EXPECT_EQ(editor.song.header.instruments[0].waveform[118], 50);
-    const std::vector<std::uint8_t> oldPreview = editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels;
+    const std::vector<std::uint8_t> oldPreview =
+        editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels;
     ASSERT_TRUE(editor.Click(kOkX, kOkY));
     EXPECT_EQ(State().screenMode, 0);
     // The preview shows the painted waveform: drawing it again changes nothing.
-    const std::vector<std::uint8_t> newPreview = editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels;
+    const std::vector<std::uint8_t> newPreview =
+        editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels;
     EXPECT_NE(newPreview, oldPreview);
     RedrawPreviews(editor.display, editor.song, 0);
     EXPECT_EQ(editor.display.SurfaceAt(kSurfaceWavePreview0)->pixels, newPreview);

@@ -20,10 +20,10 @@ TEST(PickSettingsField, FieldBoxesAndTheirBorders) {
         std::int32_t field;  // 9: kept
     };
     const Case cases[] = {
-        {57, 424, 0},  {103, 438, 0}, {56, 430, 9},  {104, 430, 9},  {80, 423, 9},
-        {80, 439, 9},  {80, 441, 9},  {80, 442, 1},  {80, 456, 1},   {80, 457, 9},
-        {80, 460, 2},  {80, 474, 2},  {80, 475, 9},  {393, 442, 3},  {439, 456, 3},
-        {392, 445, 9}, {440, 445, 9}, {400, 465, 4}, {400, 430, 9},  {300, 300, 9},
+        {57, 424, 0},  {103, 438, 0}, {56, 430, 9},  {104, 430, 9}, {80, 423, 9},
+        {80, 439, 9},  {80, 441, 9},  {80, 442, 1},  {80, 456, 1},  {80, 457, 9},
+        {80, 460, 2},  {80, 474, 2},  {80, 475, 9},  {393, 442, 3}, {439, 456, 3},
+        {392, 445, 9}, {440, 445, 9}, {400, 465, 4}, {400, 430, 9}, {300, 300, 9},
     };
     for (const Case& c : cases) {
         std::int32_t field = 9;
@@ -39,24 +39,42 @@ enum class Value { Volume, Length, Octave, MusicSize, MusicWait, DrumVolume };
 
 std::int64_t Read(const SongHeader& h, Value v, int track) {
     switch (v) {
-        case Value::Volume: return h.instruments[track].volume;
-        case Value::Length: return h.instruments[track].length;
-        case Value::Octave: return h.instruments[track].octave;
-        case Value::MusicSize: return h.musicSize;
-        case Value::MusicWait: return h.musicWait;
-        case Value::DrumVolume: return h.drumVolume;
+        case Value::Volume:
+            return h.instruments[track].volume;
+        case Value::Length:
+            return h.instruments[track].length;
+        case Value::Octave:
+            return h.instruments[track].octave;
+        case Value::MusicSize:
+            return h.musicSize;
+        case Value::MusicWait:
+            return h.musicWait;
+        case Value::DrumVolume:
+            return h.drumVolume;
     }
     return 0;
 }
 
 void Write(SongHeader& h, Value v, int track, std::int64_t x) {
     switch (v) {
-        case Value::Volume: h.instruments[track].volume = static_cast<std::int32_t>(x); break;
-        case Value::Length: h.instruments[track].length = static_cast<std::int32_t>(x); break;
-        case Value::Octave: h.instruments[track].octave = static_cast<std::uint8_t>(x); break;
-        case Value::MusicSize: h.musicSize = static_cast<std::uint32_t>(x); break;
-        case Value::MusicWait: h.musicWait = static_cast<std::uint32_t>(x); break;
-        case Value::DrumVolume: h.drumVolume = static_cast<std::int32_t>(x); break;
+        case Value::Volume:
+            h.instruments[track].volume = static_cast<std::int32_t>(x);
+            break;
+        case Value::Length:
+            h.instruments[track].length = static_cast<std::int32_t>(x);
+            break;
+        case Value::Octave:
+            h.instruments[track].octave = static_cast<std::uint8_t>(x);
+            break;
+        case Value::MusicSize:
+            h.musicSize = static_cast<std::uint32_t>(x);
+            break;
+        case Value::MusicWait:
+            h.musicWait = static_cast<std::uint32_t>(x);
+            break;
+        case Value::DrumVolume:
+            h.drumVolume = static_cast<std::int32_t>(x);
+            break;
     }
 }
 
@@ -78,7 +96,7 @@ TEST(AdjustSetting, StepTable) {
         {1, 0, Value::Volume, D, 0, 2, 1},
         {1, 0, Value::Volume, D, 0, 1, 1},
         {2, 0, Value::Volume, B, 0, 150, 150},
-        {2, 0, Value::Volume, D, 0, -5, -5},      // signed: already below the bound
+        {2, 0, Value::Volume, D, 0, -5, -5},  // signed: already below the bound
         {2, 0, Value::Volume, U, 0, -5, -4},
         {2, 0, Value::Volume, D, 0, 5000, 4999},  // not corrected, only stepped
         {3, 0, Value::DrumVolume, U, 0, 299, 300},
@@ -92,9 +110,9 @@ TEST(AdjustSetting, StepTable) {
         {0, 1, Value::Length, U, 0, 44090, 44110},
         {0, 1, Value::Length, U, 0, -100, -80},
         {0, 2, Value::Octave, 0, U, 3, 4},
-        {0, 2, Value::Octave, U, 0, 3, 3},       // repeating alone does not move the octave
-        {0, 2, Value::Octave, U | D, U, 5, 5},   // Up refused at 5; a repeating Down is ignored
-        {0, 2, Value::Octave, 0, U | D, 3, 3},   // both new: both steps
+        {0, 2, Value::Octave, U, 0, 3, 3},      // repeating alone does not move the octave
+        {0, 2, Value::Octave, U | D, U, 5, 5},  // Up refused at 5; a repeating Down is ignored
+        {0, 2, Value::Octave, 0, U | D, 3, 3},  // both new: both steps
         {0, 2, Value::Octave, 0, U, 5, 5},
         {0, 2, Value::Octave, 0, D, 0, 0},
         {0, 2, Value::Octave, 0, D, 255, 254},
@@ -180,7 +198,7 @@ TEST(PickIcon, GridCellsBordersAndThePercussionTrack) {
 }
 
 class PaintTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::fill(std::begin(instrument.waveform), std::end(instrument.waveform), 0);
         std::fill(std::begin(instrument.envelope), std::end(instrument.envelope), 0);
@@ -266,8 +284,8 @@ TEST_F(PaintTest, EnvelopeRowsAndPoints) {
 
 TEST_F(PaintTest, OutsideTheBoxesOrWithoutTheButtonNothingIsPainted) {
     const std::pair<std::int32_t, std::int32_t> outside[] = {
-        {64, 100}, {576, 100}, {200, 54}, {200, 254}, {320, 300}, {576, 300},
-        {400, 270}, {400, 398}, {100, 300}, {600, 450}};
+        {64, 100},  {576, 100}, {200, 54},  {200, 254}, {320, 300},
+        {576, 300}, {400, 270}, {400, 398}, {100, 300}, {600, 450}};
     for (const auto& [x, y] : outside) {
         Frame(x, y, false);
         Frame(x, y);

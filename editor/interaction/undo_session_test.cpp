@@ -10,9 +10,9 @@
 #include <string>
 
 #include "editor/interaction/edit_commands.h"
+#include "export/song_export.h"
 #include "tests/support/interaction/headless_editor.h"
 #include "tests/support/temp_folder.h"
-#include "export/song_export.h"
 #include "tests/support/test_bytes.h"
 
 namespace {
@@ -25,13 +25,19 @@ constexpr int kOkX = 616, kOkY = 468;
 constexpr int kPlayX = 568, kPlayY = 420;
 
 // The x of grid column c, the y of key k (0 lowest).
-constexpr int ColumnX(int c) { return 44 + 12 * c + 6; }
-constexpr int KeyY(int k) { return 4 + 12 * (24 - k) + 6; }
+constexpr int ColumnX(int c) {
+    return 44 + 12 * c + 6;
+}
+constexpr int KeyY(int k) {
+    return 4 + 12 * (24 - k) + 6;
+}
 
 class UndoSession {
-public:
+  public:
     UndoSession() {
-        for (int i = 0; i < 256; i += 5) editor.song.tracks[static_cast<std::size_t>(i % 4)][static_cast<std::size_t>(i)] = 0x02000101u;
+        for (int i = 0; i < 256; i += 5)
+            editor.song.tracks[static_cast<std::size_t>(i % 4)][static_cast<std::size_t>(i)] =
+                0x02000101u;
         editor.song.tracks[0][250] = 0x00000010u;
         editor.Prepare();
         editor.MoveTo(300, 200);
@@ -90,11 +96,13 @@ public:
     void Pause() {
         for (int i = 0; i < 70; ++i) editor.Frame();
     }
-    std::string SignText() const { return editor.state->sign.active ? editor.state->sign.text.data() : ""; }
+    std::string SignText() const {
+        return editor.state->sign.active ? editor.state->sign.text.data() : "";
+    }
 
     HeadlessEditor editor{true, true};
 
-private:
+  private:
     TempFolder temp_{"zqk-undo"};
     std::filesystem::path dir_ = temp_.Dir();
 };
@@ -109,8 +117,12 @@ void SelectRange(UndoSession& s, int fromColumn, int toColumn) {
     s.Drag(ColumnX(fromColumn), 312, ColumnX(toColumn), 312);
 }
 
-void OpenSettings(UndoSession& s) { s.Click(kSettingsX, kSettingsY); }
-void PressOk(UndoSession& s) { s.Click(kOkX, kOkY); }
+void OpenSettings(UndoSession& s) {
+    s.Click(kSettingsX, kSettingsY);
+}
+void PressOk(UndoSession& s) {
+    s.Click(kOkX, kOkY);
+}
 
 const Action kActions[] = {
     {"NoteToggle", "NOTE", [](UndoSession& s) { s.Click(ColumnX(7), KeyY(12)); }},
@@ -127,7 +139,8 @@ const Action kActions[] = {
          SelectRange(s, 2, 30);
          s.Click(kClearX, kClearY);
      }},
-    {"LoopMarkerDrag", "LOOP", [](UndoSession& s) { s.Drag(ColumnX(0), 312, ColumnX(10), 312, ButtonId::Right); }},
+    {"LoopMarkerDrag", "LOOP",
+     [](UndoSession& s) { s.Drag(ColumnX(0), 312, ColumnX(10), 312, ButtonId::Right); }},
     {"WaveformStroke", "WAVE",
      [](UndoSession& s) {
          OpenSettings(s);
@@ -180,7 +193,8 @@ TEST_P(UndoEachAction, UndoRestoresBytesAndVoicesRedoGivesTheChange) {
     EXPECT_EQ(s.Bytes(), bytesBefore);
     EXPECT_EQ(s.Voices(), voicesBefore);
     EXPECT_EQ(s.SignText(), std::string("UNDO ") + action.word);
-    for (const auto& track : s.editor.song.tracks) EXPECT_EQ(track.size(), s.editor.song.header.musicSize);
+    for (const auto& track : s.editor.song.tracks)
+        EXPECT_EQ(track.size(), s.editor.song.header.musicSize);
 
     s.Chord(KeyId::Y, kModifierCtrl);
     EXPECT_EQ(s.Bytes(), bytesAfter);
@@ -226,11 +240,11 @@ TEST(UndoSteps, AKeyRunEndsWithAPauseOrAnotherField) {
 TEST(UndoSteps, CopyingScrollingAndTheBoxesAreNoSteps) {
     UndoSession s;
     s.Click(ColumnX(3), KeyY(5));
-    SelectRange(s, 0, 8);                 // copy
-    s.editor.Tap(KeyId::Right);           // scroll
-    s.Click(456 + 16, 408 + 16);          // LOOP box
-    s.Click(64 + 32, 414);                // track tab II
-    s.Click(ColumnX(4), 312);             // play position
+    SelectRange(s, 0, 8);         // copy
+    s.editor.Tap(KeyId::Right);   // scroll
+    s.Click(456 + 16, 408 + 16);  // LOOP box
+    s.Click(64 + 32, 414);        // track tab II
+    s.Click(ColumnX(4), 312);     // play position
     const auto bytes = s.Bytes();
     s.Chord(KeyId::Z, kModifierCtrl);
     EXPECT_EQ(s.SignText(), "UNDO NOTE");
@@ -242,7 +256,7 @@ TEST(UndoView, AStoppedRollShowsTheUndoneStepsOnTheirTrack) {
     UndoSession s;
     s.Click(64 + 32, 414);  // track II
     s.Click(ColumnX(5), KeyY(2));
-    s.Click(32, 414);       // back to track I
+    s.Click(32, 414);  // back to track I
     for (int i = 0; i < 5; ++i) s.editor.Tap(KeyId::Right);
     ASSERT_EQ(s.editor.state->scroll, 80u);
     s.Chord(KeyId::Z, kModifierCtrl);
@@ -329,7 +343,7 @@ TEST(SaveKey, AFailedSaveSaysSoAndKeepsTheSongOpen) {
 
 // Ctrl+E on a song in a folder of its own: the loop WAV goes beside it.
 class ExportSession : public UndoSession {
-public:
+  public:
     ExportSession() {
         // A short loop keeps the render quick; the intro before it is exported too.
         editor.song.header.loopStart = 8;
@@ -364,7 +378,7 @@ public:
     }
     std::filesystem::path Folder() const { return folder_; }
 
-private:
+  private:
     TempFolder temp_{"zqk-ctrl-e"};
     std::filesystem::path folder_ = temp_.Dir();
 };
@@ -377,7 +391,7 @@ TEST(ExportKey, CtrlEWritesTheLoopOfTheSongInMemoryBesideIt) {
     s.Chord(KeyId::S, kModifierCtrl);
     const test_bytes::Bytes saved = test_bytes::ReadFile(song);
     test_bytes::WriteFile(wav, {'o', 'l', 'd'});  // an earlier export is replaced
-    s.Click(ColumnX(12), KeyY(5));                 // an unsaved edit, inside the loop
+    s.Click(ColumnX(12), KeyY(5));                // an unsaved edit, inside the loop
     s.Export();
     EXPECT_TRUE(s.editor.messages.shown.empty());
     EXPECT_EQ(s.SignText(), "EXPORTED");
@@ -385,7 +399,8 @@ TEST(ExportKey, CtrlEWritesTheLoopOfTheSongInMemoryBesideIt) {
     EXPECT_EQ(written, s.Expected());
     EXPECT_NE(written.size(), 3u);
     EXPECT_EQ(test_bytes::ReadFile(song), saved) << "exporting saves nothing";
-    EXPECT_EQ(s.Files(), (std::vector<std::string>{"tune.wav", "tune.zqk"})) << "no temporary file is left";
+    EXPECT_EQ(s.Files(), (std::vector<std::string>{"tune.wav", "tune.zqk"}))
+        << "no temporary file is left";
 
     // The edit is in the export: without it the loop sounds different.
     s.Chord(KeyId::Z, kModifierCtrl);
@@ -405,8 +420,8 @@ TEST(ExportKey, ALockedSongIsExportedToo) {
 TEST(ExportKey, AFailedExportSaysWhyAndLeavesNoFile) {
     struct Case {
         const char* name;
-        bool missingFolder;      // the song's folder does not exist
-        std::uint32_t loopEnd;   // 0: the song cannot loop
+        bool missingFolder;     // the song's folder does not exist
+        std::uint32_t loopEnd;  // 0: the song cannot loop
         std::string_view caption;
         const char* says;
     };
@@ -424,9 +439,11 @@ TEST(ExportKey, AFailedExportSaysWhyAndLeavesNoFile) {
         s.Export();
         ASSERT_EQ(s.editor.messages.shown.size(), 1u);
         EXPECT_EQ(s.editor.messages.shown[0].caption, c.caption);
-        EXPECT_NE(s.editor.messages.shown[0].text.find(c.says), std::string::npos) << s.editor.messages.shown[0].text;
+        EXPECT_NE(s.editor.messages.shown[0].text.find(c.says), std::string::npos)
+            << s.editor.messages.shown[0].text;
         EXPECT_EQ(s.SignText(), "");
-        EXPECT_TRUE(s.Files().empty() || s.Files() == std::vector<std::string>{"missing"}) << "no file is left";
+        EXPECT_TRUE(s.Files().empty() || s.Files() == std::vector<std::string>{"missing"})
+            << "no file is left";
         EXPECT_FALSE(s.editor.shell.Closed());
     }
 }
@@ -459,7 +476,8 @@ TEST(ExportKey, ClosingCancelsAnExportUnderWay) {
     song.tracks[0][0] = 1;
     auto entries = [&] {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename());
         return names;
     };
     {
@@ -469,7 +487,8 @@ TEST(ExportKey, ClosingCancelsAnExportUnderWay) {
     }
     EXPECT_TRUE(entries().empty()) << "a cancelled export leaves no file and no temporary";
     // Left alone, the same export writes its file.
-    EXPECT_TRUE(ExportSeamlessLoop(song, drum_samples::Find, (folder / "long.wav").string(), "long").Ok());
+    EXPECT_TRUE(
+        ExportSeamlessLoop(song, drum_samples::Find, (folder / "long.wav").string(), "long").Ok());
     EXPECT_EQ(entries(), std::vector<std::string>{"long.wav"});
 }
 

@@ -32,24 +32,30 @@ std::uint64_t Fnv1a64(const std::string& text) {
 }  // namespace
 
 std::string RecoveryFolder(const char* xdgStateHome, const char* home) {
-    if (xdgStateHome != nullptr && xdgStateHome[0] == '/') return std::string(xdgStateHome) + "/zqk/recovery";
+    if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
+        return std::string(xdgStateHome) + "/zqk/recovery";
     if (home != nullptr && home[0] != '\0') return std::string(home) + "/.local/state/zqk/recovery";
     return {};
 }
 
-std::string RecoverySongKey(const std::string& songPath) { return CanonicalPath(songPath); }
+std::string RecoverySongKey(const std::string& songPath) {
+    return CanonicalPath(songPath);
+}
 
 std::string RecoveryCopyPath(const std::string& folder, const std::string& songKey) {
     char name[32];
-    std::snprintf(name, sizeof name, "%016llx.zqkr", static_cast<unsigned long long>(Fnv1a64(songKey)));
+    std::snprintf(name, sizeof name, "%016llx.zqkr",
+                  static_cast<unsigned long long>(Fnv1a64(songKey)));
     return folder + "/" + name;
 }
 
 std::vector<std::uint8_t> EncodeRecoveryCopy(const RecoveryCopy& copy) {
     std::vector<std::uint8_t> bytes = copy.song;
     bytes.insert(bytes.end(), copy.songKey.begin(), copy.songKey.end());
-    Trailer t{copy.writtenAtMs, static_cast<std::uint32_t>(copy.song.size()),
-              static_cast<std::uint32_t>(copy.songKey.size()), {}};
+    Trailer t{copy.writtenAtMs,
+              static_cast<std::uint32_t>(copy.song.size()),
+              static_cast<std::uint32_t>(copy.songKey.size()),
+              {}};
     std::memcpy(t.magic, kTrailerMagic, sizeof t.magic);
     const auto* p = reinterpret_cast<const std::uint8_t*>(&t);
     bytes.insert(bytes.end(), p, p + sizeof t);
@@ -76,7 +82,8 @@ std::optional<RecoveryCopy> DecodeRecoveryCopy(const std::vector<std::uint8_t>& 
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    if (const std::string folder = FolderOfPath(path); !folder.empty()) CreatePrivateFolders(folder);
+    if (const std::string folder = FolderOfPath(path); !folder.empty())
+        CreatePrivateFolders(folder);
     FileReplacement replacement(path);
     std::FILE* file = replacement.Stream();
     if (file == nullptr) return false;
@@ -93,7 +100,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::string& path) 
     std::vector<std::uint8_t> bytes;
     std::uint8_t buffer[65536];
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.insert(bytes.end(), buffer, buffer + got);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);
     if (failed) return std::nullopt;

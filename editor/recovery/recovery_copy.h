@@ -22,9 +22,9 @@ std::string RecoverySongKey(const std::string& songPath);
 std::string RecoveryCopyPath(const std::string& folder, const std::string& songKey);
 
 struct RecoveryCopy {
-    std::string songKey;                // the song path it belongs to
-    std::uint64_t writtenAtMs = 0;      // wall-clock time of the write, ms since 1970
-    std::vector<std::uint8_t> song;     // the song file's bytes
+    std::string songKey;             // the song path it belongs to
+    std::uint64_t writtenAtMs = 0;   // wall-clock time of the write, ms since 1970
+    std::vector<std::uint8_t> song;  // the song file's bytes
 };
 
 // The copy's bytes: song, key, then the trailer.

@@ -1,8 +1,9 @@
 // The recovery copy's file format and names: no files, no threads, so these run on
 // every target, WebAssembly included.
+#include "editor/recovery/recovery_copy.h"
+
 #include <gtest/gtest.h>
 
-#include "editor/recovery/recovery_copy.h"
 #include "song/song_file.h"
 #include "song/song_image.h"
 

@@ -19,7 +19,7 @@ constexpr std::uint32_t kRecoveryIntervalMs = 10000;
 constexpr std::uint32_t kTerminationWriteMs = 1500;
 
 class RecoveryKeeper : public SaveObserver, public RecoverySchedule {
-public:
+  public:
     RecoveryKeeper(const Song& song, RecoveryWriter& writer) : song_(song), writer_(writer) {}
 
     // Once per frame: `changeCount` grows with every change of the song.
@@ -38,15 +38,15 @@ public:
     // Writes the copy at once and waits for it, at most kTerminationWriteMs.
     void Terminating() override;
 
-private:
+  private:
     void Hand();
 
     const Song& song_;
     RecoveryWriter& writer_;
     std::uint64_t seenChanges_ = 0;
     bool started_ = false;
-    bool unsaved_ = false;     // changes since the last save
-    bool pending_ = false;     // changes not yet in a copy
+    bool unsaved_ = false;  // changes since the last save
+    bool pending_ = false;  // changes not yet in a copy
     bool everWritten_ = false;
     std::uint64_t failuresSeen_ = 0;
     std::uint32_t lastChangeMs_ = 0;

@@ -8,7 +8,8 @@
 
 namespace {
 
-RecoveryOutcome KeepAside(const std::string& copyPath, std::string_view text, MessageBox& messages) {
+RecoveryOutcome KeepAside(const std::string& copyPath, std::string_view text,
+                          MessageBox& messages) {
     const std::string aside = KeepCopyAside(copyPath);
     // The whole path: the user has to find the file. Long lines are the box's to wrap.
     messages.Show(FillIn(messages.Translated(text), {aside.empty() ? copyPath : aside}),

@@ -12,7 +12,8 @@
 #include "song/song.h"
 
 // English texts, shown in the user's language; %s is the name the copy was kept under.
-inline constexpr std::string_view kRestoreQuestionText = "Unsaved changes were found. Restore them?";
+inline constexpr std::string_view kRestoreQuestionText =
+    "Unsaved changes were found. Restore them?";
 inline constexpr std::string_view kRestoreQuestionCaption = "Recovery";
 inline constexpr std::string_view kBrokenCopyText =
     "The recovery copy cannot be used; it was kept as %s.";

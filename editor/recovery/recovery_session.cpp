@@ -3,7 +3,8 @@
 #include "editor/recovery/recovery_copy.h"
 
 RecoveryOutcome RecoverySession::Begin(const std::string& songPath, bool songLoaded, Song& song,
-                                       QuestionBox& questions, MessageBox& messages, std::uint32_t nowMs) {
+                                       QuestionBox& questions, MessageBox& messages,
+                                       std::uint32_t nowMs) {
     if (folder_.empty()) return RecoveryOutcome::None;
     const std::string key = RecoverySongKey(songPath);
     const std::string copyPath = RecoveryCopyPath(folder_, key);

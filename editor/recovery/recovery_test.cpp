@@ -1,10 +1,10 @@
 // Recovery copies on real files: the writer, when copies are written, and the offer
 // to restore one at start-up.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "editor/recovery/recovery_copy.h"
@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class TempFolder {
-public:
+  public:
     TempFolder() : path_(fs::temp_directory_path() / ("zqk-recovery-" + std::to_string(getpid()))) {
         fs::remove_all(path_);
         fs::create_directories(path_);
@@ -31,7 +31,7 @@ public:
     ~TempFolder() { fs::remove_all(path_); }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     fs::path path_;
 };
 
@@ -57,7 +57,8 @@ TEST(RecoveryWriter, WritesAtomicallyAndRemovesInOrder) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->song, SongFileBytes(SampleSong(7)));
     EXPECT_EQ(copy->songKey, "/song.zqk");
-    EXPECT_EQ(fs::status(fs::path(copyPath).parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_EQ(fs::status(fs::path(copyPath).parent_path()).permissions() & fs::perms::all,
+              fs::perms::owner_all);
     // A removal and then a write: the write wins; a write and then a removal: nothing.
     writer.Remove();
     writer.Write(SampleSong(8));
@@ -169,14 +170,16 @@ TEST_P(RecoveryOfferTest, OffersOnlyWhatDiffersAndNeverLoadsABrokenCopy) {
     ScriptedQuestions questions;
     questions.answer = c.answer;
     RecordingMessages messages;
-    EXPECT_EQ(OfferRecovery(copyPath, songPath, songPath, c.fileThere, song, questions, messages), c.outcome);
+    EXPECT_EQ(OfferRecovery(copyPath, songPath, songPath, c.fileThere, song, questions, messages),
+              c.outcome);
     EXPECT_EQ(questions.asked, c.asked);
     EXPECT_EQ(fs::exists(copyPath), c.copyLeft);
     EXPECT_EQ(fs::exists(copyPath + ".broken"), c.brokenLeft);
     ASSERT_EQ(messages.shown.size(), c.brokenLeft ? 1u : 0u);
     // The message names the whole path of the copy kept aside.
     if (c.brokenLeft) {
-        EXPECT_NE(messages.shown[0].text.find(copyPath + ".broken"), std::string::npos) << messages.shown[0].text;
+        EXPECT_NE(messages.shown[0].text.find(copyPath + ".broken"), std::string::npos)
+            << messages.shown[0].text;
     }
     const Song& expected = c.outcome == RecoveryOutcome::Restored ? recovered : onDisk;
     EXPECT_EQ(SongFileBytes(song), SongFileBytes(expected));
@@ -264,11 +267,13 @@ TEST(RecoveryKeeper, DeclinedSaveKeepsTheCopyAndFailuresAreReported) {
 TEST(RecoveryOffer, AnotherSongsCopyIsLeftAlone) {
     TempFolder dir;
     const std::string copyPath = dir / "copy.zqkr";
-    ASSERT_TRUE(WriteFileAtomically(copyPath, EncodeRecoveryCopy({"/elsewhere.zqk", 1, SongFileBytes(SampleSong(3))})));
+    ASSERT_TRUE(WriteFileAtomically(
+        copyPath, EncodeRecoveryCopy({"/elsewhere.zqk", 1, SongFileBytes(SampleSong(3))})));
     Song song = SampleSong(1);
     ScriptedQuestions questions;
     RecordingMessages messages;
-    EXPECT_EQ(OfferRecovery(copyPath, dir / "song.zqk", dir / "song.zqk", true, song, questions, messages),
+    EXPECT_EQ(OfferRecovery(copyPath, dir / "song.zqk", dir / "song.zqk", true, song, questions,
+                            messages),
               RecoveryOutcome::None);
     EXPECT_TRUE(fs::exists(copyPath));
     EXPECT_EQ(questions.asked, 0);

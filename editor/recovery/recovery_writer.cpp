@@ -9,7 +9,9 @@
 RecoveryWriter::RecoveryWriter(std::string copyPath, std::string songKey, TaskRunner& runner)
     : copyPath_(std::move(copyPath)), songKey_(std::move(songKey)), runner_(runner) {}
 
-RecoveryWriter::~RecoveryWriter() { Flush(); }
+RecoveryWriter::~RecoveryWriter() {
+    Flush();
+}
 
 void RecoveryWriter::Write(Song snapshot) {
     {
@@ -37,9 +39,13 @@ void RecoveryWriter::Schedule() {
     runner_.Post([this] { Drain(); });
 }
 
-void RecoveryWriter::Flush() { runner_.Flush(); }
+void RecoveryWriter::Flush() {
+    runner_.Flush();
+}
 
-bool RecoveryWriter::FlushFor(std::uint32_t ms) { return runner_.FlushFor(ms); }
+bool RecoveryWriter::FlushFor(std::uint32_t ms) {
+    return runner_.FlushFor(ms);
+}
 
 std::uint64_t RecoveryWriter::WritesFailed() const {
     ThreadLockGuard guard(lock_);
@@ -72,9 +78,10 @@ void RecoveryWriter::Drain() {
         }
         RecoveryCopy copy;
         copy.songKey = songKey_;
-        copy.writtenAtMs = static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::system_clock::now().time_since_epoch()).count());
+        copy.writtenAtMs =
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::system_clock::now().time_since_epoch())
+                                           .count());
         copy.song = SongFileBytes(*song);
         const bool ok = WriteFileAtomically(copyPath_, EncodeRecoveryCopy(copy));
         ThreadLockGuard guard(lock_);

@@ -12,7 +12,7 @@
 #include "song/song.h"
 
 class RecoveryWriter {
-public:
+  public:
     // `copyPath`: the copy's file; `songKey`: the song path the copy records; `runner`
     // does the writing and outlives the writer.
     RecoveryWriter(std::string copyPath, std::string songKey, TaskRunner& runner);
@@ -35,7 +35,7 @@ public:
     std::uint64_t WritesFailed() const;
     const std::string& CopyPath() const { return copyPath_; }
 
-private:
+  private:
     // Posts a drain unless one is already waiting to run.
     void Schedule();
     // Does the waiting jobs (on the runner).

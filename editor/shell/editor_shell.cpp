@@ -9,7 +9,6 @@
 #include "import/midi_import.h"
 #include "song/song_file.h"
 
-
 EditorArguments ReadEditorArguments(int argc, const char* const* argv) {
     if (argc > 1 && std::string_view(argv[1]) == "--verbose") {
         return EditorArguments{true, JoinCommandLine(argc - 1, argv + 1)};
@@ -17,10 +16,15 @@ EditorArguments ReadEditorArguments(int argc, const char* const* argv) {
     return EditorArguments{false, JoinCommandLine(argc, argv)};
 }
 
-EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
-                         SoundSlotBank& sound, SurfaceBank& display, InputState& input)
-    : events_(events), dialogs_(dialogs), messages_(messages), song_(song), sound_(sound),
-      display_(display), input_(input) {}
+EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages,
+                         Song& song, SoundSlotBank& sound, SurfaceBank& display, InputState& input)
+    : events_(events),
+      dialogs_(dialogs),
+      messages_(messages),
+      song_(song),
+      sound_(sound),
+      display_(display),
+      input_(input) {}
 
 bool EditorShell::ImportChosenMidi() {
     MidiImportReport report;
@@ -28,7 +32,8 @@ bool EditorShell::ImportChosenMidi() {
     const std::optional<Song> imported = ImportMidiFile(songPath_, {}, report, problem);
     if (!imported) {
         const std::string name = FileNameOf(songPath_);
-        messages_.Show(std::string(kMidiRefusedText) + "\n" + name + ": " + problem + ".", kInvalidSongCaption);
+        messages_.Show(std::string(kMidiRefusedText) + "\n" + name + ": " + problem + ".",
+                       kInvalidSongCaption);
         return false;
     }
     const std::string songPath = FreeSongPathBeside(songPath_);
@@ -46,7 +51,8 @@ bool EditorShell::LoadChosenSong() {
     // A MIDI file opens as a new song beside it, which is then opened like any other.
     if (IsMidiPath(songPath_) && !ImportChosenMidi()) return false;
     const SongCheck check = CheckSongFile(songPath_);
-    if (check == SongCheck::NotASong) ShowTranslated(messages_, kInvalidSongText, kInvalidSongCaption);
+    if (check == SongCheck::NotASong)
+        ShowTranslated(messages_, kInvalidSongText, kInvalidSongCaption);
     if (check != SongCheck::Song) return false;
     // A song whose header cannot be held in memory would leave the editor with no
     // tracks at all: refuse it like any other file that is not a song.
@@ -124,7 +130,9 @@ void EditorShell::FollowPointer(InputState& input) {
     input.lastPointerY = y;
 }
 
-bool EditorShell::Terminated() const { return terminationCheck_ && terminationCheck_(); }
+bool EditorShell::Terminated() const {
+    return terminationCheck_ && terminationCheck_();
+}
 
 void EditorShell::CloseEditor() {
     if (closed_) return;
@@ -141,11 +149,13 @@ void EditorShell::CloseEditor() {
         if (saveObserver_) saveObserver_->BeforeSavePrompt();
         for (;;) {
             // A termination while the dialogs were up ends them (FileDialogs) and the loop.
-            const int result = Terminated() ? kDialogCancelled : dialogs_.SaveSongDialog(songPath_, kSaveDialogTitle);
+            const int result = Terminated() ? kDialogCancelled
+                                            : dialogs_.SaveSongDialog(songPath_, kSaveDialogTitle);
             // What reached the window while the dialog had the keyboard was meant for it.
             events_.DiscardPendingInput();
             // The lock goes by the key state the window saw before the dialog opened.
-            if ((input_.keysHeld & kKeyP) != 0) song_.header.flags &= static_cast<std::uint8_t>(~kEditableFlag);
+            if ((input_.keysHeld & kKeyP) != 0)
+                song_.header.flags &= static_cast<std::uint8_t>(~kEditableFlag);
             if (result != kDialogReadable && result != kDialogNewFile) {
                 if (saveObserver_) saveObserver_->SaveDeclined();
                 break;

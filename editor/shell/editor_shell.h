@@ -28,7 +28,6 @@ inline constexpr std::string_view kMidiRefusedText = "This MIDI file cannot be m
 constexpr int kCursorStartX = 288;
 constexpr int kCursorStartY = 208;
 
-
 // The editor's command line: `--verbose` first asks for a report of the screen on
 // standard error; the rest is the song's path as JoinCommandLine gives it.
 struct EditorArguments {
@@ -38,7 +37,7 @@ struct EditorArguments {
 EditorArguments ReadEditorArguments(int argc, const char* const* argv);
 
 class EditorShell {
-public:
+  public:
     EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& messages, Song& song,
                 SoundSlotBank& sound, SurfaceBank& display, InputState& input);
 
@@ -62,7 +61,9 @@ public:
     // failure shows the save-failed message. True when written.
     bool SaveNow();
     // A modal message over the editor (an export's failure), as given.
-    void ShowMessage(std::string_view text, std::string_view caption) { messages_.Show(text, caption); }
+    void ShowMessage(std::string_view text, std::string_view caption) {
+        messages_.Show(text, caption);
+    }
     // An English text in the user's language.
     std::string Translated(std::string_view english) const { return messages_.Translated(english); }
 
@@ -76,15 +77,19 @@ public:
     void SetMidiInput(MidiInput* midi) { midi_ = midi; }
 
     // Called first in CloseEditor: playback must end before the song is saved and freed.
-    void SetStopPlayback(std::function<void()> stopPlayback) { stopPlayback_ = std::move(stopPlayback); }
+    void SetStopPlayback(std::function<void()> stopPlayback) {
+        stopPlayback_ = std::move(stopPlayback);
+    }
     // Called at the end of CloseEditor, where the window goes away.
-    void SetDestroyWindow(std::function<void()> destroyWindow) { destroyWindow_ = std::move(destroyWindow); }
+    void SetDestroyWindow(std::function<void()> destroyWindow) {
+        destroyWindow_ = std::move(destroyWindow);
+    }
 
     const std::string& SongPath() const { return songPath_; }
     bool& NewSongPending() { return newSongPending_; }
     bool Closed() const { return closed_; }
 
-private:
+  private:
     bool LoadChosenSong();
     // Makes the chosen MIDI file into a new song beside it and chooses that instead.
     bool ImportChosenMidi();

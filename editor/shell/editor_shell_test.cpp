@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/shell/shell_fixture.h"
 #include "song/song_file.h"
+#include "tests/support/shell/shell_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 class ShellTest : public ShellFixture {
-protected:
+  protected:
     void OpenEditor() {
         ASSERT_TRUE(display.InitDisplay(640, 480));
         sound.InitSound(true);
@@ -40,7 +40,8 @@ TEST(ReadEditorArguments, LeadingVerboseIsAnOptionAnywhereElseAPath) {
         {{"editor", "--verbose", "--verbose"}, true, "--verbose"},
     };
     for (const auto& c : cases) {
-        const EditorArguments a = ReadEditorArguments(static_cast<int>(c.argv.size()), c.argv.data());
+        const EditorArguments a =
+            ReadEditorArguments(static_cast<int>(c.argv.size()), c.argv.data());
         EXPECT_EQ(a.verbose, c.verbose) << c.path;
         EXPECT_EQ(a.songPath, c.path);
     }
@@ -84,7 +85,9 @@ TEST_F(ShellTest, NotASongOnTheCommandLineShowsTheMessageAndEnds) {
     const fs::path p = dir / "notes.txt";
     WriteFileBytes(p, {'h', 'e', 'l', 'l', 'o'});
     // In the user's language: here, the texts in brackets.
-    messages.translate = [](std::string_view english) { return std::string("[").append(english).append("]"); };
+    messages.translate = [](std::string_view english) {
+        return std::string("[").append(english).append("]");
+    };
     EXPECT_EQ(shell.ChooseSong(p.string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, "[This is not a valid ZQK file.]");
@@ -124,12 +127,9 @@ TEST_F(ShellTest, DialogChoosingSomethingElseShowsTheMessageAndEnds) {
 TEST_F(ShellTest, MidiFileIsImportedBesideItAndOpened) {
     // Format 0, 96 pulses a quarter, tempo 600000 us, one note on channel 1 at step 2.
     const std::vector<std::uint8_t> midi = {
-        'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-        'M', 'T', 'r', 'k', 0, 0, 0, 19,
-        0x00, 0xFF, 0x51, 0x03, 0x09, 0x27, 0xC0,
-        0x30, 0x90, 60, 100,
-        0x18, 0x80, 60, 0,
-        0x00, 0xFF, 0x2F, 0x00};
+        'M',  'T',  'h',  'd', 0,   0,    0,    6,  0,    0,    0,    1,    0,    96,
+        'M',  'T',  'r',  'k', 0,   0,    0,    19, 0x00, 0xFF, 0x51, 0x03, 0x09, 0x27,
+        0xC0, 0x30, 0x90, 60,  100, 0x18, 0x80, 60, 0,    0x00, 0xFF, 0x2F, 0x00};
     WriteFileBytes(dir / "tune.mid", midi);
     const fs::path taken = MakeSong("tune.zqk");
     const auto takenBytes = ReadFileBytes(taken);
@@ -150,7 +150,9 @@ TEST_F(ShellTest, BrokenMidiFileSaysWhyAndEnds) {
     WriteFileBytes(dir / "cut.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1});
     EXPECT_EQ(shell.ChooseSong((dir / "cut.mid").string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "This MIDI file cannot be made into a song.\ncut.mid: is cut short inside its header chunk.");
+    EXPECT_EQ(messages.shown[0].text,
+              "This MIDI file cannot be made into a song.\ncut.mid: is cut short inside its header "
+              "chunk.");
     EXPECT_EQ(messages.shown[0].caption, "File error!");
     EXPECT_FALSE(fs::exists(dir / "cut.zqk"));
 }

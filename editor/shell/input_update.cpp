@@ -4,13 +4,20 @@
 namespace {
 std::uint32_t KeyBit(KeyId key) {
     switch (key) {
-        case KeyId::Left: return kKeyLeft;
-        case KeyId::Right: return kKeyRight;
-        case KeyId::Up: return kKeyUp;
-        case KeyId::Down: return kKeyDown;
-        case KeyId::A: return kKeyA;
-        case KeyId::P: return kKeyP;
-        default: return 0;
+        case KeyId::Left:
+            return kKeyLeft;
+        case KeyId::Right:
+            return kKeyRight;
+        case KeyId::Up:
+            return kKeyUp;
+        case KeyId::Down:
+            return kKeyDown;
+        case KeyId::A:
+            return kKeyA;
+        case KeyId::P:
+            return kKeyP;
+        default:
+            return 0;
     }
 }
 
@@ -73,7 +80,9 @@ bool Push(PendingInputQueue& queue, const PendingInput& item) {
     return true;
 }
 
-const PendingInput& Front(const PendingInputQueue& queue) { return queue.items[queue.head]; }
+const PendingInput& Front(const PendingInputQueue& queue) {
+    return queue.items[queue.head];
+}
 
 void PopFront(PendingInputQueue& queue) {
     queue.head = (queue.head + 1) % queue.items.size();
@@ -130,7 +139,8 @@ std::uint32_t TakePending(InputState& input) {
 }  // namespace
 
 void RecordNotePress(InputState& input, const NotePress& note) {
-    if (input.notesSince.count < kMaxNotePresses) input.notesSince.list[input.notesSince.count++] = note;
+    if (input.notesSince.count < kMaxNotePresses)
+        input.notesSince.list[input.notesSince.count++] = note;
 }
 
 EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
@@ -178,7 +188,8 @@ EventEffect RecordInputEvent(InputState& input, const InputEvent& event) {
             return EventEffect::None;
         }
         case EventKind::ButtonUp:
-            input.mouseHeld &= ~(static_cast<std::uint32_t>(event.button) & (kMouseLeft | kMouseRight));
+            input.mouseHeld &=
+                ~(static_cast<std::uint32_t>(event.button) & (kMouseLeft | kMouseRight));
             return EventEffect::None;
     }
     return EventEffect::None;

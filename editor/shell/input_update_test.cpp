@@ -6,10 +6,18 @@
 
 namespace {
 
-InputEvent Down(KeyId k) { return InputEvent{EventKind::KeyDown, k}; }
-InputEvent Up(KeyId k) { return InputEvent{EventKind::KeyUp, k}; }
-InputEvent Press(ButtonId b) { return InputEvent{EventKind::ButtonDown, KeyId::Other, b}; }
-InputEvent Release(ButtonId b) { return InputEvent{EventKind::ButtonUp, KeyId::Other, b}; }
+InputEvent Down(KeyId k) {
+    return InputEvent{EventKind::KeyDown, k};
+}
+InputEvent Up(KeyId k) {
+    return InputEvent{EventKind::KeyUp, k};
+}
+InputEvent Press(ButtonId b) {
+    return InputEvent{EventKind::ButtonDown, KeyId::Other, b};
+}
+InputEvent Release(ButtonId b) {
+    return InputEvent{EventKind::ButtonUp, KeyId::Other, b};
+}
 
 // One frame: the events handled by the message pump before it, then UpdateInput.
 struct Frame {
@@ -31,7 +39,9 @@ void RunFrames(const std::vector<Frame>& frames, InputState input = {}) {
 }
 
 // The frame with no arrow that arms the delay, as the splash gives before any key.
-std::vector<Frame> Idle() { return {Frame{{}, 0, 0, 0, 0}}; }
+std::vector<Frame> Idle() {
+    return {Frame{{}, 0, 0, 0, 0}};
+}
 
 TEST(UpdateInput, HeldArrowActsOnceThenWaits44FramesThenEveryFrame) {
     auto frames = Idle();
@@ -78,22 +88,25 @@ TEST(UpdateInput, RepeatingFramesCarryEveryHeldKey) {
 
 TEST(UpdateInput, DelayStartsAtZeroSoAnArrowHeldFromTheStartRepeatsAtOnce) {
     RunFrames({{{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0},
-         {{}, 0, kKeyRight, 0, 0},
-         {{Up(KeyId::Right)}, 0, 0, 0, 0},
-         {{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0},
-         {{}, 0, 0, 0, 0}});
+               {{}, 0, kKeyRight, 0, 0},
+               {{Up(KeyId::Right)}, 0, 0, 0, 0},
+               {{Down(KeyId::Right)}, kKeyRight, kKeyRight, 0, 0},
+               {{}, 0, 0, 0, 0}});
 }
 
 TEST(UpdateInput, ClickWithinOneFrameIsStillANewPress) {
     RunFrames({{{Press(ButtonId::Left), Release(ButtonId::Left)}, 0, 0, kMouseLeft, 0},
-         {{}, 0, 0, 0, 0},
-         // Two presses between two frames: each gets a frame, in order.
-         {{Press(ButtonId::Right), Release(ButtonId::Right), Press(ButtonId::Left)}, 0, 0, kMouseRight,
-          kMouseLeft},
-         {{}, 0, 0, kMouseLeft, kMouseLeft},
-         {{}, 0, 0, 0, kMouseLeft},
-         {{Release(ButtonId::Left), Press(ButtonId::Left)}, 0, 0, kMouseLeft, kMouseLeft},
-         {{Release(ButtonId::Left)}, 0, 0, 0, 0}});
+               {{}, 0, 0, 0, 0},
+               // Two presses between two frames: each gets a frame, in order.
+               {{Press(ButtonId::Right), Release(ButtonId::Right), Press(ButtonId::Left)},
+                0,
+                0,
+                kMouseRight,
+                kMouseLeft},
+               {{}, 0, 0, kMouseLeft, kMouseLeft},
+               {{}, 0, 0, 0, kMouseLeft},
+               {{Release(ButtonId::Left), Press(ButtonId::Left)}, 0, 0, kMouseLeft, kMouseLeft},
+               {{Release(ButtonId::Left)}, 0, 0, 0, 0}});
 }
 
 TEST(UpdateInput, KeyTapWithinOneFrameIsStillANewPress) {
@@ -126,9 +139,10 @@ TEST(UpdateInput, PressesActAtTheirOwnPlacesInTheirOrder) {
     in.cursorY = in.lastPointerY = 208;
     InputEvent save = Down(KeyId::S);
     save.modifiers = kModifierCtrl;
-    for (const InputEvent& e : {PressAt(ButtonId::Left, 10, 20), Release(ButtonId::Left),
-                                PressAt(ButtonId::Left, 30, 40), Release(ButtonId::Left), save, Up(KeyId::S),
-                                PressAt(ButtonId::Right, 50, 60), Release(ButtonId::Right)}) {
+    for (const InputEvent& e :
+         {PressAt(ButtonId::Left, 10, 20), Release(ButtonId::Left), PressAt(ButtonId::Left, 30, 40),
+          Release(ButtonId::Left), save, Up(KeyId::S), PressAt(ButtonId::Right, 50, 60),
+          Release(ButtonId::Right)}) {
         ASSERT_EQ(RecordInputEvent(in, e), EventEffect::None);
     }
     struct Step {
@@ -136,8 +150,8 @@ TEST(UpdateInput, PressesActAtTheirOwnPlacesInTheirOrder) {
         int x, y;
         std::uint8_t commands;
     };
-    for (const Step want : {Step{kMouseLeft, 10, 20, 0}, Step{kMouseLeft, 30, 40, 0}, Step{kMouseRight, 50, 60, 1},
-                            Step{0, 50, 60, 0}}) {
+    for (const Step want : {Step{kMouseLeft, 10, 20, 0}, Step{kMouseLeft, 30, 40, 0},
+                            Step{kMouseRight, 50, 60, 1}, Step{0, 50, 60, 0}}) {
         UpdateInput(in);
         EXPECT_EQ(in.mouseNew, want.mouseNew);
         EXPECT_EQ(in.cursorX, want.x);
@@ -262,11 +276,16 @@ TEST(RecordInputEvent, NoteKeysBecomeThisFramesNotesAndCtrlLeavesThemChords) {
         KeyCommand expected;
     };
     const Chord chords[] = {
-        {KeyId::Backspace, 0, true, KeyCommand::ClearBack}, {KeyId::Delete, 0, true, KeyCommand::ClearHere},
-        {KeyId::R, kModifierCtrl, true, KeyCommand::ToggleRecord}, {KeyId::C, kModifierCtrl, true, KeyCommand::CopySteps},
-        {KeyId::X, kModifierCtrl, true, KeyCommand::CutSteps}, {KeyId::V, kModifierCtrl, true, KeyCommand::PasteSteps},
-        {KeyId::C, kModifierCtrl | kModifierShift, true, KeyCommand::CopyInstrument},  // the settings screen's own
-        {KeyId::V, 0, false, KeyCommand::PasteSteps}, {KeyId::Backspace, kModifierCtrl, false, KeyCommand::ClearBack},
+        {KeyId::Backspace, 0, true, KeyCommand::ClearBack},
+        {KeyId::Delete, 0, true, KeyCommand::ClearHere},
+        {KeyId::R, kModifierCtrl, true, KeyCommand::ToggleRecord},
+        {KeyId::C, kModifierCtrl, true, KeyCommand::CopySteps},
+        {KeyId::X, kModifierCtrl, true, KeyCommand::CutSteps},
+        {KeyId::V, kModifierCtrl, true, KeyCommand::PasteSteps},
+        {KeyId::C, kModifierCtrl | kModifierShift, true,
+         KeyCommand::CopyInstrument},  // the settings screen's own
+        {KeyId::V, 0, false, KeyCommand::PasteSteps},
+        {KeyId::Backspace, kModifierCtrl, false, KeyCommand::ClearBack},
     };
     for (const Chord& c : chords) {
         InputEvent e{EventKind::KeyDown, c.key};
@@ -284,7 +303,8 @@ TEST(RecordInputEvent, NoteKeysBecomeThisFramesNotesAndCtrlLeavesThemChords) {
         if (c.command) expected.push_back(c.expected);
     }
     ASSERT_EQ(input.commands.count, expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(input.commands.list[i], expected[i]) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(input.commands.list[i], expected[i]) << i;
     UpdateInput(input);
     EXPECT_EQ(input.notes.count, 0);
 }

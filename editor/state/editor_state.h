@@ -15,9 +15,9 @@ constexpr int kClipboardCapacity = 1024;
 
 // The block buffer: a range of steps of one track.
 struct Clipboard {
-    std::uint32_t start = 0;   // first step of the range
-    std::uint32_t end = 0;     // the step just after the range
-    std::uint32_t count = 0;   // steps held in data; while dragging, the width so far
+    std::uint32_t start = 0;  // first step of the range
+    std::uint32_t end = 0;    // the step just after the range
+    std::uint32_t count = 0;  // steps held in data; while dragging, the width so far
     std::array<StepWord, kClipboardCapacity> data;  // data[0] is step `start`
 };
 
@@ -35,8 +35,8 @@ constexpr std::uint8_t kLowSpecOption = 0x02;
 // names (only a test or a fuzzer makes one) is still representable and harmless.
 // The panel item the cursor rests on, for its tip.
 struct PanelHover {
-    std::int32_t tip = -1;         // kPanelTips index, or -1
-    std::uint32_t sinceMs = 0;     // when the cursor came onto it (or last clicked)
+    std::int32_t tip = -1;      // kPanelTips index, or -1
+    std::uint32_t sinceMs = 0;  // when the cursor came onto it (or last clicked)
 };
 
 enum ScreenMode : std::int32_t { kRollScreen = 0, kSettingsScreen = 1 };
@@ -45,10 +45,10 @@ enum MarkerDrag : std::int32_t { kNoMarkerHeld = 0, kLoopStartHeld = 1, kLoopEnd
 enum SelectPhase : std::int32_t { kSelectIdle = 0, kSelectDragging = 3 };
 
 struct EditorState {
-    std::uint32_t scroll = 0;        // step in the first grid column; multiple of 16, 0..4096
-    std::int32_t track = 0;          // 0..2 melodic, 3 percussion
-    std::int32_t playing = 0;        // 1 while the sequencer runs
-    bool firstStepPending = false;   // play was pressed and no step has run since
+    std::uint32_t scroll = 0;       // step in the first grid column; multiple of 16, 0..4096
+    std::int32_t track = 0;         // 0..2 melodic, 3 percussion
+    std::int32_t playing = 0;       // 1 while the sequencer runs
+    bool firstStepPending = false;  // play was pressed and no step has run since
     BlockMode blockMode = kBlockSelect;
     std::uint8_t options = kLoopOption;
     ScreenMode screenMode = kRollScreen;
@@ -58,7 +58,7 @@ struct EditorState {
     std::int32_t highlightFrame = 0;
     std::int32_t highlightTick = 0;
     Clipboard clipboard;
-    PlayMarker playMarker;           // drawn at playCursor's position
+    PlayMarker playMarker;  // drawn at playCursor's position
     PlayCursor playCursor;
     BounceState bounce;
     std::uint32_t lastScrollTime = 0;  // ms clock of the last edge-strip check that counted

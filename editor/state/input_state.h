@@ -14,23 +14,23 @@ constexpr std::uint32_t kKeyA = 0x20;
 constexpr std::uint32_t kKeyP = 0x40;
 // Commands given with a key chord, taken in the order pressed.
 enum class KeyCommand : std::uint8_t {
-    Undo,      // Ctrl+Z
-    Redo,      // Ctrl+Y, Ctrl+Shift+Z
-    Save,      // Ctrl+S
-    ExportLoop,  // Ctrl+E
-    PlayStop,  // Space
-    Rewind,    // Home
-    ClearBack,     // Backspace
-    ClearHere,     // Delete
-    ToggleRecord,  // Ctrl+R
-    CopySteps,     // Ctrl+C
-    CutSteps,      // Ctrl+X
-    PasteSteps,    // Ctrl+V
+    Undo,             // Ctrl+Z
+    Redo,             // Ctrl+Y, Ctrl+Shift+Z
+    Save,             // Ctrl+S
+    ExportLoop,       // Ctrl+E
+    PlayStop,         // Space
+    Rewind,           // Home
+    ClearBack,        // Backspace
+    ClearHere,        // Delete
+    ToggleRecord,     // Ctrl+R
+    CopySteps,        // Ctrl+C
+    CutSteps,         // Ctrl+X
+    PasteSteps,       // Ctrl+V
     WavePreset,       // 1..9 on the settings screen
     EnvelopePreset,   // Shift+1..9 on the settings screen
     CopyInstrument,   // Ctrl+Shift+C on the settings screen
     PasteInstrument,  // Ctrl+Shift+V on the settings screen
-    Help,      // F1
+    Help,             // F1
 };
 // A frame takes at most this many chords; later ones wait for the next frame.
 constexpr std::size_t kMaxKeyCommands = 8;
@@ -43,11 +43,11 @@ struct KeyCommands {
 
 // A note played on the computer keyboard's two rows or on a MIDI keyboard.
 struct NotePress {
-    bool midi = false;           // key is a MIDI note number; else a row 0..23
+    bool midi = false;  // key is a MIDI note number; else a row 0..23
     std::uint8_t key = 0;
-    std::uint8_t velocity = 0;   // MIDI only
-    bool chord = false;          // Shift held: added without moving on
-    std::int64_t pressNs = 0;    // steady clock of the press or the event's arrival; 0 unknown
+    std::uint8_t velocity = 0;  // MIDI only
+    bool chord = false;         // Shift held: added without moving on
+    std::int64_t pressNs = 0;   // steady clock of the press or the event's arrival; 0 unknown
 };
 // More notes than this between two frames are dropped.
 constexpr std::size_t kMaxNotePresses = 32;
@@ -76,7 +76,7 @@ constexpr std::size_t kMaxPendingInput = 256;
 
 struct PendingInputQueue {
     std::array<PendingInput, kMaxPendingInput> items{};
-    std::size_t head = 0;   // index of the oldest
+    std::size_t head = 0;  // index of the oldest
     std::size_t count = 0;
 };
 
@@ -91,11 +91,11 @@ struct InputState {
     std::uint32_t repeatDelay = 0;
     // Key presses seen since the last UpdateInput, so a tap released before it still counts.
     std::uint32_t keysPressedSince = 0;
-    PendingInputQueue pending;  // presses and chords in their order, taken a press a frame
-    KeyCommands commands;       // this frame's chords
-    NotePresses notesSince;     // notes played since the last UpdateInput
-    NotePresses notes;          // this frame's notes
-    bool closeRequested = false;  // a close reached its turn after the presses before it
+    PendingInputQueue pending;     // presses and chords in their order, taken a press a frame
+    KeyCommands commands;          // this frame's chords
+    NotePresses notesSince;        // notes played since the last UpdateInput
+    NotePresses notes;             // this frame's notes
+    bool closeRequested = false;   // a close reached its turn after the presses before it
     bool keyPressedSince = false;  // any key at all since the last UpdateInput
     bool keyNew = false;           // any key at all this frame
     bool overlayShown = false;     // the help page is up: Escape closes it, not the editor

@@ -22,7 +22,7 @@ struct LoopExportOutcome {
 };
 
 class LoopExportPort {
-public:
+  public:
     virtual ~LoopExportPort() = default;
     // Exports this song (taken over) as the loop WAV of the song file `songPath`
     // (NAME.zqk gives NAME.wav, titled NAME).

@@ -9,7 +9,7 @@
 inline constexpr std::string_view kRecoveryFailedSign = "NO RECOVERY COPY";
 
 class RecoverySchedule {
-public:
+  public:
     virtual ~RecoverySchedule() = default;
     // Once per frame: `changeCount` grows with every change of the song.
     virtual void AfterFrame(std::uint64_t changeCount, std::uint32_t nowMs) = 0;

@@ -2,7 +2,7 @@
 #pragma once
 
 class SaveObserver {
-public:
+  public:
     virtual ~SaveObserver() = default;
     // Before the closing save dialog, where the editor may wait a long time.
     virtual void BeforeSavePrompt() = 0;

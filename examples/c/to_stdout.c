@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     }
 
     fprintf(stderr, "%s: %lu frames, loop from frame %lu to %lu\n", argv[1],
-            (unsigned long)zqk_player_length_frames(player), (unsigned long)zqk_player_loop_start_frame(player),
+            (unsigned long)zqk_player_length_frames(player),
+            (unsigned long)zqk_player_loop_start_frame(player),
             (unsigned long)zqk_player_loop_end_frame(player));
 
     int16_t buffer[2 * 1024];

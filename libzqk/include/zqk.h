@@ -48,16 +48,17 @@ extern "C" {
 #define ZQK_VERSION_PATCH 0
 
 #define ZQK_OK 0
-#define ZQK_ERROR_ARGUMENT (-1)      /* a pointer was NULL or a value out of range */
-#define ZQK_ERROR_MEMORY (-2)        /* out of memory */
-#define ZQK_ERROR_FILE (-3)          /* the file could not be opened or read */
-#define ZQK_ERROR_NOT_A_SONG (-4)    /* the data does not start with "ZQK" */
-#define ZQK_ERROR_TRUNCATED (-5)     /* the data ends inside its header or its tracks */
-#define ZQK_ERROR_TOO_LARGE (-6)     /* the header asks for more steps than are supported */
-#define ZQK_ERROR_NEVER_STEPS (-7)   /* the step time is 0 ms, so the song never plays */
-#define ZQK_ERROR_SAMPLE_RATE (-8)   /* the sample rate is outside 8000..192000 Hz */
-#define ZQK_ERROR_INTERNAL (-9)      /* an unexpected failure inside the library */
-#define ZQK_ERROR_RATE_CONVERSION (-10) /* this build plays at 22050 Hz only (no rate conversion) */
+#define ZQK_ERROR_ARGUMENT (-1)    /* a pointer was NULL or a value out of range */
+#define ZQK_ERROR_MEMORY (-2)      /* out of memory */
+#define ZQK_ERROR_FILE (-3)        /* the file could not be opened or read */
+#define ZQK_ERROR_NOT_A_SONG (-4)  /* the data does not start with "ZQK" */
+#define ZQK_ERROR_TRUNCATED (-5)   /* the data ends inside its header or its tracks */
+#define ZQK_ERROR_TOO_LARGE (-6)   /* the header asks for more steps than are supported */
+#define ZQK_ERROR_NEVER_STEPS (-7) /* the step time is 0 ms, so the song never plays */
+#define ZQK_ERROR_SAMPLE_RATE (-8) /* the sample rate is outside 8000..192000 Hz */
+#define ZQK_ERROR_INTERNAL (-9)    /* an unexpected failure inside the library */
+/* this build plays at 22050 Hz only (no rate conversion) */
+#define ZQK_ERROR_RATE_CONVERSION (-10)
 
 #define ZQK_MIN_SAMPLE_RATE 8000
 #define ZQK_MAX_SAMPLE_RATE 192000

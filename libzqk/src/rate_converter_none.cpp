@@ -5,14 +5,22 @@ namespace zqk {
 
 struct RateConverterState {};
 
-bool RateConversionAvailable() { return false; }
+bool RateConversionAvailable() {
+    return false;
+}
 
-void RateConverterDeleter::operator()(RateConverterState* state) const { delete state; }
+void RateConverterDeleter::operator()(RateConverterState* state) const {
+    delete state;
+}
 
-RateConverter NewRateConverter() { return nullptr; }
+RateConverter NewRateConverter() {
+    return nullptr;
+}
 
 void ResetRateConverter(RateConverterState&) {}
 
-bool ConvertRate(RateConverterState&, RateChunk&) { return false; }
+bool ConvertRate(RateConverterState&, RateChunk&) {
+    return false;
+}
 
 }  // namespace zqk

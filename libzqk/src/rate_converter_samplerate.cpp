@@ -18,7 +18,9 @@ struct RateConverterState {
     SRC_STATE* src;
 };
 
-bool RateConversionAvailable() { return true; }
+bool RateConversionAvailable() {
+    return true;
+}
 
 void RateConverterDeleter::operator()(RateConverterState* state) const {
     src_delete(state->src);
@@ -34,7 +36,9 @@ RateConverter NewRateConverter() {
     return RateConverter(state);
 }
 
-void ResetRateConverter(RateConverterState& state) { src_reset(state.src); }
+void ResetRateConverter(RateConverterState& state) {
+    src_reset(state.src);
+}
 
 bool ConvertRate(RateConverterState& state, RateChunk& chunk) {
     SRC_DATA data{};

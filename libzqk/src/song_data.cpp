@@ -27,11 +27,16 @@ SongDataStatus ReadMore(std::FILE* file, std::vector<std::uint8_t>& into, std::s
 
 SongDataStatus ReadSongData(std::span<const std::uint8_t> bytes, Song& song) {
     switch (ReadSongBytes(bytes, song, ShortSong::Refuse)) {
-        case SongBytesStatus::Ok: return SongDataStatus::Ok;
-        case SongBytesStatus::NotASong: return SongDataStatus::NotASong;
-        case SongBytesStatus::Truncated: return SongDataStatus::Truncated;
-        case SongBytesStatus::TooLarge: return SongDataStatus::TooLarge;
-        case SongBytesStatus::NoMemory: return SongDataStatus::NoMemory;
+        case SongBytesStatus::Ok:
+            return SongDataStatus::Ok;
+        case SongBytesStatus::NotASong:
+            return SongDataStatus::NotASong;
+        case SongBytesStatus::Truncated:
+            return SongDataStatus::Truncated;
+        case SongBytesStatus::TooLarge:
+            return SongDataStatus::TooLarge;
+        case SongBytesStatus::NoMemory:
+            return SongDataStatus::NoMemory;
     }
     return SongDataStatus::NoMemory;
 }
@@ -47,7 +52,8 @@ SongDataStatus ReadSongDataFile(const std::string& path, Song& song) {
         std::uint32_t steps = 0;
         std::memcpy(&steps, bytes.data() + offsetof(SongHeader, musicSize), sizeof steps);
         if (steps <= kMaxLoadableMusicSize) {
-            status = ReadMore(file.get(), bytes, static_cast<std::size_t>(SongByteCount(steps) - kHeaderBytes));
+            status = ReadMore(file.get(), bytes,
+                              static_cast<std::size_t>(SongByteCount(steps) - kHeaderBytes));
             if (status != SongDataStatus::Ok) return status;
         }
     }

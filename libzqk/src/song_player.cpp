@@ -52,7 +52,8 @@ std::int16_t FloatToS16(float sample) {
 }  // namespace
 
 PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate) {
-    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) return PlayerProblem::SampleRate;
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate)
+        return PlayerProblem::SampleRate;
     if (sampleRate != static_cast<std::uint32_t>(kOutputRate) && !RateConversionAvailable()) {
         return PlayerProblem::RateUnsupported;
     }
@@ -86,7 +87,9 @@ std::uint64_t SongPlayer::FramesToStep(std::int64_t step) const {
     return (engineFrames * rate_ + kOutputRate / 2) / kOutputRate;
 }
 
-std::uint64_t SongPlayer::LengthFrames() const { return FramesToStep(Steps()); }
+std::uint64_t SongPlayer::LengthFrames() const {
+    return FramesToStep(Steps());
+}
 
 std::uint64_t SongPlayer::LoopStartFrame() const {
     const std::int64_t start = static_cast<std::int32_t>(renderer_.PlayedSong().header.loopStart);
@@ -130,10 +133,15 @@ std::size_t SongPlayer::RenderConverted(float* out, std::size_t frames) {
             inputFrames_ = RenderNative(engineChunk_.get(), kChunkFrames);
             inputUsed_ = 0;
             inputEnded_ = inputFrames_ < kChunkFrames;
-            for (std::size_t i = 0; i < 2 * inputFrames_; ++i) input_[i] = engineChunk_[i] * kS16Scale;
+            for (std::size_t i = 0; i < 2 * inputFrames_; ++i)
+                input_[i] = engineChunk_[i] * kS16Scale;
         }
-        RateChunk chunk{input_.get() + 2 * inputUsed_, inputFrames_ - inputUsed_, out + 2 * done, frames - done,
-                        static_cast<double>(rate_) / kOutputRate, inputEnded_};
+        RateChunk chunk{input_.get() + 2 * inputUsed_,
+                        inputFrames_ - inputUsed_,
+                        out + 2 * done,
+                        frames - done,
+                        static_cast<double>(rate_) / kOutputRate,
+                        inputEnded_};
         if (!ConvertRate(*converter_, chunk)) {
             drained_ = true;  // cannot happen with a valid state and ratio; end rather than spin
             break;
@@ -153,7 +161,8 @@ std::size_t SongPlayer::RenderS16(std::int16_t* out, std::size_t frames) {
         while (done < frames) {
             const std::size_t asked = std::min(frames - done, kChunkFrames);
             const std::size_t n = RenderNative(engineChunk_.get(), asked);
-            for (std::size_t i = 0; i < 2 * n; ++i) out[2 * done + i] = ScaleS16(engineChunk_[i], volume_);
+            for (std::size_t i = 0; i < 2 * n; ++i)
+                out[2 * done + i] = ScaleS16(engineChunk_[i], volume_);
             done += n;
             if (n < asked) break;
         }
@@ -162,7 +171,8 @@ std::size_t SongPlayer::RenderS16(std::int16_t* out, std::size_t frames) {
     while (done < frames) {
         const std::size_t asked = std::min(frames - done, kChunkFrames);
         const std::size_t n = RenderConverted(output_.get(), asked);
-        for (std::size_t i = 0; i < 2 * n; ++i) out[2 * done + i] = FloatToS16(output_[i] * volume_);
+        for (std::size_t i = 0; i < 2 * n; ++i)
+            out[2 * done + i] = FloatToS16(output_[i] * volume_);
         done += n;
         if (n < asked) break;
     }

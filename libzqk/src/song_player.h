@@ -1,7 +1,8 @@
 // The library's player, in C++: one song's voices (the player's form) played by the
 // same SongRenderer that `zqk render` and every export run (PlayerEngine over a
 // SoundSlotBank, as in the player program) and, at rates other than 22050 Hz, a
-// rate converter (libsamplerate, where the build has it). The C API wraps it; `zqk render` can use it directly:
+// rate converter (libsamplerate, where the build has it). The C API wraps it; `zqk render` can use
+// it directly:
 //
 //     SongPlayer player(song, kOutputRate);
 //     player.SetLoop(false);         // or SetStepLimit(steps) for --ticks
@@ -29,7 +30,7 @@ constexpr std::uint32_t kMaxSampleRate = 192000;
 PlayerProblem CheckPlayable(const Song& song, std::uint32_t sampleRate);
 
 class SongPlayer {
-public:
+  public:
     // Builds the voices and starts at step 0, looping, at full volume. The song must
     // pass CheckPlayable. When memory runs out the player is not Ready and must not play.
     SongPlayer(const Song& song, std::uint32_t sampleRate);
@@ -64,7 +65,7 @@ public:
     std::uint64_t LoopStartFrame() const;
     std::uint64_t LoopEndFrame() const;
 
-private:
+  private:
     static constexpr std::size_t kChunkFrames = 256;
 
     // Engine output at 22050 Hz: saturated, or wide (before saturation, so the volume

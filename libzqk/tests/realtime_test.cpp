@@ -2,10 +2,9 @@
 // every mutex lock in the process while they run; and a player or song that cannot
 // get its memory is refused with ZQK_ERROR_MEMORY, whichever allocation fails.
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <pthread.h>
 #include <zqk.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
@@ -43,21 +42,34 @@ LockFunction realLock = nullptr;  // glibc's, found at the first lock
 // Replaced for this test program only: every allocation of the process, C and C++
 // (operator new calls malloc), and libsamplerate's, passes through here.
 extern "C" {
-void* malloc(size_t size) { return Refused() ? nullptr : __libc_malloc(size); }
-void* calloc(size_t count, size_t size) { return Refused() ? nullptr : __libc_calloc(count, size); }
-void* realloc(void* p, size_t size) { return Refused() ? nullptr : __libc_realloc(p, size); }
-void* memalign(size_t alignment, size_t size) { return Refused() ? nullptr : __libc_memalign(alignment, size); }
-void* aligned_alloc(size_t alignment, size_t size) { return memalign(alignment, size); }
+void* malloc(size_t size) {
+    return Refused() ? nullptr : __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size) {
+    return Refused() ? nullptr : __libc_calloc(count, size);
+}
+void* realloc(void* p, size_t size) {
+    return Refused() ? nullptr : __libc_realloc(p, size);
+}
+void* memalign(size_t alignment, size_t size) {
+    return Refused() ? nullptr : __libc_memalign(alignment, size);
+}
+void* aligned_alloc(size_t alignment, size_t size) {
+    return memalign(alignment, size);
+}
 int posix_memalign(void** out, size_t alignment, size_t size) {
     void* p = memalign(alignment, size);
     if (!p) return ENOMEM;
     *out = p;
     return 0;
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    __libc_free(p);
+}
 int pthread_mutex_lock(pthread_mutex_t* mutex) {
     if (counting.load(std::memory_order_relaxed)) locks.fetch_add(1);
-    if (!realLock) realLock = reinterpret_cast<LockFunction>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
+    if (!realLock)
+        realLock = reinterpret_cast<LockFunction>(dlsym(RTLD_NEXT, "pthread_mutex_lock"));
     return realLock(mutex);
 }
 }

@@ -36,8 +36,9 @@ class SongPlayerTest : public testing::TestWithParam<DemoCase> {};
 TEST_P(SongPlayerTest, RendersTheOfflineRendersFrames) {
     Song song;
     ASSERT_EQ(LoadSong(song, std::string(ZQK_EXAMPLES_DIR "/") + GetParam().file), 1);
-    const std::uint32_t onePass = std::min<std::int32_t>(static_cast<std::int32_t>(song.header.loopEnd),
-                                                         static_cast<std::int32_t>(song.header.musicSize));
+    const std::uint32_t onePass =
+        std::min<std::int32_t>(static_cast<std::int32_t>(song.header.loopEnd),
+                               static_cast<std::int32_t>(song.header.musicSize));
     const std::uint32_t steps = GetParam().steps == 0 ? onePass : GetParam().steps;
     zqk::SongPlayer player(song, kOutputRate);
     if (GetParam().steps == 0) {
@@ -53,14 +54,17 @@ TEST_P(SongPlayerTest, RendersTheOfflineRendersFrames) {
 
 INSTANTIATE_TEST_SUITE_P(Demos, SongPlayerTest,
                          testing::Values(DemoCase{"sunrise.zqk", 0}, DemoCase{"night-drive.zqk", 0},
-                                         DemoCase{"chiptune-march.zqk", 0}, DemoCase{"sunrise.zqk", 7},
+                                         DemoCase{"chiptune-march.zqk", 0},
+                                         DemoCase{"sunrise.zqk", 7},
                                          DemoCase{"night-drive.zqk", 300}),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              name = name.substr(0, name.find('.'));
                              for (char& c : name) c = c == '-' ? '_' : c;
-                             return name + "_" + (info.param.steps == 0 ? std::string("one_pass")
-                                                                        : std::to_string(info.param.steps) + "_steps");
+                             return name + "_" +
+                                    (info.param.steps == 0
+                                         ? std::string("one_pass")
+                                         : std::to_string(info.param.steps) + "_steps");
                          });
 
 // A new song's instruments and drums, three keys a track at every step, at full volume:
@@ -90,7 +94,9 @@ std::vector<float> RenderFloats(zqk::SongPlayer& player) {
     return out;
 }
 
-std::int16_t Saturated(double v) { return static_cast<std::int16_t>(std::clamp(std::lrint(v), -32768L, 32767L)); }
+std::int16_t Saturated(double v) {
+    return static_cast<std::int16_t>(std::clamp(std::lrint(v), -32768L, 32767L));
+}
 
 // The float output is the mix before saturation: where it fits 16 bits it is the 16-bit
 // output exactly, and where the 16-bit output saturates, it goes on past 1.0.
@@ -133,7 +139,8 @@ TEST(SongPlayerLevels, VolumeComesBeforeSaturation) {
         clippedAtFull += f32[i] * 32768.0f > 32767.0f ? 1 : 0;
     }
     EXPECT_GT(*std::max_element(s16.begin(), s16.end()), 16384 + 2000);
-    EXPECT_LT(10 * atHalfScale, clippedAtFull) << "flat peaks at half scale: the volume came after saturation";
+    EXPECT_LT(10 * atHalfScale, clippedAtFull)
+        << "flat peaks at half scale: the volume came after saturation";
     // At full volume the 16-bit output stays the engine's own.
     zqk::SongPlayer again(song, kOutputRate);
     again.SetLoop(false);

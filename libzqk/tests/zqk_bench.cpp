@@ -39,8 +39,8 @@ void RenderDemo(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(zqk_player_render_s16(player, out.data(), kFrames));
     }
-    state.counters["x_real_time"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFrames / rate,
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kFrames / rate, benchmark::Counter::kIsRate);
     zqk_player_free(player);
     zqk_song_free(song);
 }

@@ -9,12 +9,12 @@
 
 static int failures;
 
-#define CHECK(cond)                                                                   \
-    do {                                                                              \
-        if (!(cond)) {                                                                \
-            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond);  \
-            ++failures;                                                               \
-        }                                                                             \
+#define CHECK(cond)                                                                  \
+    do {                                                                             \
+        if (!(cond)) {                                                               \
+            fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+            ++failures;                                                              \
+        }                                                                            \
     } while (0)
 
 #define HEADER_BYTES 1048
@@ -85,7 +85,8 @@ static unsigned char* sine_song(uint32_t steps, uint32_t wait_ms, uint32_t lengt
         inst[0] = 3; /* octave */
         put32(inst + 4, length);
         put32(inst + 8, 300); /* volume */
-        for (i = 0; i < 256; ++i) inst[20 + i] = (unsigned char)(signed char)lrint(100.0 * sin(6.283185307 * i / 256));
+        for (i = 0; i < 256; ++i)
+            inst[20 + i] = (unsigned char)(signed char)lrint(100.0 * sin(6.283185307 * i / 256));
         for (i = 0; i < 64; ++i) inst[276 + i] = 127;
     }
     put32(song + 1044, 300);
@@ -124,7 +125,8 @@ static int16_t* render_all(zqk_player* player, size_t max, size_t* frames) {
 static void test_version_and_messages(void) {
     char expected[32];
     int code;
-    snprintf(expected, sizeof expected, "%d.%d.%d", ZQK_VERSION_MAJOR, ZQK_VERSION_MINOR, ZQK_VERSION_PATCH);
+    snprintf(expected, sizeof expected, "%d.%d.%d", ZQK_VERSION_MAJOR, ZQK_VERSION_MINOR,
+             ZQK_VERSION_PATCH);
     CHECK(strcmp(zqk_version(), expected) == 0);
     for (code = ZQK_ERROR_RATE_CONVERSION; code <= ZQK_OK; ++code) {
         CHECK(zqk_error_message(code) != NULL && strlen(zqk_error_message(code)) > 8);
@@ -226,7 +228,8 @@ static void test_seek_and_rewind(void) {
     size_t frames, i;
     int16_t *reference, *out;
     uint32_t s;
-    for (s = 0; s < 16; ++s) set_keys(bytes, (int)(s % 3), s, (1u << (s % 24)) | (s % 5 == 1 ? (s % 8u) << 24 : 0));
+    for (s = 0; s < 16; ++s)
+        set_keys(bytes, (int)(s % 3), s, (1u << (s % 24)) | (s % 5 == 1 ? (s % 8u) << 24 : 0));
     fresh = player_for(bytes, size, 22050);
     moved = player_for(bytes, size, 22050);
     CHECK(zqk_player_position(fresh) == -1);
@@ -239,7 +242,8 @@ static void test_seek_and_rewind(void) {
         CHECK(zqk_player_seek_step(moved, s) == ZQK_OK);
         CHECK(zqk_player_position(moved) == -1);
         CHECK(zqk_player_render_s16(moved, out, (16 - s) * step_frames) == (16 - s) * step_frames);
-        CHECK(memcmp(out, reference + 2 * s * step_frames, sizeof(int16_t) * 2 * (16 - s) * step_frames) == 0);
+        CHECK(memcmp(out, reference + 2 * s * step_frames,
+                     sizeof(int16_t) * 2 * (16 - s) * step_frames) == 0);
         CHECK(zqk_player_position(moved) == 15);
     }
     CHECK(zqk_player_seek_step(moved, 16) == ZQK_ERROR_ARGUMENT);
@@ -324,8 +328,8 @@ static void test_times_in_frames(void) {
         size_t length, start_frame, end_frame;
     } cases[] = {
         {4, 12, 22050, 16 * 2205, 4 * 2205, 12 * 2205},
-        {4, 12, 48000, 76800, 19200, 57600},        /* 1.6 s, 0.4 s, 1.2 s */
-        {0, 100, 44100, 16 * 4410, 0, 16 * 4410},   /* the song ends before the loop */
+        {4, 12, 48000, 76800, 19200, 57600},             /* 1.6 s, 0.4 s, 1.2 s */
+        {0, 100, 44100, 16 * 4410, 0, 16 * 4410},        /* the song ends before the loop */
         {0xFFFFFFF0u, 3, 22050, 16 * 2205, 0, 3 * 2205}, /* a loop from before step 0 */
         {20, 30, 22050, 16 * 2205, 16 * 2205, 16 * 2205},
         {4, 12, 8000, 12800, 3200, 9600},
@@ -358,7 +362,8 @@ static void test_times_in_frames(void) {
         out = render_all(player, 2 * end, &frames);
         CHECK(frames == 2 * end && end > start);
         CHECK(memcmp(out + 2 * end, out + 2 * start, sizeof(int16_t) * 2 * (end - start)) == 0);
-        CHECK(memcmp(out + 2 * (end - 2205), out + 2 * (start - 2205), sizeof(int16_t) * 2 * 2205) != 0);
+        CHECK(memcmp(out + 2 * (end - 2205), out + 2 * (start - 2205),
+                     sizeof(int16_t) * 2 * 2205) != 0);
         free(out);
         zqk_player_free(player);
         free(bytes);
@@ -404,7 +409,8 @@ static void test_bad_input_is_refused(const unsigned char* good, size_t good_siz
     zqk_player_free(player);
 
     for (i = 0; i < (int)(sizeof bad_rates / sizeof bad_rates[0]); ++i) {
-        CHECK(zqk_player_new(song, bad_rates[i], &player) == ZQK_ERROR_SAMPLE_RATE && player == NULL);
+        CHECK(zqk_player_new(song, bad_rates[i], &player) == ZQK_ERROR_SAMPLE_RATE &&
+              player == NULL);
     }
     CHECK(zqk_player_new(NULL, 22050, &player) == ZQK_ERROR_ARGUMENT);
     CHECK(zqk_player_new(song, 22050, NULL) == ZQK_ERROR_ARGUMENT);

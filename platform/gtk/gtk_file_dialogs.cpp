@@ -11,8 +11,8 @@
 #include <string>
 
 #include "platform/dialog_paths.h"
-#include "platform/message_box.h"
 #include "platform/gettext/user_language.h"
+#include "platform/message_box.h"
 
 namespace {
 
@@ -83,9 +83,9 @@ bool ConfirmCreate(GtkWidget* chooser, const std::string& path) {
     const std::string question =
         FillIn(UserText("%s\nThis file does not exist.\nCreate it?"), {base});
     g_free(base);
-    GtkWidget* ask = gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL,
-                                            GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
-                                            question.c_str());
+    GtkWidget* ask =
+        gtk_message_dialog_new(GTK_WINDOW(chooser), GTK_DIALOG_MODAL, GTK_MESSAGE_QUESTION,
+                               GTK_BUTTONS_NONE, "%s", question.c_str());
     gtk_dialog_add_buttons(GTK_DIALOG(ask), UserText("_No").c_str(), GTK_RESPONSE_NO,
                            UserText("_Yes").c_str(), GTK_RESPONSE_YES, nullptr);
     gtk_window_set_title(GTK_WINDOW(ask), gtk_window_get_title(GTK_WINDOW(chooser)));

@@ -17,7 +17,7 @@
 #include "platform/file_dialogs.h"
 
 class GtkFileDialogs : public FileDialogs {
-public:
+  public:
     explicit GtkFileDialogs(SDL_Window* owner = nullptr) : owner_(owner) {}
     void SetOwner(SDL_Window* owner) { owner_ = owner; }
     // Called while a chooser is open whenever the owner window was uncovered, so the
@@ -30,7 +30,7 @@ public:
     int OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) override;
     int SaveSongDialog(std::string& path, std::string_view title) override;
 
-private:
+  private:
     enum class Kind { Open, OpenOrCreate, Save };
     int Run(std::string& path, std::string_view title, Kind kind);
 

@@ -2,7 +2,9 @@
 
 #include <utility>
 
-void RunSoonTaskRunner::Post(std::function<void()> task) { tasks_.push_back(std::move(task)); }
+void RunSoonTaskRunner::Post(std::function<void()> task) {
+    tasks_.push_back(std::move(task));
+}
 
 bool RunSoonTaskRunner::FlushFor(std::uint32_t) {
     RunPending();

@@ -8,7 +8,7 @@
 #include "platform/task_runner.h"
 
 class RunSoonTaskRunner final : public TaskRunner {
-public:
+  public:
     RunSoonTaskRunner() = default;
     // Runs what was posted.
     ~RunSoonTaskRunner() override { RunPending(); }
@@ -24,7 +24,7 @@ public:
     std::size_t RunPending();
     std::size_t Waiting() const { return tasks_.size(); }
 
-private:
+  private:
     std::deque<std::function<void()>> tasks_;
     bool running_ = false;  // a task that flushes does not run the queue inside itself
 };

@@ -7,7 +7,7 @@
 #include "platform/audio_out.h"
 
 class PacedPullThread {
-public:
+  public:
     PacedPullThread();
     ~PacedPullThread();
     PacedPullThread(const PacedPullThread&) = delete;
@@ -21,7 +21,7 @@ public:
     // Ends the thread; no render runs after this returns.
     void Stop();
 
-private:
+  private:
     struct Runner;  // the thread and its stop signal
     std::unique_ptr<Runner> runner_;
 };

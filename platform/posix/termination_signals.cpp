@@ -13,14 +13,15 @@ namespace {
 // A signal handler and a fork handler can only reach static storage; these are the
 // values they share with the program, all lock-free.
 volatile std::sig_atomic_t terminationRequested = 0;
-std::atomic<int> childPidsRead{-1};   // the open guard's pipe, or -1
+std::atomic<int> childPidsRead{-1};  // the open guard's pipe, or -1
 std::atomic<int> childPidsWrite{-1};
-std::atomic<pid_t> guardOwner{0};     // the process whose children are guarded
+std::atomic<pid_t> guardOwner{0};  // the process whose children are guarded
 struct sigaction previousTerm {};
 struct sigaction previousHup {};
 
 void CallPrevious(const struct sigaction& previous, int signal) {
-    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler == SIG_DFL || previous.sa_handler == SIG_IGN) {
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler == SIG_DFL ||
+        previous.sa_handler == SIG_IGN) {
         return;
     }
     previous.sa_handler(signal);
@@ -78,7 +79,9 @@ void InstallTerminationHandlers() {
     (void)registered;
 }
 
-bool TerminationRequested() { return terminationRequested != 0; }
+bool TerminationRequested() {
+    return terminationRequested != 0;
+}
 
 ModalChildGuard::ModalChildGuard() {
     if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {

@@ -15,12 +15,12 @@ bool TerminationRequested();
 // zenity it runs) dies when its parent dies, ends on SIGTERM and SIGHUP as a program
 // does, and is killed when the program receives one.
 class ModalChildGuard {
-public:
+  public:
     ModalChildGuard();
     ~ModalChildGuard();
     ModalChildGuard(const ModalChildGuard&) = delete;
     ModalChildGuard& operator=(const ModalChildGuard&) = delete;
 
-private:
+  private:
     int pipe_[2] = {-1, -1};  // children write their pids here; the handler reads them
 };

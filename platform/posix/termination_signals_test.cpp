@@ -21,7 +21,8 @@ bool Sleeping(pid_t pid) {
         std::string line;
         std::getline(stat, line);
         const auto close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S') return true;
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'S')
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -37,7 +38,9 @@ pid_t ForkWaitingChild() {
     return pid;
 }
 
-bool KilledBySigkill(int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL; }
+bool KilledBySigkill(int status) {
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
 
 // One test, in order: the process-wide flag, once set, stays set.
 TEST(TerminationSignals, GuardedChildrenEndWithTheProgramAndOnTheSignal) {

@@ -13,14 +13,15 @@
 namespace {
 
 void Deliver(double, std::vector<unsigned char>* message, void* queue) {
-    static_cast<MidiNoteQueue*>(queue)->Receive(std::span<const std::uint8_t>(message->data(), message->size()),
-                                                SteadyNowNs());
+    static_cast<MidiNoteQueue*>(queue)->Receive(
+        std::span<const std::uint8_t>(message->data(), message->size()), SteadyNowNs());
 }
 
 // A system that is not there (no sequencer device, no JACK server) is no error here:
 // the failure is noted and the port left alone.
 void NoteFailure(RtMidiError::Type type, const std::string&, void* failed) {
-    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
+    if (type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING)
+        *static_cast<bool*>(failed) = true;
 }
 
 // The sources a keyboard would be: JACK's physical ports (and those the ALSA bridge
@@ -31,7 +32,9 @@ bool IsHardwareSource(RtMidi::Api api, const std::string& name) {
     return name.find("Midi Through") == std::string::npos;
 }
 
-const char* ApiName(RtMidi::Api api) { return api == RtMidi::UNIX_JACK ? "JACK" : "ALSA"; }
+const char* ApiName(RtMidi::Api api) {
+    return api == RtMidi::UNIX_JACK ? "JACK" : "ALSA";
+}
 
 // Whether a JACK server runs, asked without starting one.
 bool JackServerRuns() {
@@ -64,7 +67,8 @@ RtMidiInput::RtMidiInput(bool verbose) {
     std::vector<RtMidi::Api> compiled;
     RtMidi::getCompiledApi(compiled);
     for (const RtMidi::Api api : {RtMidi::LINUX_ALSA, RtMidi::UNIX_JACK}) {
-        if (std::find(compiled.begin(), compiled.end(), api) == compiled.end() || !Available(api)) continue;
+        if (std::find(compiled.begin(), compiled.end(), api) == compiled.end() || !Available(api))
+            continue;
         try {
             bool failed = false;
             auto open = [&](auto&& connect) {
@@ -88,7 +92,8 @@ RtMidiInput::RtMidiInput(bool verbose) {
                 auto link = open([i](RtMidiIn& port) { port.openPort(i, kMidiPortName); });
                 if (failed) continue;
                 ports_.push_back(std::move(link));
-                opened_.push_back(std::string(ApiName(api)) + ": " + kMidiPortName + " <- " + names[i]);
+                opened_.push_back(std::string(ApiName(api)) + ": " + kMidiPortName + " <- " +
+                                  names[i]);
             }
         } catch (const RtMidiError& error) {
             if (verbose) std::fprintf(stderr, "midi: %s: %s\n", ApiName(api), error.what());
@@ -96,7 +101,8 @@ RtMidiInput::RtMidiInput(bool verbose) {
     }
     if (verbose) {
         for (const std::string& line : opened_) std::fprintf(stderr, "midi: %s\n", line.c_str());
-        if (opened_.empty()) std::fprintf(stderr, "midi: no MIDI system; MIDI keyboards are not heard\n");
+        if (opened_.empty())
+            std::fprintf(stderr, "midi: no MIDI system; MIDI keyboards are not heard\n");
     }
 }
 

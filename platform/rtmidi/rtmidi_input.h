@@ -15,7 +15,7 @@ class RtMidiIn;
 inline constexpr const char* kMidiPortName = "ZQK Editor";
 
 class RtMidiInput : public MidiInput {
-public:
+  public:
     // `verbose`: say on standard error which ports were opened and connected.
     explicit RtMidiInput(bool verbose = false);
     ~RtMidiInput() override;
@@ -26,7 +26,7 @@ public:
     // The ports opened, as "ALSA: ZQK Editor" or "JACK: ... <- source" lines.
     const std::vector<std::string>& Opened() const { return opened_; }
 
-private:
+  private:
     MidiNoteQueue queue_;  // before the ports: their threads deliver into it until they close
     std::vector<std::unique_ptr<RtMidiIn>> ports_;
     std::vector<std::string> opened_;

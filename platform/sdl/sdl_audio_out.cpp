@@ -35,12 +35,15 @@ bool RealTimeWanted() {
 }
 
 void KeepLongest(std::atomic<std::int64_t>& longest, std::int64_t took) {
-    if (took > longest.load(std::memory_order_relaxed)) longest.store(took, std::memory_order_relaxed);
+    if (took > longest.load(std::memory_order_relaxed))
+        longest.store(took, std::memory_order_relaxed);
 }
 
 }  // namespace
 
-SdlAudioOut::~SdlAudioOut() { Close(); }
+SdlAudioOut::~SdlAudioOut() {
+    Close();
+}
 
 bool SdlAudioOut::Open(AudioSource& source, int rate) {
     Close();
@@ -96,6 +99,7 @@ void SdlAudioOut::Callback(void* userdata, Uint8* stream, int len) {
     const std::int64_t cpuStart = ThreadCpuNs();
     self->source_->RenderAudio(reinterpret_cast<std::int16_t*>(stream), frames);
     KeepLongest(self->longestCallbackCpuNs_, ThreadCpuNs() - cpuStart);
-    KeepLongest(self->longestCallbackNs_,
-                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+    KeepLongest(self->longestCallbackNs_, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count());
 }

@@ -9,7 +9,7 @@
 #include "platform/audio_out.h"
 
 class SdlAudioOut {
-public:
+  public:
     // 11.6 ms at 22050 Hz: a note clicked sounds at most this much after its frame.
     static constexpr int kBufferFrames = 256;
 
@@ -39,7 +39,7 @@ public:
     // True once the audio thread runs at real-time priority.
     bool RealTime() const { return realTime_.load(); }
 
-private:
+  private:
     static void Callback(void* userdata, Uint8* stream, int len);
 
     SDL_AudioDeviceID device_ = 0;

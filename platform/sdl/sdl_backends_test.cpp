@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/screen_geometry.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_event_source.h"
-#include "platform/screen_geometry.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ constexpr int kRate = 22050;
 
 // Renders a running 16-bit count on the left and its negation on the right.
 class RampSource : public AudioSource {
-public:
+  public:
     void RenderAudio(std::int16_t* out, std::size_t frames) override {
         for (std::size_t i = 0; i < frames; ++i) {
             out[2 * i] = static_cast<std::int16_t>(next_);
@@ -40,8 +40,8 @@ public:
     int Calls() const { return calls_.load(); }
     std::size_t LastFrames() const { return lastFrames_.load(); }
 
-private:
-    std::int32_t next_ = 1;   // audio thread only; 0 is left for the device's silence
+  private:
+    std::int32_t next_ = 1;  // audio thread only; 0 is left for the device's silence
     std::atomic<int> calls_{0};
     std::atomic<std::size_t> lastFrames_{0};
 };
@@ -123,7 +123,7 @@ TEST(SdlClockTest, CountsMilliseconds) {
 }
 
 class SdlDisplayTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_TRUE(display.Open("display test"));
@@ -144,7 +144,7 @@ TEST_F(SdlDisplayTest, OpensFullScreenAtTheDesktopSize) {
 
 // The window's own pixels, as the screen would show them, in 0xRRGGBB.
 class WindowPixels {
-public:
+  public:
     explicit WindowPixels(SDL_Window* window) : surface_(SDL_GetWindowSurface(window)) {
         const PixelRect view = LetterboxRect(surface_->w, surface_->h);
         scale_ = view.w / kScreenWidth;
@@ -153,20 +153,25 @@ public:
     }
     std::uint32_t At(int x, int y) const {
         std::uint32_t raw = 0;
-        std::memcpy(&raw, static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4, 4);
+        std::memcpy(
+            &raw, static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch + x * 4,
+            4);
         Uint8 r = 0, g = 0, b = 0;
         SDL_GetRGB(raw, surface_->format, &r, &g, &b);
         return std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
     }
     // The bottom-right screen pixel of page pixel (x, y)'s block.
-    std::uint32_t Page(int x, int y) const { return At(x0_ + x * scale_ + scale_ - 1, y0_ + y * scale_ + scale_ - 1); }
+    std::uint32_t Page(int x, int y) const {
+        return At(x0_ + x * scale_ + scale_ - 1, y0_ + y * scale_ + scale_ - 1);
+    }
     void Scribble(int x, int y) {
-        std::memset(static_cast<std::uint8_t*>(surface_->pixels) + (y0_ + y * scale_) * surface_->pitch +
-                        (x0_ + x * scale_) * 4, 0x55, 4);
+        std::memset(static_cast<std::uint8_t*>(surface_->pixels) +
+                        (y0_ + y * scale_) * surface_->pitch + (x0_ + x * scale_) * 4,
+                    0x55, 4);
     }
     int x0_ = 0, y0_ = 0, scale_ = 1;
 
-private:
+  private:
     SDL_Surface* surface_;
 };
 
@@ -313,20 +318,28 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         {KeyEvent(SDL_KEYDOWN, SDLK_DOWN), true, EventKind::KeyDown, KeyId::Down, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_a), true, EventKind::KeyDown, KeyId::A, ButtonId::Left},
         {KeyEvent(SDL_KEYUP, SDLK_p), true, EventKind::KeyUp, KeyId::P, ButtonId::Left},
-        {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), true, EventKind::KeyDown, KeyId::Escape, ButtonId::Left},
-        {KeyEvent(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::Z, ButtonId::Left},
-        {KeyEvent(SDL_KEYDOWN, SDLK_y, KMOD_RCTRL), true, EventKind::KeyDown, KeyId::Y, ButtonId::Left},
-        {KeyEvent(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::S, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_ESCAPE), true, EventKind::KeyDown, KeyId::Escape,
+         ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_z, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::Z,
+         ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_y, KMOD_RCTRL), true, EventKind::KeyDown, KeyId::Y,
+         ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_s, KMOD_LCTRL), true, EventKind::KeyDown, KeyId::S,
+         ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_SPACE), true, EventKind::KeyDown, KeyId::Space, ButtonId::Left},
         {KeyEvent(SDL_KEYUP, SDLK_HOME), true, EventKind::KeyUp, KeyId::Home, ButtonId::Left},
         {KeyEvent(SDL_KEYDOWN, SDLK_F1), true, EventKind::KeyDown, KeyId::F1, ButtonId::Left},
         // Any key counts (it closes the help page), as Other; not its release.
         {KeyEvent(SDL_KEYDOWN, SDLK_b), true, EventKind::KeyDown, KeyId::Other, ButtonId::Left},
         {KeyEvent(SDL_KEYUP, SDLK_b), false, EventKind::KeyUp, KeyId::Other, ButtonId::Left},
-        {KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), false, EventKind::KeyDown, KeyId::Left, ButtonId::Left},
-        {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), true, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
-        {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 700, -5), true, EventKind::ButtonUp, KeyId::Other, ButtonId::Right},
-        {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3, 4), false, EventKind::ButtonDown, KeyId::Other, ButtonId::Left},
+        {KeyEvent(SDL_KEYDOWN, SDLK_LEFT, 0, 1), false, EventKind::KeyDown, KeyId::Left,
+         ButtonId::Left},
+        {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 3, 4), true, EventKind::ButtonDown,
+         KeyId::Other, ButtonId::Left},
+        {ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 700, -5), true, EventKind::ButtonUp,
+         KeyId::Other, ButtonId::Right},
+        {ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3, 4), false, EventKind::ButtonDown,
+         KeyId::Other, ButtonId::Left},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         InputEvent event{EventKind::Close};
@@ -337,8 +350,10 @@ TEST_F(SdlDisplayTest, EventSourceTranslatesTheEditorsKeysAndButtons) {
         if (event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp) {
             EXPECT_EQ(event.key, cases[i].key) << "case " << i;
             const auto mod = cases[i].sdl.key.keysym.mod;
-            EXPECT_EQ((event.modifiers & kModifierCtrl) != 0, (mod & KMOD_CTRL) != 0) << "case " << i;
-            EXPECT_EQ((event.modifiers & kModifierShift) != 0, (mod & KMOD_SHIFT) != 0) << "case " << i;
+            EXPECT_EQ((event.modifiers & kModifierCtrl) != 0, (mod & KMOD_CTRL) != 0)
+                << "case " << i;
+            EXPECT_EQ((event.modifiers & kModifierShift) != 0, (mod & KMOD_SHIFT) != 0)
+                << "case " << i;
         } else {
             EXPECT_EQ(event.button, cases[i].button) << "case " << i;
             // Each press carries its own place, clamped to the page.
@@ -402,11 +417,9 @@ TEST_F(SdlDisplayTest, DigitKeysAreKnownByTheirPlace) {
         Uint16 mod;
         std::uint8_t digit;  // 0: no digit, an other key (it still closes the help page)
     } cases[] = {
-        {SDLK_1, SDL_SCANCODE_1, 0, 1},
-        {SDLK_EXCLAIM, SDL_SCANCODE_1, KMOD_LSHIFT, 1},
+        {SDLK_1, SDL_SCANCODE_1, 0, 1},         {SDLK_EXCLAIM, SDL_SCANCODE_1, KMOD_LSHIFT, 1},
         {SDLK_AMPERSAND, SDL_SCANCODE_1, 0, 1},  // a French layout's unshifted 1
-        {SDLK_9, SDL_SCANCODE_9, 0, 9},
-        {SDLK_0, SDL_SCANCODE_0, 0, 0},
+        {SDLK_9, SDL_SCANCODE_9, 0, 9},         {SDLK_0, SDL_SCANCODE_0, 0, 0},
         {SDLK_KP_1, SDL_SCANCODE_KP_1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -439,7 +452,8 @@ TEST_F(SdlDisplayTest, AltEnterTogglesFullScreenAndIsNotAKey) {
     EXPECT_TRUE(events.Translate(KeyEvent(SDL_KEYDOWN, SDLK_RETURN), event));
     EXPECT_EQ(event.key, KeyId::Other) << "Enter alone is any key, as for closing the help page";
     EXPECT_FALSE(display.FullScreen()) << "Enter alone toggles nothing";
-    EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYUP, SDLK_RETURN), event)) << "its release means nothing";
+    EXPECT_FALSE(events.Translate(KeyEvent(SDL_KEYUP, SDLK_RETURN), event))
+        << "its release means nothing";
 }
 
 TEST_F(SdlDisplayTest, PointerFollowsMotionClampedToThePage) {

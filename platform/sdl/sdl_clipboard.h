@@ -4,7 +4,7 @@
 #include "platform/clipboard.h"
 
 class SdlClipboard : public DesktopClipboard {
-public:
+  public:
     std::string GetText() override;
     bool SetText(std::string_view text) override;
 };

@@ -4,6 +4,6 @@
 #include "platform/clock.h"
 
 class SdlClock : public Clock {
-public:
+  public:
     std::uint32_t NowMs() override;
 };

@@ -4,6 +4,8 @@
 // GPU scales instead. Every frame, drawn or not, is paced at 60 Hz.
 #include "platform/sdl/sdl_display.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,8 +15,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-
-#include <X11/Xlib.h>
 
 #include "platform/present_path.h"
 #include "platform/screen_geometry.h"
@@ -79,7 +79,9 @@ bool SameLayout(const PixelLayout& a, const PixelLayout& b) {
 
 }  // namespace
 
-SdlDisplay::~SdlDisplay() { Close(); }
+SdlDisplay::~SdlDisplay() {
+    Close();
+}
 
 bool SdlDisplay::Open(const char* title) {
     Close();
@@ -93,8 +95,8 @@ bool SdlDisplay::Open(const char* title) {
         desktop.h = kScreenHeight;
         desktop.refresh_rate = 0;
     }
-    const PresentPathChoice choice = ChoosePresentPath(SDL_GetHint(SDL_HINT_RENDER_DRIVER), GpuMayDraw(),
-                                                       OpenGlRendererName);
+    const PresentPathChoice choice =
+        ChoosePresentPath(SDL_GetHint(SDL_HINT_RENDER_DRIVER), GpuMayDraw(), OpenGlRendererName);
     // Also fills the screen where no window manager resizes full-screen windows.
     window_ = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -106,8 +108,9 @@ bool SdlDisplay::Open(const char* title) {
     fullScreen_ = true;
     // Vsync only where the display itself runs at 60 Hz; elsewhere a deadline cap.
     vsync_ = desktop.refresh_rate == 60;
-    const bool opened = choice.gpu ? OpenGpu(choice.reason) || OpenSoftware("the GPU renderer failed")
-                                   : OpenSoftware(choice.reason);
+    const bool opened = choice.gpu
+                            ? OpenGpu(choice.reason) || OpenSoftware("the GPU renderer failed")
+                            : OpenSoftware(choice.reason);
     if (!opened) {
         Close();
         return false;
@@ -127,7 +130,8 @@ bool SdlDisplay::Open(const char* title) {
 
 bool SdlDisplay::OpenGpu(const std::string& reason) {
     const Uint32 flags = SDL_RENDERER_ACCELERATED;
-    renderer_ = SDL_CreateRenderer(window_, -1, flags | (vsync_ ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u));
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, flags | (vsync_ ? Uint32{SDL_RENDERER_PRESENTVSYNC} : 0u));
     if (renderer_ == nullptr && vsync_) {
         vsync_ = false;
         renderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -148,8 +152,8 @@ bool SdlDisplay::OpenGpu(const std::string& reason) {
     if (verbose_) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer_, &info);
-        std::fprintf(stderr, "editor: screen by the GPU (SDL renderer %s, vsync %s): %s\n", info.name,
-                     vsync_ ? "on" : "off", reason.c_str());
+        std::fprintf(stderr, "editor: screen by the GPU (SDL renderer %s, vsync %s): %s\n",
+                     info.name, vsync_ ? "on" : "off", reason.c_str());
     }
     return true;
 }
@@ -169,7 +173,8 @@ bool SdlDisplay::OpenSoftware(const std::string& reason) {
 void SdlDisplay::Close() {
     if (verbose_ && frames_ > 0) {
         std::fprintf(stderr, "editor: %llu frames, %llu presented, %llu missed\n",
-                     static_cast<unsigned long long>(frames_), static_cast<unsigned long long>(presents_),
+                     static_cast<unsigned long long>(frames_),
+                     static_cast<unsigned long long>(presents_),
                      static_cast<unsigned long long>(missed_));
         frames_ = 0;
     }
@@ -212,13 +217,15 @@ int SDLCALL SdlDisplay::WatchEvent(void* self, SDL_Event* event) {
             break;
         case SDL_MOUSEMOTION:
             if (event->motion.windowID == id) {
-                display->WindowToLogical(event->motion.x, event->motion.y, event->motion.x, event->motion.y);
+                display->WindowToLogical(event->motion.x, event->motion.y, event->motion.x,
+                                         event->motion.y);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event->button.windowID == id) {
-                display->WindowToLogical(event->button.x, event->button.y, event->button.x, event->button.y);
+                display->WindowToLogical(event->button.x, event->button.y, event->button.x,
+                                         event->button.y);
             }
             break;
         default:
@@ -233,10 +240,12 @@ void SdlDisplay::UseLookupFor(const PixelLayout& layout) {
     lookupValid_ = true;
 }
 
-void SdlDisplay::Present(const std::uint8_t* page, const PaletteEntry* palette256, const PageRect& changed) {
+void SdlDisplay::Present(const std::uint8_t* page, const PaletteEntry* palette256,
+                         const PageRect& changed) {
     if (window_ == nullptr) return;
-    PageRect region{std::clamp(changed.left, 0, kScreenWidth), std::clamp(changed.top, 0, kScreenHeight),
-                    std::clamp(changed.right, 0, kScreenWidth), std::clamp(changed.bottom, 0, kScreenHeight)};
+    PageRect region{
+        std::clamp(changed.left, 0, kScreenWidth), std::clamp(changed.top, 0, kScreenHeight),
+        std::clamp(changed.right, 0, kScreenWidth), std::clamp(changed.bottom, 0, kScreenHeight)};
     if (!std::equal(palette_.begin(), palette_.end(), palette256)) {
         std::copy(palette256, palette256 + palette_.size(), palette_.begin());
         lookupValid_ = false;
@@ -244,7 +253,8 @@ void SdlDisplay::Present(const std::uint8_t* page, const PaletteEntry* palette25
     }
     const auto width = static_cast<std::size_t>(region.right - region.left);
     for (int y = region.top; y < region.bottom && width > 0; ++y) {
-        const std::size_t at = static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(region.left);
+        const std::size_t at =
+            static_cast<std::size_t>(y) * kScreenWidth + static_cast<std::size_t>(region.left);
         std::memcpy(page_.data() + at, page + at, width);
     }
     ++presents_;
@@ -279,7 +289,8 @@ void SdlDisplay::ShowSoftware(const PageRect& changed) {
         repaint_ = true;  // drawn whole once the window has its pixels again
         return;
     }
-    bool whole = repaint_ || surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_;
+    bool whole =
+        repaint_ || surface != surface_ || surface->w != surfaceW_ || surface->h != surfaceH_;
     const PixelLayout layout = LayoutOf(*surface->format);
     if (!lookupValid_ || !SameLayout(layout, lookupLayout_)) {
         UseLookupFor(layout);
@@ -297,14 +308,16 @@ void SdlDisplay::ShowSoftware(const PageRect& changed) {
                            std::min(kScreenHeight, surface->h - view.y)};
     const PageRect wanted = whole ? kWholePage : changed;
     const PageRect region{std::max(wanted.left, visible.left), std::max(wanted.top, visible.top),
-                          std::min(wanted.right, visible.right), std::min(wanted.bottom, visible.bottom)};
+                          std::min(wanted.right, visible.right),
+                          std::min(wanted.bottom, visible.bottom)};
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) {
         repaint_ = true;
         return;
     }
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     const SDL_Rect target{view.x + region.left * scale, view.y + region.top * scale,
-                          (region.right - region.left) * scale, (region.bottom - region.top) * scale};
+                          (region.right - region.left) * scale,
+                          (region.bottom - region.top) * scale};
     if (!region.Empty()) {
         auto* pixels = static_cast<std::uint8_t*>(surface->pixels) +
                        static_cast<std::ptrdiff_t>(target.y) * surface->pitch +
@@ -327,7 +340,8 @@ void SdlDisplay::ShowGpu(const PageRect& changed) {
     }
     repaint_ = false;
     if (!region.Empty()) {
-        const SDL_Rect rect{region.left, region.top, region.right - region.left, region.bottom - region.top};
+        const SDL_Rect rect{region.left, region.top, region.right - region.left,
+                            region.bottom - region.top};
         void* pixels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(texture_, &rect, &pixels, &pitch) == 0) {
@@ -366,7 +380,8 @@ void SdlDisplay::EndFrame(bool presentedOnVsync) {
         // Which frame, and how long it took: the start, the splash and a stall tell apart.
         if (verbose_)
             std::fprintf(stderr, "editor: frame %llu missed its refresh (%.1f ms)\n",
-                         static_cast<unsigned long long>(frames_), static_cast<double>(now - frameEnd_) / 1e6);
+                         static_cast<unsigned long long>(frames_),
+                         static_cast<double>(now - frameEnd_) / 1e6);
     }
     frameEnd_ = now;
 }
@@ -376,7 +391,8 @@ void SdlDisplay::EndFrame(bool presentedOnVsync) {
 // 1 %. The median period is used, so a slow frame of the program itself does not count.
 void SdlDisplay::CheckVsyncRate(std::uint64_t now) {
     if (vsyncFramesTimed_ < 0) return;  // already decided
-    if (vsyncTimingStart_ != 0) vsyncPeriods_[static_cast<std::size_t>(vsyncFramesTimed_++)] = now - vsyncTimingStart_;
+    if (vsyncTimingStart_ != 0)
+        vsyncPeriods_[static_cast<std::size_t>(vsyncFramesTimed_++)] = now - vsyncTimingStart_;
     vsyncTimingStart_ = now;
     if (vsyncFramesTimed_ < kVsyncProbeFrames) return;
     vsyncFramesTimed_ = -1;
@@ -386,7 +402,8 @@ void SdlDisplay::CheckVsyncRate(std::uint64_t now) {
     SDL_RenderSetVSync(renderer_, 0);
     vsync_ = false;
     pacer_.Reset();
-    if (verbose_) std::fprintf(stderr, "editor: vsync runs at %.1f Hz, paced to 60 Hz instead\n", hz);
+    if (verbose_)
+        std::fprintf(stderr, "editor: vsync runs at %.1f Hz, paced to 60 Hz instead\n", hz);
 }
 
 void SdlDisplay::SetFullScreen(bool on) {
@@ -406,9 +423,13 @@ void SdlDisplay::SetFullScreen(bool on) {
     pacer_.Reset();
 }
 
-void SdlDisplay::LeaveFullScreen() { SetFullScreen(false); }
+void SdlDisplay::LeaveFullScreen() {
+    SetFullScreen(false);
+}
 
-void SdlDisplay::ToggleFullScreen() { SetFullScreen(!fullScreen_); }
+void SdlDisplay::ToggleFullScreen() {
+    SetFullScreen(!fullScreen_);
+}
 
 void SdlDisplay::OutputSize(int& w, int& h) const {
     w = kScreenWidth;

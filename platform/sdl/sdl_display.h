@@ -14,7 +14,7 @@
 #include "platform/page_conversion.h"
 
 class SdlDisplay : public DisplayOut {
-public:
+  public:
     // How changed frames reach the screen.
     enum class Path {
         Software,  // converted and scaled by the processor into the window's own pixels
@@ -34,7 +34,8 @@ public:
     // were shown, presented and missed.
     void SetVerbose(bool verbose) { verbose_ = verbose; }
 
-    void Present(const std::uint8_t* page, const PaletteEntry* palette256, const PageRect& changed) override;
+    void Present(const std::uint8_t* page, const PaletteEntry* palette256,
+                 const PageRect& changed) override;
     void KeepFrame() override;
     void LeaveFullScreen() override;
     // Alt+Enter: between full screen and a window.
@@ -47,7 +48,7 @@ public:
     void WindowToLogical(int wx, int wy, int& lx, int& ly) const;
     void LogicalToWindow(int lx, int ly, int& wx, int& wy) const;
 
-private:
+  private:
     static int SDLCALL WatchEvent(void* self, SDL_Event* event);
     bool OpenGpu(const std::string& reason);
     bool OpenSoftware(const std::string& reason);
@@ -60,27 +61,27 @@ private:
     void CheckVsyncRate(std::uint64_t now);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;        // the GPU path only
-    SDL_Texture* texture_ = nullptr;          // the GPU path only: the page at scale 1
+    SDL_Renderer* renderer_ = nullptr;  // the GPU path only
+    SDL_Texture* texture_ = nullptr;    // the GPU path only: the page at scale 1
     Path path_ = Path::Software;
-    std::vector<std::uint8_t> page_;          // the page on screen, for repainting it whole
+    std::vector<std::uint8_t> page_;  // the page on screen, for repainting it whole
     std::array<PaletteEntry, 256> palette_{};
     ColourLookup lookup_{};
     PixelLayout lookupLayout_{};
     bool lookupValid_ = false;
-    SDL_Surface* surface_ = nullptr;          // the window's pixels the page was last drawn into
+    SDL_Surface* surface_ = nullptr;  // the window's pixels the page was last drawn into
     int surfaceW_ = 0, surfaceH_ = 0;
-    bool repaint_ = false;                    // the window lost its picture (set by WatchEvent
-                                              // on the thread that pumps the window's events)
+    bool repaint_ = false;  // the window lost its picture (set by WatchEvent
+                            // on the thread that pumps the window's events)
     bool fullScreen_ = true;
     bool vsync_ = false;
     static constexpr int kVsyncProbeFrames = 30;
-    int vsyncFramesTimed_ = 0;                // -1 once decided
-    std::uint64_t vsyncTimingStart_ = 0;      // end of the previous present, 0: none just before
+    int vsyncFramesTimed_ = 0;            // -1 once decided
+    std::uint64_t vsyncTimingStart_ = 0;  // end of the previous present, 0: none just before
     std::array<std::uint64_t, kVsyncProbeFrames> vsyncPeriods_{};
     FramePacer pacer_;
     bool videoUp_ = false;
     bool verbose_ = false;
-    std::uint64_t frameEnd_ = 0;              // end of the previous frame
+    std::uint64_t frameEnd_ = 0;  // end of the previous frame
     std::uint64_t frames_ = 0, presents_ = 0, missed_ = 0;
 };

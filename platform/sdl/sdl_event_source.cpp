@@ -9,36 +9,58 @@
 
 KeyId KeyFromSdl(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return KeyId::Left;
-        case SDLK_RIGHT: return KeyId::Right;
-        case SDLK_UP: return KeyId::Up;
-        case SDLK_DOWN: return KeyId::Down;
-        case SDLK_a: return KeyId::A;
-        case SDLK_p: return KeyId::P;
-        case SDLK_ESCAPE: return KeyId::Escape;
-        case SDLK_z: return KeyId::Z;
-        case SDLK_y: return KeyId::Y;
-        case SDLK_s: return KeyId::S;
-        case SDLK_e: return KeyId::E;
-        case SDLK_SPACE: return KeyId::Space;
-        case SDLK_HOME: return KeyId::Home;
-        case SDLK_BACKSPACE: return KeyId::Backspace;
-        case SDLK_DELETE: return KeyId::Delete;
-        case SDLK_r: return KeyId::R;
-        case SDLK_c: return KeyId::C;
-        case SDLK_x: return KeyId::X;
-        case SDLK_v: return KeyId::V;
-        case SDLK_F1: return KeyId::F1;
-        default: return KeyId::Other;
+        case SDLK_LEFT:
+            return KeyId::Left;
+        case SDLK_RIGHT:
+            return KeyId::Right;
+        case SDLK_UP:
+            return KeyId::Up;
+        case SDLK_DOWN:
+            return KeyId::Down;
+        case SDLK_a:
+            return KeyId::A;
+        case SDLK_p:
+            return KeyId::P;
+        case SDLK_ESCAPE:
+            return KeyId::Escape;
+        case SDLK_z:
+            return KeyId::Z;
+        case SDLK_y:
+            return KeyId::Y;
+        case SDLK_s:
+            return KeyId::S;
+        case SDLK_e:
+            return KeyId::E;
+        case SDLK_SPACE:
+            return KeyId::Space;
+        case SDLK_HOME:
+            return KeyId::Home;
+        case SDLK_BACKSPACE:
+            return KeyId::Backspace;
+        case SDLK_DELETE:
+            return KeyId::Delete;
+        case SDLK_r:
+            return KeyId::R;
+        case SDLK_c:
+            return KeyId::C;
+        case SDLK_x:
+            return KeyId::X;
+        case SDLK_v:
+            return KeyId::V;
+        case SDLK_F1:
+            return KeyId::F1;
+        default:
+            return KeyId::Other;
     }
 }
 
 int NoteRowFromScancode(SDL_Scancode scancode) {
     static constexpr SDL_Scancode kRows[kNoteKeyRows] = {
-        SDL_SCANCODE_Z, SDL_SCANCODE_S, SDL_SCANCODE_X, SDL_SCANCODE_D, SDL_SCANCODE_C, SDL_SCANCODE_V,
-        SDL_SCANCODE_G, SDL_SCANCODE_B, SDL_SCANCODE_H, SDL_SCANCODE_N, SDL_SCANCODE_J, SDL_SCANCODE_M,
-        SDL_SCANCODE_Q, SDL_SCANCODE_2, SDL_SCANCODE_W, SDL_SCANCODE_3, SDL_SCANCODE_E, SDL_SCANCODE_R,
-        SDL_SCANCODE_5, SDL_SCANCODE_T, SDL_SCANCODE_6, SDL_SCANCODE_Y, SDL_SCANCODE_7, SDL_SCANCODE_U,
+        SDL_SCANCODE_Z, SDL_SCANCODE_S, SDL_SCANCODE_X, SDL_SCANCODE_D, SDL_SCANCODE_C,
+        SDL_SCANCODE_V, SDL_SCANCODE_G, SDL_SCANCODE_B, SDL_SCANCODE_H, SDL_SCANCODE_N,
+        SDL_SCANCODE_J, SDL_SCANCODE_M, SDL_SCANCODE_Q, SDL_SCANCODE_2, SDL_SCANCODE_W,
+        SDL_SCANCODE_3, SDL_SCANCODE_E, SDL_SCANCODE_R, SDL_SCANCODE_5, SDL_SCANCODE_T,
+        SDL_SCANCODE_6, SDL_SCANCODE_Y, SDL_SCANCODE_7, SDL_SCANCODE_U,
     };
     for (int row = 0; row < kNoteKeyRows; ++row) {
         if (kRows[row] == scancode) return row;
@@ -63,7 +85,8 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const bool down = sdl.type == SDL_KEYDOWN;
-            const bool enter = sdl.key.keysym.sym == SDLK_RETURN || sdl.key.keysym.sym == SDLK_KP_ENTER;
+            const bool enter =
+                sdl.key.keysym.sym == SDLK_RETURN || sdl.key.keysym.sym == SDLK_KP_ENTER;
             if (down && enter && (sdl.key.keysym.mod & KMOD_ALT) != 0) {
                 if (sdl.key.repeat == 0) display_.ToggleFullScreen();
                 return false;
@@ -86,9 +109,12 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             if ((mod & KMOD_SHIFT) != 0) event.modifiers |= kModifierShift;
             if (row >= 0) event.noteRow = static_cast<std::uint8_t>(row);
             if (down) {
-                // SDL stamps the event in its millisecond ticks when it takes it from the window system.
+                // SDL stamps the event in its millisecond ticks when it takes it from the window
+                // system.
                 const std::uint32_t waited = SDL_GetTicks() - sdl.key.timestamp;
-                event.pressNs = SteadyNowNs() - static_cast<std::int64_t>(std::min<std::uint32_t>(waited, 1000)) * 1000000;
+                event.pressNs =
+                    SteadyNowNs() -
+                    static_cast<std::int64_t>(std::min<std::uint32_t>(waited, 1000)) * 1000000;
             }
             return true;
         }
@@ -106,9 +132,9 @@ bool SdlEventSource::Translate(const SDL_Event& sdl, InputEvent& event) {
             } else {
                 return false;
             }
-            event = InputEvent{sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown
-                                                               : EventKind::ButtonUp,
-                               KeyId::Other, button};
+            event = InputEvent{
+                sdl.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp,
+                KeyId::Other, button};
             event.x = p.x;
             event.y = p.y;
             return true;

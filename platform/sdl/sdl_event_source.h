@@ -20,7 +20,7 @@ KeyId KeyFromSdl(SDL_Keycode key);
 int NoteRowFromScancode(SDL_Scancode scancode);
 
 class SdlEventSource : public EventSource {
-public:
+  public:
     explicit SdlEventSource(SdlDisplay& display);
 
     bool PollEvent(InputEvent& event) override;
@@ -39,7 +39,7 @@ public:
     // a frame.)
     std::int64_t PressTakenBefore(std::int64_t ns) const;
 
-private:
+  private:
     SdlDisplay& display_;
     std::array<std::int64_t, 16> pressesTakenNs_{};  // the latest ones, oldest overwritten
     std::size_t pressCount_ = 0;

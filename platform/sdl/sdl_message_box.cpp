@@ -4,11 +4,13 @@
 #include <iterator>
 #include <string>
 
+#include "platform/gettext/user_language.h"
 #include "platform/message_wrap.h"
 #include "platform/posix/termination_signals.h"
-#include "platform/gettext/user_language.h"
 
-std::string SdlMessageBox::Translated(std::string_view english) const { return UserText(english); }
+std::string SdlMessageBox::Translated(std::string_view english) const {
+    return UserText(english);
+}
 
 void SdlMessageBox::Show(std::string_view text, std::string_view caption) {
     const std::string t = WrapMessageText(text);
@@ -43,8 +45,9 @@ Answer SdlMessageBox::AskYesNo(std::string_view text, std::string_view caption) 
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, no.c_str()},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, yes.c_str()},
     };
-    const SDL_MessageBoxData data{SDL_MESSAGEBOX_INFORMATION, owner_, c.c_str(), t.c_str(),
-                                  static_cast<int>(std::size(buttons)), buttons, nullptr};
+    const SDL_MessageBoxData data{
+        SDL_MESSAGEBOX_INFORMATION,           owner_,  c.c_str(), t.c_str(),
+        static_cast<int>(std::size(buttons)), buttons, nullptr};
     int chosen = 0;
     bool shown = false;
     {

@@ -11,7 +11,7 @@
 #include "platform/question_box.h"
 
 class SdlMessageBox : public MessageBox, public QuestionBox {
-public:
+  public:
     explicit SdlMessageBox(SDL_Window* owner = nullptr) : owner_(owner) {}
     void SetOwner(SDL_Window* owner) { owner_ = owner; }
     void Show(std::string_view text, std::string_view caption) override;
@@ -19,6 +19,6 @@ public:
     // Through the "zqk" text domain (platform/user_language.h).
     std::string Translated(std::string_view english) const override;
 
-private:
+  private:
     SDL_Window* owner_;
 };

@@ -12,7 +12,8 @@ void LimitToWindowingVideoDrivers() {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && asked[0] != '\0') return;
     std::vector<std::string> available;
-    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) available.emplace_back(SDL_GetVideoDriver(i));
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        available.emplace_back(SDL_GetVideoDriver(i));
     std::string list = WindowingVideoDriverList(available);
     // An empty hint would mean "any driver"; a name no driver has makes the start fail.
     if (list.empty()) list = "none";

@@ -29,7 +29,8 @@ void ThreadTaskRunner::Flush() {
 
 bool ThreadTaskRunner::FlushFor(std::uint32_t ms) {
     std::unique_lock<std::mutex> lock(mutex_);
-    return idle_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !busy_ && tasks_.empty(); });
+    return idle_.wait_for(lock, std::chrono::milliseconds(ms),
+                          [this] { return !busy_ && tasks_.empty(); });
 }
 
 void ThreadTaskRunner::Run() {

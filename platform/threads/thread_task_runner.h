@@ -9,7 +9,7 @@
 #include "platform/task_runner.h"
 
 class ThreadTaskRunner final : public TaskRunner {
-public:
+  public:
     ThreadTaskRunner();
     // Runs what was posted, then ends the thread.
     ~ThreadTaskRunner() override;
@@ -20,7 +20,7 @@ public:
     void Flush() override;
     bool FlushFor(std::uint32_t ms) override;
 
-private:
+  private:
     void Run();
 
     std::mutex mutex_;

@@ -15,7 +15,8 @@ std::array<PaletteEntry, 256> GreyPalette() {
     std::array<PaletteEntry, 256> palette{};
     for (int i = 0; i < 256; ++i) {
         const auto v = static_cast<std::uint8_t>(i);
-        palette[static_cast<std::size_t>(i)] = PaletteEntry{v, static_cast<std::uint8_t>(255 - i), 7, 0};
+        palette[static_cast<std::size_t>(i)] =
+            PaletteEntry{v, static_cast<std::uint8_t>(255 - i), 7, 0};
     }
     return palette;
 }
@@ -106,8 +107,10 @@ TEST(WebMessagesTest, BoxesWaitInOrderUntilDismissed) {
 TEST(WebMessagesTest, TranslatedByThePagesCatalogue) {
     WebMessages messages;
     EXPECT_EQ(messages.Translated("File error!"), "File error!");
-    messages.AddTranslation("This is not a valid ZQK file.", "これは有効なZQKファイルではありません");
-    EXPECT_EQ(messages.Translated("This is not a valid ZQK file."), "これは有効なZQKファイルではありません");
+    messages.AddTranslation("This is not a valid ZQK file.",
+                            "これは有効なZQKファイルではありません");
+    EXPECT_EQ(messages.Translated("This is not a valid ZQK file."),
+              "これは有効なZQKファイルではありません");
     EXPECT_EQ(messages.Translated("File error!"), "File error!");
     ShowTranslated(messages, "This is not a valid ZQK file.", "File error!");
     EXPECT_EQ(messages.Front()->text, "これは有効なZQKファイルではありません");
@@ -139,15 +142,16 @@ TEST(WebKeysTest, TheDesktopsKeyRules) {
     };
     const Case cases[] = {
         {{"KeyZ", "z", true}, true, KeyId::Note, 0, 0, 0},
-        {{"KeyZ", "y", true}, true, KeyId::Note, 0, 0, 0},            // a German Z place: still the lowest note
+        {{"KeyZ", "y", true}, true, KeyId::Note, 0, 0, 0},  // a German Z place: still the lowest
+                                                            // note
         {{"Digit2", "2", true}, true, KeyId::Note, 13, 2, 0},
         {{"KeyU", "u", false, false, true}, true, KeyId::Note, 23, 0, kModifierShift},
         {{"KeyZ", "z", true, true}, true, KeyId::Z, 0, 0, kModifierCtrl},  // Ctrl+Z: undo, no note
         {{"KeyS", "s", true, true}, true, KeyId::S, 0, 0, kModifierCtrl},
         {{"KeyE", "E", true, true, true}, true, KeyId::E, 0, 0, kModifierCtrl | kModifierShift},
         {{"Digit8", "8", true}, true, KeyId::Digit, 0, 8, 0},
-        {{"Digit0", "0", true}, true, KeyId::Other, 0, 0, 0},        // any other press counts
-        {{"Digit0", "0", false}, false, KeyId::Other, 0, 0, 0},      // its release does not
+        {{"Digit0", "0", true}, true, KeyId::Other, 0, 0, 0},    // any other press counts
+        {{"Digit0", "0", false}, false, KeyId::Other, 0, 0, 0},  // its release does not
         {{"Escape", "Escape", true}, true, KeyId::Escape, 0, 0, 0},
         {{"Space", " ", true}, true, KeyId::Space, 0, 0, 0},
         {{"ArrowLeft", "ArrowLeft", false}, true, KeyId::Left, 0, 0, 0},
@@ -158,7 +162,8 @@ TEST(WebKeysTest, TheDesktopsKeyRules) {
         const std::optional<InputEvent> event = EditorKeyEvent(c.browser);
         ASSERT_EQ(event.has_value(), c.event) << c.browser.code;
         if (!event) continue;
-        EXPECT_EQ(event->kind, c.browser.down ? EventKind::KeyDown : EventKind::KeyUp) << c.browser.code;
+        EXPECT_EQ(event->kind, c.browser.down ? EventKind::KeyDown : EventKind::KeyUp)
+            << c.browser.code;
         EXPECT_EQ(event->key, c.key) << c.browser.code;
         EXPECT_EQ(event->noteRow, c.noteRow) << c.browser.code;
         EXPECT_EQ(event->digit, c.digit) << c.browser.code;

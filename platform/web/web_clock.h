@@ -7,6 +7,6 @@
 #include "platform/clock.h"
 
 class WebClock : public Clock {
-public:
+  public:
     std::uint32_t NowMs() override { return static_cast<std::uint32_t>(SteadyNowNs() / 1000000); }
 };

@@ -10,11 +10,12 @@
 #include "platform/display_out.h"
 
 class WebDisplay : public DisplayOut {
-public:
+  public:
     WebDisplay();
 
     // Converts the changed region into the pixels and joins it to the region not yet taken.
-    void Present(const std::uint8_t* page, const PaletteEntry* palette256, const PageRect& changed) override;
+    void Present(const std::uint8_t* page, const PaletteEntry* palette256,
+                 const PageRect& changed) override;
     // The page script paces frames (one per animation frame): nothing to wait for.
     void KeepFrame() override {}
     void LeaveFullScreen() override {}
@@ -26,7 +27,7 @@ public:
     // Frames that changed the page, counted from the start.
     std::uint32_t ChangedFrames() const { return changedFrames_; }
 
-private:
+  private:
     std::vector<std::uint8_t> pixels_;
     PageRect pending_;
     std::uint32_t changedFrames_ = 0;

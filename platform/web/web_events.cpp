@@ -21,4 +21,6 @@ void WebEventSource::MovePointer(int x, int y) {
     y_ = std::clamp(y, 0, kScreenHeight - 1);
 }
 
-void WebEventSource::PointerMoved(int x, int y) { MovePointer(x, y); }
+void WebEventSource::PointerMoved(int x, int y) {
+    MovePointer(x, y);
+}

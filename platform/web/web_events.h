@@ -9,7 +9,7 @@
 #include "platform/input_events.h"
 
 class WebEventSource : public EventSource {
-public:
+  public:
     bool PollEvent(InputEvent& event) override;
     void PointerPosition(int& x, int& y) override;
     void MovePointer(int x, int y) override;
@@ -21,7 +21,7 @@ public:
     void Push(const InputEvent& event) { queue_.push_back(event); }
     bool Waiting() const { return !queue_.empty(); }
 
-private:
+  private:
     std::deque<InputEvent> queue_;
     int x_ = 0;
     int y_ = 0;

@@ -9,7 +9,7 @@
 #include "platform/file_dialogs.h"
 
 class WebFileDialogs : public FileDialogs {
-public:
+  public:
     // The file a new song is saved to, and the answer of the closing save dialog
     // (kDialogReadable: save to the song's file; kDialogCancelled: close unsaved). The
     // answer holds once: a save that failed asks again, and then the editor closes.

@@ -8,8 +8,9 @@ namespace {
 // The note keys by place: the lower row (Z S X D C V G B H N J M) and the upper row
 // (Q 2 W 3 E R 5 T 6 Y 7 U), as on the desktop.
 constexpr std::array<std::string_view, kNoteKeyRows> kNoteCodes = {
-    "KeyZ", "KeyS", "KeyX", "KeyD", "KeyC", "KeyV", "KeyG", "KeyB", "KeyH", "KeyN", "KeyJ", "KeyM",
-    "KeyQ", "Digit2", "KeyW", "Digit3", "KeyE", "KeyR", "Digit5", "KeyT", "Digit6", "KeyY", "Digit7", "KeyU",
+    "KeyZ", "KeyS", "KeyX",   "KeyD", "KeyC",   "KeyV",   "KeyG",   "KeyB",
+    "KeyH", "KeyN", "KeyJ",   "KeyM", "KeyQ",   "Digit2", "KeyW",   "Digit3",
+    "KeyE", "KeyR", "Digit5", "KeyT", "Digit6", "KeyY",   "Digit7", "KeyU",
 };
 
 int NoteRow(std::string_view code) {
@@ -34,26 +35,44 @@ KeyId KeyOf(std::string_view key) {
         KeyId id;
     };
     static constexpr std::array<Named, 10> kNamed = {{
-        {"ArrowLeft", KeyId::Left}, {"ArrowRight", KeyId::Right}, {"ArrowUp", KeyId::Up},
-        {"ArrowDown", KeyId::Down}, {"Escape", KeyId::Escape}, {" ", KeyId::Space}, {"Home", KeyId::Home},
-        {"Backspace", KeyId::Backspace}, {"Delete", KeyId::Delete}, {"F1", KeyId::F1},
+        {"ArrowLeft", KeyId::Left},
+        {"ArrowRight", KeyId::Right},
+        {"ArrowUp", KeyId::Up},
+        {"ArrowDown", KeyId::Down},
+        {"Escape", KeyId::Escape},
+        {" ", KeyId::Space},
+        {"Home", KeyId::Home},
+        {"Backspace", KeyId::Backspace},
+        {"Delete", KeyId::Delete},
+        {"F1", KeyId::F1},
     }};
     for (const Named& named : kNamed) {
         if (named.name == key) return named.id;
     }
     if (key.size() != 1) return KeyId::Other;
     switch (key[0] | 0x20) {
-        case 'a': return KeyId::A;
-        case 'p': return KeyId::P;
-        case 'z': return KeyId::Z;
-        case 'y': return KeyId::Y;
-        case 's': return KeyId::S;
-        case 'e': return KeyId::E;
-        case 'r': return KeyId::R;
-        case 'c': return KeyId::C;
-        case 'x': return KeyId::X;
-        case 'v': return KeyId::V;
-        default: return KeyId::Other;
+        case 'a':
+            return KeyId::A;
+        case 'p':
+            return KeyId::P;
+        case 'z':
+            return KeyId::Z;
+        case 'y':
+            return KeyId::Y;
+        case 's':
+            return KeyId::S;
+        case 'e':
+            return KeyId::E;
+        case 'r':
+            return KeyId::R;
+        case 'c':
+            return KeyId::C;
+        case 'x':
+            return KeyId::X;
+        case 'v':
+            return KeyId::V;
+        default:
+            return KeyId::Other;
     }
 }
 

@@ -12,9 +12,9 @@ struct BrowserKey {
     std::string_view code;  // KeyboardEvent.code, e.g. "KeyZ", "Digit2", "ArrowLeft"
     std::string_view key;   // KeyboardEvent.key, e.g. "z", "Z", "Escape"
     bool down = false;
-    bool ctrl = false;      // Ctrl (or Command on a Mac) held
+    bool ctrl = false;  // Ctrl (or Command on a Mac) held
     bool shift = false;
-    bool repeat = false;    // the keyboard's own repeat
+    bool repeat = false;  // the keyboard's own repeat
 };
 
 // The editor's event for this key, or none when it means nothing to the editor (a

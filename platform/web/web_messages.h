@@ -17,7 +17,7 @@ struct WebMessage {
 };
 
 class WebMessages : public MessageBox {
-public:
+  public:
     void Show(std::string_view text, std::string_view caption) override {
         waiting_.push_back(WebMessage{std::string(caption), std::string(text)});
     }
@@ -37,7 +37,7 @@ public:
         if (!waiting_.empty()) waiting_.pop_front();
     }
 
-private:
+  private:
     std::deque<WebMessage> waiting_;
     std::map<std::string, std::string> catalogue_;
 };

@@ -2,4 +2,6 @@
 // mixes from its tables (the same integers).
 #include "sound/vector_kernel_list.h"
 
-std::span<const VectorKernelEntry> BuiltVectorKernels() { return {}; }
+std::span<const VectorKernelEntry> BuiltVectorKernels() {
+    return {};
+}

@@ -78,14 +78,18 @@ inline BlockSums SumBlock(const Pair* pairs, std::size_t count, std::size_t at) 
 
 inline void AddWide(std::int64_t* dst, v128_t totals) {
     wasm_v128_store(dst, wasm_i64x2_add(wasm_v128_load(dst), wasm_i64x2_extend_low_i32x4(totals)));
-    wasm_v128_store(dst + 2, wasm_i64x2_add(wasm_v128_load(dst + 2), wasm_i64x2_extend_high_i32x4(totals)));
+    wasm_v128_store(dst + 2,
+                    wasm_i64x2_add(wasm_v128_load(dst + 2), wasm_i64x2_extend_high_i32x4(totals)));
 }
 
 // Adds frames first..7 of the block's totals to out[c] + at. The totals fit 32 bits.
-inline void AddBlock(const BlockSums& sums, std::size_t at, std::size_t first, std::int64_t* const out[2]) {
+inline void AddBlock(const BlockSums& sums, std::size_t at, std::size_t first,
+                     std::int64_t* const out[2]) {
     for (int c = 0; c < 2; ++c) {
-        const v128_t head = wasm_i32x4_add(wasm_i32x4_shl(sums.gain[c][0], 1), wasm_i32x4_extend_low_i16x8(sums.rest[c]));
-        const v128_t tail = wasm_i32x4_add(wasm_i32x4_shl(sums.gain[c][1], 1), wasm_i32x4_extend_high_i16x8(sums.rest[c]));
+        const v128_t head = wasm_i32x4_add(wasm_i32x4_shl(sums.gain[c][0], 1),
+                                           wasm_i32x4_extend_low_i16x8(sums.rest[c]));
+        const v128_t tail = wasm_i32x4_add(wasm_i32x4_shl(sums.gain[c][1], 1),
+                                           wasm_i32x4_extend_high_i16x8(sums.rest[c]));
         std::int64_t* dst = out[c] + at;
         if (first == 0) {
             AddWide(dst, head);
@@ -112,8 +116,8 @@ inline v128_t Rounded(const std::int64_t* sums) {
 // the rounded values' extremes and those beyond 16 bits are kept on the way (a lane
 // counts at most frames / 2 of them).
 template <bool kMeter>
-void RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out,
-              ClipMeter* meter) {
+void RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+              std::int16_t* out, ClipMeter* meter) {
     const v128_t top = wasm_i32x4_splat(32767), bottom = wasm_i32x4_splat(-32768);
     v128_t high = wasm_i32x4_splat(0), low = high, over = high;
     std::size_t i = 0;
@@ -154,8 +158,8 @@ void RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t f
 
 }  // namespace
 
-void Simd128MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
-                   std::int64_t* right) {
+void Simd128MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames,
+                   std::int64_t* left, std::int64_t* right) {
     if (frames < kBlock) {
         // Too short for one block: the same integers, a voice at a time.
         for (std::size_t v = 0; v < count; ++v) {
@@ -174,7 +178,8 @@ void Simd128MixAdd(const VectorVoice* voices, std::size_t count, std::size_t fra
         for (std::size_t p = 0; p < pairCount; ++p)
             pairs[p] = MakePair(voices[2 * p], 2 * p + 1 < take ? &voices[2 * p + 1] : nullptr);
         std::size_t at = 0;
-        for (; at + kBlock <= frames; at += kBlock) AddBlock(SumBlock(pairs.data(), pairCount, at), at, 0, out);
+        for (; at + kBlock <= frames; at += kBlock)
+            AddBlock(SumBlock(pairs.data(), pairCount, at), at, 0, out);
         // The rest: the block that ends at the last frame, adding just the frames not yet added,
         // so no row is read past its end.
         if (at < frames) {
@@ -186,7 +191,8 @@ void Simd128MixAdd(const VectorVoice* voices, std::size_t count, std::size_t fra
     }
 }
 
-void Simd128RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out) {
+void Simd128RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                     std::int16_t* out) {
     RoundMix<false>(left, right, frames, out, nullptr);
 }
 

@@ -1,8 +1,6 @@
 // The AVX2 kernel: voices in pairs, each frame's two bytes as 16-bit t = 128 - b side
 // by side, so one multiply-add gives both voices' gains; a rounding high multiply per
 // voice gives its remainder. Sums per pass: 2 x gain + remainder, as the word form says.
-#include "sound/x86_64/x86_kernels.h"
-
 #include <immintrin.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <cstdint>
 
 #include "sound/mix_table.h"
+#include "sound/x86_64/x86_kernels.h"
 
 #define ZQK_AVX2 __attribute__((target("avx2")))
 
@@ -33,7 +32,8 @@ struct Pair {
 };
 
 std::uint32_t Halves(std::int16_t low, std::int16_t high) {
-    return std::uint32_t{static_cast<std::uint16_t>(low)} | (std::uint32_t{static_cast<std::uint16_t>(high)} << 16);
+    return std::uint32_t{static_cast<std::uint16_t>(low)} |
+           (std::uint32_t{static_cast<std::uint16_t>(high)} << 16);
 }
 
 Pair MakePair(const VectorVoice& a, const VectorVoice* b) {
@@ -57,17 +57,21 @@ struct BlockSums {
     __m256i rest[2];
 };
 
-ZQK_AVX2 inline __m256i Weights(std::uint32_t halves) { return _mm256_set1_epi32(static_cast<int>(halves)); }
+ZQK_AVX2 inline __m256i Weights(std::uint32_t halves) {
+    return _mm256_set1_epi32(static_cast<int>(halves));
+}
 
 ZQK_AVX2 inline __m256i Centred(const std::uint8_t* bytes) {
-    const __m256i wide = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
+    const __m256i wide =
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)));
     return _mm256_sub_epi16(_mm256_set1_epi16(128), wide);
 }
 
 // Many rows are read side by side: fetch ahead, the hardware prefetcher loses track. The
 // address may lie past the row, so it is formed as an integer, not by pointer arithmetic.
 inline void FetchAhead(const std::uint8_t* row) {
-    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(row) + kPrefetch), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(row) + kPrefetch),
+                 _MM_HINT_T0);
 }
 
 template <bool kFetch>
@@ -102,23 +106,29 @@ ZQK_AVX2 inline BlockSums SumBlock(const Pair* pairs, std::size_t count, std::si
     return {{{gainL0, gainL1}, {gainR0, gainR1}}, {restL, restR}};
 }
 
-ZQK_AVX2 inline __m256i Widened(__m128i v) { return _mm256_cvtepi32_epi64(v); }
+ZQK_AVX2 inline __m256i Widened(__m128i v) {
+    return _mm256_cvtepi32_epi64(v);
+}
 
 // Adds frames first..15 of the block's totals to out[c] + at.
-ZQK_AVX2 inline void AddBlock(const BlockSums& sums, std::size_t at, std::size_t first, std::int64_t* const out[2]) {
+ZQK_AVX2 inline void AddBlock(const BlockSums& sums, std::size_t at, std::size_t first,
+                              std::int64_t* const out[2]) {
 #pragma GCC unroll 2
     for (int c = 0; c < 2; ++c) {
         // The remainders sign-extended into the gains' order; the totals fit 32 bits.
-        const __m256i restLow = _mm256_srai_epi32(_mm256_unpacklo_epi16(sums.rest[c], sums.rest[c]), 16);
-        const __m256i restHigh = _mm256_srai_epi32(_mm256_unpackhi_epi16(sums.rest[c], sums.rest[c]), 16);
+        const __m256i restLow =
+            _mm256_srai_epi32(_mm256_unpacklo_epi16(sums.rest[c], sums.rest[c]), 16);
+        const __m256i restHigh =
+            _mm256_srai_epi32(_mm256_unpackhi_epi16(sums.rest[c], sums.rest[c]), 16);
         const __m256i low = _mm256_add_epi32(_mm256_slli_epi32(sums.gain[c][0], 1), restLow);
         const __m256i high = _mm256_add_epi32(_mm256_slli_epi32(sums.gain[c][1], 1), restHigh);
         const __m256i head = _mm256_permute2x128_si256(low, high, 0x20);  // frames 0-7
         const __m256i tail = _mm256_permute2x128_si256(low, high, 0x31);  // frames 8-15
         std::int64_t* dst = out[c] + at;
         if (first == 0) {
-            const __m256i totals[4] = {Widened(_mm256_castsi256_si128(head)), Widened(_mm256_extracti128_si256(head, 1)),
-                                       Widened(_mm256_castsi256_si128(tail)), Widened(_mm256_extracti128_si256(tail, 1))};
+            const __m256i totals[4] = {
+                Widened(_mm256_castsi256_si128(head)), Widened(_mm256_extracti128_si256(head, 1)),
+                Widened(_mm256_castsi256_si128(tail)), Widened(_mm256_extracti128_si256(tail, 1))};
 #pragma GCC unroll 4
             for (int k = 0; k < 4; ++k) {
                 __m256i* at4 = reinterpret_cast<__m256i*>(dst + 4 * k);
@@ -141,8 +151,8 @@ ZQK_AVX2 void MixBlock(const Pair* pairs, std::size_t count, std::size_t at, std
 
 }  // namespace
 
-void Avx2MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
-                std::int64_t* right) {
+void Avx2MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames,
+                std::int64_t* left, std::int64_t* right) {
     if (frames < kBlock) {
         // Too short for one block: the same integers, a voice at a time.
         for (std::size_t v = 0; v < count; ++v) {
@@ -170,7 +180,8 @@ void Avx2MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames
         }
         // The rest: the block that ends at the last frame, adding just the frames not yet added,
         // so no row is read past its end.
-        if (at < frames) MixBlock<false>(pairs.data(), pairCount, frames - kBlock, at - (frames - kBlock), out);
+        if (at < frames)
+            MixBlock<false>(pairs.data(), pairCount, frames - kBlock, at - (frames - kBlock), out);
         voices += take;
         count -= take;
     }
@@ -181,8 +192,10 @@ void Avx2MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames
 // the rounded value fits them (|sum| < 2^38, far beyond any mix of the bank's voices).
 ZQK_AVX2 inline __m256i Rounded(const std::int64_t* left, const std::int64_t* right) {
     const __m256i half = _mm256_set1_epi64x(kMixFraction / 2);
-    const __m256i l = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left)), half);
-    const __m256i r = _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right)), half);
+    const __m256i l =
+        _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(left)), half);
+    const __m256i r =
+        _mm256_add_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(right)), half);
     return _mm256_blend_epi32(_mm256_srli_epi64(l, 8), _mm256_slli_epi64(r, 24), 0xAA);
 }
 
@@ -190,8 +203,8 @@ ZQK_AVX2 inline __m256i Rounded(const std::int64_t* left, const std::int64_t* ri
 // rounded values' extremes and those beyond 16 bits are kept on the way (a lane counts
 // at most frames / 4 of them).
 template <bool kMeter>
-ZQK_AVX2 void RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames, std::int16_t* out,
-                       ClipMeter* meter) {
+ZQK_AVX2 void RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
+                       std::int16_t* out, ClipMeter* meter) {
     const __m256i top = _mm256_set1_epi32(32767), bottom = _mm256_set1_epi32(-32768);
     __m256i high = _mm256_setzero_si256(), low = high, over = high;
     std::size_t i = 0;
@@ -206,7 +219,8 @@ ZQK_AVX2 void RoundMix(const std::int64_t* left, const std::int64_t* right, std:
             over = _mm256_sub_epi32(over, _mm256_cmpgt_epi32(bottom, b));
         }
         const __m256i packed = _mm256_packs_epi32(a, b);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i), _mm256_permute4x64_epi64(packed, 0xD8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * i),
+                            _mm256_permute4x64_epi64(packed, 0xD8));
     }
     if constexpr (kMeter) {
         alignas(32) std::int32_t h[8], l[8], o[8];
@@ -234,7 +248,7 @@ ZQK_AVX2 void Avx2RoundMix(const std::int64_t* left, const std::int64_t* right, 
     RoundMix<false>(left, right, frames, out, nullptr);
 }
 
-ZQK_AVX2 void Avx2RoundMixMetered(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                                  std::int16_t* out, ClipMeter& meter) {
+ZQK_AVX2 void Avx2RoundMixMetered(const std::int64_t* left, const std::int64_t* right,
+                                  std::size_t frames, std::int16_t* out, ClipMeter& meter) {
     RoundMix<true>(left, right, frames, out, &meter);
 }

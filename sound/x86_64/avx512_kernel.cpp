@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr std::size_t kBlock = 64;  // frames per pass over the voices
-constexpr std::size_t kGroup = 4;   // voices per dot product
+constexpr std::size_t kBlock = 64;             // frames per pass over the voices
+constexpr std::size_t kGroup = 4;              // voices per dot product
 constexpr std::size_t kPrefetch = 2 * kBlock;  // bytes ahead
 
 const FastMixForm kSilentForm{};
@@ -83,17 +83,20 @@ ZQK_AVX512 inline void AddGroup(BlockSums& sums, const std::uint8_t* const rows[
         bytes[i] = _mm512_mask_loadu_epi8(silence, rows[i] ? live : 0, rows[i]);
         // Many voices are read side by side: fetch ahead, the hardware prefetcher loses track.
         // (An empty lane has no row; no address may be formed from its null pointer.)
-        if (rows[i] != nullptr) _mm_prefetch(reinterpret_cast<const char*>(rows[i] + kPrefetch), _MM_HINT_T0);
+        if (rows[i] != nullptr)
+            _mm_prefetch(reinterpret_cast<const char*>(rows[i] + kPrefetch), _MM_HINT_T0);
         upper[i] = _mm512_movepi8_mask(bytes[i]);
     }
-    const Quad s = Transpose(_mm512_xor_si512(bytes[0], silence), _mm512_xor_si512(bytes[1], silence),
-                             _mm512_xor_si512(bytes[2], silence), _mm512_xor_si512(bytes[3], silence));
+    const Quad s =
+        Transpose(_mm512_xor_si512(bytes[0], silence), _mm512_xor_si512(bytes[1], silence),
+                  _mm512_xor_si512(bytes[2], silence), _mm512_xor_si512(bytes[3], silence));
 #pragma GCC unroll 2
     for (int c = 0; c < 2; ++c) {
         const __m512i wHigh = _mm512_set1_epi32(static_cast<int>(weights.w[c][1]));
         const __m512i wLow = _mm512_set1_epi32(static_cast<int>(weights.w[c][0]));
-        const Quad r = Transpose(Rest(form[0]->rest[c], bytes[0], upper[0]), Rest(form[1]->rest[c], bytes[1], upper[1]),
-                                 Rest(form[2]->rest[c], bytes[2], upper[2]), Rest(form[3]->rest[c], bytes[3], upper[3]));
+        const Quad r = Transpose(
+            Rest(form[0]->rest[c], bytes[0], upper[0]), Rest(form[1]->rest[c], bytes[1], upper[1]),
+            Rest(form[2]->rest[c], bytes[2], upper[2]), Rest(form[3]->rest[c], bytes[3], upper[3]));
 #pragma GCC unroll 4
         for (int k = 0; k < 4; ++k) {
             sums.acc[c][1][k] = _mm512_dpbusd_epi32(sums.acc[c][1][k], wHigh, s.z[k]);
@@ -115,8 +118,8 @@ ZQK_AVX512 inline Quad InFrameOrder(const __m512i (&z)[4]) {
     const __m512i t1 = _mm512_shuffle_i32x4(z[0], z[1], 0xEE);
     const __m512i t2 = _mm512_shuffle_i32x4(z[2], z[3], 0x44);
     const __m512i t3 = _mm512_shuffle_i32x4(z[2], z[3], 0xEE);
-    return {{_mm512_shuffle_i32x4(t0, t2, 0x88), _mm512_shuffle_i32x4(t0, t2, 0xDD), _mm512_shuffle_i32x4(t1, t3, 0x88),
-             _mm512_shuffle_i32x4(t1, t3, 0xDD)}};
+    return {{_mm512_shuffle_i32x4(t0, t2, 0x88), _mm512_shuffle_i32x4(t0, t2, 0xDD),
+             _mm512_shuffle_i32x4(t1, t3, 0x88), _mm512_shuffle_i32x4(t1, t3, 0xDD)}};
 }
 
 ZQK_AVX512 void MixBlock(const Group* groups, std::size_t groupCount, std::size_t at, std::size_t n,
@@ -129,7 +132,8 @@ ZQK_AVX512 void MixBlock(const Group* groups, std::size_t groupCount, std::size_
         const Group& group = groups[g];
         const std::uint8_t* rows[kGroup];
 #pragma GCC unroll 4
-        for (std::size_t i = 0; i < kGroup; ++i) rows[i] = group.rows[i] ? group.rows[i] + at : nullptr;
+        for (std::size_t i = 0; i < kGroup; ++i)
+            rows[i] = group.rows[i] ? group.rows[i] + at : nullptr;
         AddGroup(sums, rows, group.form, group.weights, live);
     }
 #pragma GCC unroll 2
@@ -141,11 +145,15 @@ ZQK_AVX512 void MixBlock(const Group* groups, std::size_t groupCount, std::size_
             for (int half = 0; half < 2; ++half) {
                 const std::size_t first = 16 * j + 8 * std::size_t(half);
                 if (first >= n) break;
-                const __m512i h = _mm512_cvtepi32_epi64(half ? _mm512_extracti64x4_epi64(high.z[j], 1)
-                                                             : _mm512_castsi512_si256(high.z[j]));
-                const __m512i l = _mm512_cvtepi32_epi64(half ? _mm512_extracti64x4_epi64(low.z[j], 1)
-                                                             : _mm512_castsi512_si256(low.z[j]));
-                const __mmask8 keep = n - first >= 8 ? __mmask8{0xFF} : static_cast<__mmask8>((1u << (n - first)) - 1);
+                const __m512i h =
+                    _mm512_cvtepi32_epi64(half ? _mm512_extracti64x4_epi64(high.z[j], 1)
+                                               : _mm512_castsi512_si256(high.z[j]));
+                const __m512i l =
+                    _mm512_cvtepi32_epi64(half ? _mm512_extracti64x4_epi64(low.z[j], 1)
+                                               : _mm512_castsi512_si256(low.z[j]));
+                const __mmask8 keep = n - first >= 8
+                                          ? __mmask8{0xFF}
+                                          : static_cast<__mmask8>((1u << (n - first)) - 1);
                 std::int64_t* dst = out[c] + at + first;
                 const __m512i sum = _mm512_add_epi64(_mm512_maskz_loadu_epi64(keep, dst),
                                                      _mm512_add_epi64(_mm512_slli_epi64(h, 8), l));
@@ -157,8 +165,8 @@ ZQK_AVX512 void MixBlock(const Group* groups, std::size_t groupCount, std::size_
 
 }  // namespace
 
-void Avx512MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames, std::int64_t* left,
-                  std::int64_t* right) {
+void Avx512MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames,
+                  std::int64_t* left, std::int64_t* right) {
     std::int64_t* const sums[2] = {left, right};
     constexpr std::size_t kMaxGroups = 128;
     std::array<Group, kMaxGroups> groups;
@@ -181,8 +189,8 @@ void Avx512MixAdd(const VectorVoice* voices, std::size_t count, std::size_t fram
     }
 }
 
-ZQK_AVX512 void Avx512RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                               std::int16_t* out) {
+ZQK_AVX512 void Avx512RoundMix(const std::int64_t* left, const std::int64_t* right,
+                               std::size_t frames, std::int16_t* out) {
     const __m512i half = _mm512_set1_epi64(kMixFraction / 2);
     for (std::size_t i = 0; i < frames; i += 8) {
         const std::size_t n = std::min<std::size_t>(8, frames - i);
@@ -190,8 +198,8 @@ ZQK_AVX512 void Avx512RoundMix(const std::int64_t* left, const std::int64_t* rig
         // (sum + 128) >> 8, then saturated: RoundMixSum eight frames at a time.
         const __m128i l = _mm512_cvtsepi64_epi16(
             _mm512_srai_epi64(_mm512_add_epi64(_mm512_maskz_loadu_epi64(keep, left + i), half), 8));
-        const __m128i r = _mm512_cvtsepi64_epi16(
-            _mm512_srai_epi64(_mm512_add_epi64(_mm512_maskz_loadu_epi64(keep, right + i), half), 8));
+        const __m128i r = _mm512_cvtsepi64_epi16(_mm512_srai_epi64(
+            _mm512_add_epi64(_mm512_maskz_loadu_epi64(keep, right + i), half), 8));
         const __m256i both = _mm256_set_m128i(_mm_unpackhi_epi16(l, r), _mm_unpacklo_epi16(l, r));
         _mm256_mask_storeu_epi16(out + 2 * i, static_cast<__mmask16>((1u << (2 * n)) - 1), both);
     }

@@ -1,7 +1,6 @@
 // The x86-64 kernel list: AVX-512 and AVX2, each run where the processor says it has
 // the instructions.
 #include "sound/vector_kernel_list.h"
-
 #include "sound/x86_64/x86_kernels.h"
 
 namespace {
@@ -35,4 +34,6 @@ constexpr VectorKernelEntry kKernels[] = {
 
 }  // namespace
 
-std::span<const VectorKernelEntry> BuiltVectorKernels() { return kKernels; }
+std::span<const VectorKernelEntry> BuiltVectorKernels() {
+    return kKernels;
+}

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/gettext/user_language.h"
 #include "platform/gtk/gtk_file_dialogs.h"
 #include "platform/sdl/sdl_message_box.h"
-#include "platform/gettext/user_language.h"
 #include "song/song_file.h"
 
 int main(int argc, char** argv) {

@@ -16,13 +16,16 @@ int main(int argc, char** argv) {
         if (LoadSong(song, argv[3]) != 1) return 1;
         for (int i = 4; i < argc; ++i) {
             unsigned step = 0, key = 0;
-            if (std::sscanf(argv[i], "%u:%u", &step, &key) != 2 || step >= song.tracks[0].size() || key > 23) return 2;
+            if (std::sscanf(argv[i], "%u:%u", &step, &key) != 2 || step >= song.tracks[0].size() ||
+                key > 23)
+                return 2;
             song.tracks[0][step] ^= StepWord{1} << key;
         }
         return SaveSong(song, argv[2]) == 1 ? 0 : 1;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: editor_e2e_helper new|show PATH | notes OUT BASE STEP:KEY...\n");
+        std::fprintf(stderr,
+                     "usage: editor_e2e_helper new|show PATH | notes OUT BASE STEP:KEY...\n");
         return 2;
     }
     const std::string command = argv[1];

@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* kEditorPort = "ZQK Editor";
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Sleep(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ int main(int argc, char** argv) {
             for (int tries = 0; tries < 400 && found < 0; ++tries) {
                 const unsigned n = out.getPortCount();
                 for (unsigned i = 0; i < n; ++i) {
-                    if (out.getPortName(i).find(kEditorPort) != std::string::npos) found = static_cast<int>(i);
+                    if (out.getPortName(i).find(kEditorPort) != std::string::npos)
+                        found = static_cast<int>(i);
                 }
                 if (found < 0) Sleep(50);
             }
@@ -61,8 +64,8 @@ int main(int argc, char** argv) {
             const std::string arg = argv[a];
             const std::size_t colon = arg.find(':');
             const auto note = static_cast<unsigned char>(std::atoi(arg.substr(0, colon).c_str()));
-            const auto velocity =
-                static_cast<unsigned char>(colon == std::string::npos ? 100 : std::atoi(arg.substr(colon + 1).c_str()));
+            const auto velocity = static_cast<unsigned char>(
+                colon == std::string::npos ? 100 : std::atoi(arg.substr(colon + 1).c_str()));
             std::vector<unsigned char> on = {0x99, note, velocity};  // any channel will do
             out.sendMessage(&on);
             Sleep(gap / 2);

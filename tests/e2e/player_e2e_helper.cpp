@@ -43,7 +43,9 @@ int WriteSong(const std::string& path) {
 }
 
 // Frame of tick k when ticks come every waitMs: floor(k x wait x 22050 / 1000).
-std::int64_t TickFrame(std::int64_t k, std::int64_t waitMs) { return k * waitMs * 22050 / 1000; }
+std::int64_t TickFrame(std::int64_t k, std::int64_t waitMs) {
+    return k * waitMs * 22050 / 1000;
+}
 
 int Check(const std::string& rawPath, std::int64_t waitMs, std::int64_t minTailMs) {
     std::ifstream in(rawPath, std::ios::binary);
@@ -77,7 +79,8 @@ int Check(const std::string& rawPath, std::int64_t waitMs, std::int64_t minTailM
     for (std::int64_t k0 = 1; k0 <= 1000 && worst != 0; ++k0) {
         std::int64_t worstHere = 0;
         for (std::size_t j = 0; j < onsets.size(); ++j) {
-            const std::int64_t expected = onsets[0] + TickFrame(k0 + static_cast<std::int64_t>(j), waitMs) -
+            const std::int64_t expected = onsets[0] +
+                                          TickFrame(k0 + static_cast<std::int64_t>(j), waitMs) -
                                           TickFrame(k0, waitMs);
             const std::int64_t error = onsets[j] - expected;
             if (std::llabs(error) > std::llabs(worstHere)) worstHere = error;

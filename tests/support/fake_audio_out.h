@@ -12,7 +12,7 @@
 #include "platform/audio_out.h"
 
 class FakeAudioOut {
-public:
+  public:
     // `block`: frames per pull, as a device callback asks for them.
     explicit FakeAudioOut(AudioSource& source, std::size_t block = 256)
         : source_(source), block_(block), buffer_(2 * block) {}
@@ -55,7 +55,7 @@ public:
         while (pulls_.load() < target) std::this_thread::yield();
     }
 
-private:
+  private:
     AudioSource& source_;
     std::size_t block_;
     std::vector<std::int16_t> buffer_;

@@ -7,7 +7,7 @@
 #include "platform/clipboard.h"
 
 class FakeClipboard : public DesktopClipboard {
-public:
+  public:
     std::string GetText() override { return text; }
     bool SetText(std::string_view t) override {
         if (refuse) return false;

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 
 class FakeClock : public Clock {
-public:
+  public:
     explicit FakeClock(std::uint32_t start = 0) : now(start) {}
     std::uint32_t NowMs() override {
         const std::uint32_t t = now;

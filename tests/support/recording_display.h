@@ -10,8 +10,9 @@
 #include "platform/display_out.h"
 
 class RecordingDisplay : public DisplayOut {
-public:
-    void Present(const std::uint8_t* page, const PaletteEntry* palette256, const PageRect& changed) override {
+  public:
+    void Present(const std::uint8_t* page, const PaletteEntry* palette256,
+                 const PageRect& changed) override {
         ++presents;
         if (keepPages) pages.emplace_back(page, page + kScreenWidth * kScreenHeight);
         lastPalette.assign(palette256, palette256 + 256);
@@ -34,7 +35,7 @@ public:
     std::vector<PaletteEntry> lastPalette;
     std::vector<PageRect> rects;
 
-private:
+  private:
     void EndFrame(bool presented) {
         ++frames;
         if (onFrame) onFrame(frames, presented);

@@ -9,7 +9,7 @@
 #include "platform/message_box.h"
 
 class RecordingMessages : public MessageBox {
-public:
+  public:
     struct Box {
         std::string text, caption;
         bool operator==(const Box&) const = default;

@@ -19,7 +19,7 @@ struct DialogAnswer {
 };
 
 class ScriptedDialogs : public FileDialogs {
-public:
+  public:
     int OpenSongDialog(std::string& path, std::string_view title, bool createPrompt) override {
         openCalls.push_back({path, std::string(title), createPrompt});
         return Answer(path);
@@ -35,7 +35,7 @@ public:
     std::deque<DialogAnswer> answers;
     std::vector<Call> openCalls, saveCalls;
 
-private:
+  private:
     int Answer(std::string& path) {
         if (answers.empty()) return kDialogCancelled;
         DialogAnswer a = answers.front();

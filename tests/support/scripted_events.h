@@ -9,7 +9,7 @@
 #include "platform/input_events.h"
 
 class ScriptedEvents : public EventSource {
-public:
+  public:
     bool PollEvent(InputEvent& event) override {
         if (queue.empty()) return false;
         event = queue.front();

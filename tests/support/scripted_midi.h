@@ -7,7 +7,7 @@
 #include "platform/midi_input.h"
 
 class ScriptedMidi : public MidiInput {
-public:
+  public:
     bool PollNoteOn(MidiNoteOn& note) override {
         if (queue.empty()) return false;
         note = queue.front();

@@ -6,7 +6,7 @@
 #include "platform/question_box.h"
 
 class ScriptedQuestions : public QuestionBox {
-public:
+  public:
     Answer AskYesNo(std::string_view, std::string_view) override {
         ++asked;
         return answer;

@@ -11,7 +11,7 @@
 #include <system_error>
 
 class TempFolder {
-public:
+  public:
     explicit TempFolder(const std::string& name) {
         const std::filesystem::path base(testing::TempDir());
         std::random_device random;
@@ -31,13 +31,13 @@ public:
     const std::filesystem::path& Dir() const { return dir_; }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-private:
+  private:
     std::filesystem::path dir_;
 };
 
 // A fixture whose every case gets a TempFolder: dir_ is its path.
 class TempFolderTest : public testing::Test {
-protected:
+  protected:
     explicit TempFolderTest(const std::string& name) : folder_(name), dir_(folder_.Dir()) {}
     std::string Path(const std::string& name) const { return folder_.Path(name); }
 

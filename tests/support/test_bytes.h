@@ -28,12 +28,17 @@ inline void WriteFile(const std::string& path, const Bytes& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-inline std::uint32_t U32At(const Bytes& b, std::size_t at) { return LoadLe32(&b[at]); }
+inline std::uint32_t U32At(const Bytes& b, std::size_t at) {
+    return LoadLe32(&b[at]);
+}
 
-inline void PutU32(Bytes& b, std::size_t at, std::uint32_t v) { StoreLe32(&b[at], v); }
+inline void PutU32(Bytes& b, std::size_t at, std::uint32_t v) {
+    StoreLe32(&b[at], v);
+}
 
 // A song file of random bytes with the given header words, 1048 + 16 x musicSize long.
-inline Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed, std::uint32_t headerSize = 1048) {
+inline Bytes RandomSongBytes(std::uint32_t musicSize, std::uint32_t seed,
+                             std::uint32_t headerSize = 1048) {
     std::mt19937 random(seed);
     Bytes b(1048 + 16ull * musicSize);
     for (auto& byte : b) byte = static_cast<std::uint8_t>(random());

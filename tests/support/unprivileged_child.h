@@ -23,9 +23,9 @@ inline constexpr gid_t kGroup = 65534;
 inline constexpr int kCannotDrop = 125;
 
 struct Outcome {
-    bool ran = false;         // false: the check could not run as an ordinary user
-    std::string whyNot;       // why it could not
-    int failedCheck = 0;      // 0 when every check passed, else the check's number
+    bool ran = false;     // false: the check could not run as an ordinary user
+    std::string whyNot;   // why it could not
+    int failedCheck = 0;  // 0 when every check passed, else the check's number
 };
 
 // Hands `folder` to the user the check runs as (a no-op when not root).

@@ -30,7 +30,8 @@ bool Fail(const std::string& why) {
 
 bool WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out) || Fail("cannot write " + path);
 }
 
@@ -47,9 +48,11 @@ std::vector<std::uint8_t> LastPage(const RecordingDisplay& screen) {
 
 const std::map<std::string, KeyId>& KeyNames() {
     static const std::map<std::string, KeyId> names = {
-        {"Left", KeyId::Left}, {"Right", KeyId::Right}, {"Up", KeyId::Up}, {"Down", KeyId::Down},
-        {"A", KeyId::A}, {"P", KeyId::P}, {"Escape", KeyId::Escape}, {"Z", KeyId::Z}, {"Y", KeyId::Y},
-        {"S", KeyId::S}, {"E", KeyId::E}, {"Space", KeyId::Space}, {"Home", KeyId::Home}, {"F1", KeyId::F1},
+        {"Left", KeyId::Left},     {"Right", KeyId::Right}, {"Up", KeyId::Up},
+        {"Down", KeyId::Down},     {"A", KeyId::A},         {"P", KeyId::P},
+        {"Escape", KeyId::Escape}, {"Z", KeyId::Z},         {"Y", KeyId::Y},
+        {"S", KeyId::S},           {"E", KeyId::E},         {"Space", KeyId::Space},
+        {"Home", KeyId::Home},     {"F1", KeyId::F1},
     };
     return names;
 }
@@ -73,7 +76,8 @@ bool Run(HeadlessEditor& editor, const std::string& outDir, const std::string& a
     auto frames = [&editor](int count) {
         for (int i = 0; i < count; ++i) {
             editor.Frame();
-            if (editor.screen.pages.size() > 1) editor.screen.pages.erase(editor.screen.pages.begin());
+            if (editor.screen.pages.size() > 1)
+                editor.screen.pages.erase(editor.screen.pages.begin());
         }
     };
     if (verb == "move" || verb == "click") {
@@ -110,7 +114,8 @@ bool Run(HeadlessEditor& editor, const std::string& outDir, const std::string& a
         frames(2);
         return WriteBytes(outDir + "/" + rest + ".rgba", LastPage(editor.screen));
     } else if (verb == "title") {
-        if (!SplashFrame(editor.context, *editor.state, kLogoFrames + kBounceFrames)) return Fail("the splash ended");
+        if (!SplashFrame(editor.context, *editor.state, kLogoFrames + kBounceFrames))
+            return Fail("the splash ended");
         return WriteBytes(outDir + "/title.rgba", LastPage(editor.screen));
     } else {
         return Fail("no action " + action);
@@ -120,7 +125,8 @@ bool Run(HeadlessEditor& editor, const std::string& outDir, const std::string& a
 
 int GoldenAsRgba(const std::string& png, const std::string& out) {
     std::ifstream in(png, std::ios::binary);
-    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
     RgbaPicture picture;
     std::string error;
     if (!DecodePng(file, picture, error)) return Fail(png + ": " + error), 1;
@@ -129,16 +135,20 @@ int GoldenAsRgba(const std::string& png, const std::string& out) {
 
 }  // namespace
 
-void PrintPlace(const char* name, int x, int y) { std::printf("%s %d,%d\n", name, x, y); }
+void PrintPlace(const char* name, int x, int y) {
+    std::printf("%s %d,%d\n", name, x, y);
+}
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--rgba") return GoldenAsRgba(argv[2], argv[3]);
     if (argc == 2 && std::string(argv[1]) == "--places") {
         const HitArea settings = ButtonHit(kButtonSettings);
-        PrintPlace("settings", (settings.left + settings.right) / 2, (settings.top + settings.bottom) / 2);
+        PrintPlace("settings", (settings.left + settings.right) / 2,
+                   (settings.top + settings.bottom) / 2);
         PrintPlace("icon", kIconPickerHit.left + 2 * kNoteIconSize + kNoteIconSize / 2,
                    kIconPickerHit.top + kNoteIconSize / 2);
-        PrintPlace("ok", (kOkButtonHit.left + kOkButtonHit.right) / 2, (kOkButtonHit.top + kOkButtonHit.bottom) / 2);
+        PrintPlace("ok", (kOkButtonHit.left + kOkButtonHit.right) / 2,
+                   (kOkButtonHit.top + kOkButtonHit.bottom) / 2);
         return 0;
     }
     if (argc < 3) {
@@ -147,7 +157,8 @@ int main(int argc, char** argv) {
     }
     const std::string outDir = argv[2];
     const std::string songPath = outDir + "/" + std::filesystem::path(argv[1]).filename().string();
-    std::filesystem::copy_file(argv[1], songPath, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(argv[1], songPath,
+                               std::filesystem::copy_options::overwrite_existing);
     HeadlessEditor editor(true, true);
     editor.screen.keepPages = true;
     if (editor.shell.ChooseSong(songPath) != 1) return Fail("not a song: " + songPath), 1;

@@ -1,4 +1,5 @@
-// An indexed picture (one palette index per pixel, 0 = transparent) and the drawing helpers the sheets use.
+// An indexed picture (one palette index per pixel, 0 = transparent) and the drawing helpers the
+// sheets use.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +9,13 @@
 namespace artgen {
 
 struct Canvas {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // row-major, top row first
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // row-major, top row first
 
-  Canvas(int w, int h, std::uint8_t fill = 0);
-  std::uint8_t At(int x, int y) const;
-  void Set(int x, int y, std::uint8_t c);  // ignores points outside
+    Canvas(int w, int h, std::uint8_t fill = 0);
+    std::uint8_t At(int x, int y) const;
+    void Set(int x, int y, std::uint8_t c);  // ignores points outside
 };
 
 void FillRect(Canvas& c, int x, int y, int w, int h, std::uint8_t colour);
@@ -26,19 +27,22 @@ void Line(Canvas& c, int x0, int y0, int x1, int y1, std::uint8_t colour);
 void ThickLine(Canvas& c, int x0, int y0, int x1, int y1, double radius, std::uint8_t colour);
 // Ellipse with centre (cx, cy) and radii rx, ry given in pixels (half pixels allowed).
 void FillEllipse(Canvas& c, double cx, double cy, double rx, double ry, std::uint8_t colour);
-void RingEllipse(Canvas& c, double cx, double cy, double rx, double ry, double thickness, std::uint8_t colour);
+void RingEllipse(Canvas& c, double cx, double cy, double rx, double ry, double thickness,
+                 std::uint8_t colour);
 // Polygon with vertices in pixel coordinates, filled by pixel centres.
 void FillPolygon(Canvas& c, const std::vector<double>& xy, std::uint8_t colour);
-// Paints an ASCII picture: each row a string, '.' or ' ' leaves the pixel, other characters map through
-// `keys` (pairs of character and colour, e.g. "#" -> ink).
+// Paints an ASCII picture: each row a string, '.' or ' ' leaves the pixel, other characters map
+// through `keys` (pairs of character and colour, e.g. "#" -> ink).
 struct Key {
-  char ch;
-  std::uint8_t colour;
+    char ch;
+    std::uint8_t colour;
 };
-void Paint(Canvas& c, int x, int y, const std::vector<std::string_view>& rows, const std::vector<Key>& keys);
+void Paint(Canvas& c, int x, int y, const std::vector<std::string_view>& rows,
+           const std::vector<Key>& keys);
 // Copies src (non-zero pixels only) to (x, y).
 void Stamp(Canvas& c, int x, int y, const Canvas& src);
-// Replaces every non-zero pixel of `mask` offset by (dx, dy) that is zero in c with `colour` (drop shadows).
+// Replaces every non-zero pixel of `mask` offset by (dx, dy) that is zero in c with `colour` (drop
+// shadows).
 void Shadow(Canvas& c, const Canvas& mask, int x, int y, int dx, int dy, std::uint8_t colour);
 // Puts `colour` on every transparent pixel next to (4-neighbour) a non-transparent one.
 void Outline(Canvas& c, std::uint8_t colour);

@@ -8,8 +8,8 @@ namespace artgen {
 namespace {
 
 struct Glyph {
-  char ch;
-  std::string_view rows;  // rows separated by '|', '#' set; 7 rows, or 9 with descender
+    char ch;
+    std::string_view rows;  // rows separated by '|', '#' set; 7 rows, or 9 with descender
 };
 
 constexpr Glyph kGlyphs[] = {
@@ -111,67 +111,69 @@ constexpr Glyph kGlyphs[] = {
 };
 
 const Glyph& Find(char ch) {
-  for (const Glyph& g : kGlyphs)
-    if (g.ch == ch) return g;
-  throw std::runtime_error(std::string("the font has no letter ") + ch);
+    for (const Glyph& g : kGlyphs)
+        if (g.ch == ch) return g;
+    throw std::runtime_error(std::string("the font has no letter ") + ch);
 }
 
 std::vector<std::string_view> Rows(const Glyph& g) {
-  std::vector<std::string_view> rows;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t bar = g.rows.find('|', start);
-    rows.push_back(g.rows.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-    if (bar == std::string_view::npos) break;
-    start = bar + 1;
-  }
-  return rows;
+    std::vector<std::string_view> rows;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t bar = g.rows.find('|', start);
+        rows.push_back(g.rows.substr(
+            start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
+        if (bar == std::string_view::npos) break;
+        start = bar + 1;
+    }
+    return rows;
 }
 
 int GlyphWidth(const Glyph& g) {
-  int w = 0;
-  for (auto r : Rows(g)) w = std::max(w, static_cast<int>(r.size()));
-  return w;
+    int w = 0;
+    for (auto r : Rows(g)) w = std::max(w, static_cast<int>(r.size()));
+    return w;
 }
 
 }  // namespace
 
 int TextWidth(std::string_view text, const TextStyle& style) {
-  int w = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    w += GlyphWidth(Find(text[i])) + (style.bold ? 1 : 0);
-    if (i + 1 < text.size()) w += style.spacing;
-  }
-  return w;
+    int w = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        w += GlyphWidth(Find(text[i])) + (style.bold ? 1 : 0);
+        if (i + 1 < text.size()) w += style.spacing;
+    }
+    return w;
 }
 
 Canvas TextPicture(std::string_view text, std::uint8_t colour, bool bold, int spacing) {
-  TextStyle s{colour, 0, bold, spacing};
-  Canvas pic(std::max(1, TextWidth(text, s)), kFontHeight);
-  int x = 0;
-  for (char ch : text) {
-    const Glyph& g = Find(ch);
-    const auto rows = Rows(g);
-    for (std::size_t j = 0; j < rows.size(); ++j)
-      for (std::size_t i = 0; i < rows[j].size(); ++i)
-        if (rows[j][i] == '#') {
-          pic.Set(x + static_cast<int>(i), static_cast<int>(j), colour);
-          if (bold) pic.Set(x + static_cast<int>(i) + 1, static_cast<int>(j), colour);
-        }
-    x += GlyphWidth(g) + (bold ? 1 : 0) + spacing;
-  }
-  return pic;
+    TextStyle s{colour, 0, bold, spacing};
+    Canvas pic(std::max(1, TextWidth(text, s)), kFontHeight);
+    int x = 0;
+    for (char ch : text) {
+        const Glyph& g = Find(ch);
+        const auto rows = Rows(g);
+        for (std::size_t j = 0; j < rows.size(); ++j)
+            for (std::size_t i = 0; i < rows[j].size(); ++i)
+                if (rows[j][i] == '#') {
+                    pic.Set(x + static_cast<int>(i), static_cast<int>(j), colour);
+                    if (bold) pic.Set(x + static_cast<int>(i) + 1, static_cast<int>(j), colour);
+                }
+        x += GlyphWidth(g) + (bold ? 1 : 0) + spacing;
+    }
+    return pic;
 }
 
 int DrawText(Canvas& c, int x, int y, std::string_view text, const TextStyle& style) {
-  Canvas pic = TextPicture(text, style.colour, style.bold, style.spacing);
-  if (style.shadow) Shadow(c, pic, x, y, 1, 1, style.shadow);
-  Stamp(c, x, y, pic);
-  return x + TextWidth(text, style);
+    Canvas pic = TextPicture(text, style.colour, style.bold, style.spacing);
+    if (style.shadow) Shadow(c, pic, x, y, 1, 1, style.shadow);
+    Stamp(c, x, y, pic);
+    return x + TextWidth(text, style);
 }
 
-void DrawTextCentred(Canvas& c, int x, int w, int y, std::string_view text, const TextStyle& style) {
-  DrawText(c, x + (w - TextWidth(text, style)) / 2, y, text, style);
+void DrawTextCentred(Canvas& c, int x, int w, int y, std::string_view text,
+                     const TextStyle& style) {
+    DrawText(c, x + (w - TextWidth(text, style)) / 2, y, text, style);
 }
 
 }  // namespace artgen

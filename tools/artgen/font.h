@@ -8,14 +8,14 @@
 
 namespace artgen {
 
-constexpr int kFontAscent = 7;   // rows from the top of a capital to the baseline
-constexpr int kFontHeight = 9;   // with descenders
+constexpr int kFontAscent = 7;  // rows from the top of a capital to the baseline
+constexpr int kFontHeight = 9;  // with descenders
 
 struct TextStyle {
-  std::uint8_t colour = 0;
-  std::uint8_t shadow = 0;  // 0: none; else drawn 1 px right and down where the text is not
-  bool bold = false;        // every stroke one px wider
-  int spacing = 1;          // px between letters
+    std::uint8_t colour = 0;
+    std::uint8_t shadow = 0;  // 0: none; else drawn 1 px right and down where the text is not
+    bool bold = false;        // every stroke one px wider
+    int spacing = 1;          // px between letters
 };
 
 int TextWidth(std::string_view text, const TextStyle& style);

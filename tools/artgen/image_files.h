@@ -19,15 +19,16 @@ Bytes EncodeIndexedBmp(const Canvas& picture, int bitsPerPixel);
 
 // True-colour pictures (icons): one Rgb per pixel, top row first.
 struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<Rgb> pixels;
-  std::vector<std::uint8_t> alpha;  // 255 opaque, 0 clear; same size as pixels
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    std::vector<std::uint8_t> alpha;  // 255 opaque, 0 clear; same size as pixels
 };
 RgbImage ToRgb(const Canvas& picture, int scale = 1);  // index 0 becomes clear
-// 32 bits per pixel, blue-green-red-alpha: SDL's loader keeps the alpha, so window icons get clear corners.
+// 32 bits per pixel, blue-green-red-alpha: SDL's loader keeps the alpha, so window icons get clear
+// corners.
 Bytes Encode32BitBmp(const RgbImage& image);
-Bytes EncodePng(const RgbImage& image);                  // RGBA, through the shared PNG writer
+Bytes EncodePng(const RgbImage& image);  // RGBA, through the shared PNG writer
 
 void WriteFile(const std::string& path, const Bytes& bytes);
 

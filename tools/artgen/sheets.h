@@ -10,8 +10,9 @@
 namespace artgen {
 
 // The editor's sheets (sizes and cell layouts as the drawing code expects them).
-Canvas DrawMusicSheet();    // 128x256: keyboard, grid and pan tiles, ruler, borders, name plate
-Canvas DrawCursorSheet();   // 80x32: arrow, markers, selection, block-mode dot, check mark, highlights
+Canvas DrawMusicSheet();  // 128x256: keyboard, grid and pan tiles, ruler, borders, name plate
+Canvas
+DrawCursorSheet();  // 80x32: arrow, markers, selection, block-mode dot, check mark, highlights
 Canvas DrawFigureSheet();   // 80x16: digits 0-9
 Canvas DrawNoteSheet();     // 120x120, one colour: 100 note icons
 Canvas DrawSettingSheet();  // 448x74: lower panel and tab underline
@@ -32,15 +33,15 @@ Canvas DrawSignSheet();     // 128x50: the sign's letters and plate pieces
 Canvas DrawTextSheet();     // 128x130: printable ASCII in white and in yellow, the help plate
 
 // The player's picture: title band and four 48x32 button faces.
-Canvas DrawTitleSheet();    // 192x80
+Canvas DrawTitleSheet();  // 192x80
 // Program icons, drawn at the given size (32 for window icons, the sizes below for desktops).
 constexpr int kDesktopIconSizes[] = {16, 32, 48, 64, 128, 256};
 Canvas DrawPlayerIcon(int size);
 Canvas DrawEditorIcon(int size);
 
 struct OutputFile {
-  std::string path;  // relative to the repository root
-  Bytes bytes;
+    std::string path;  // relative to the repository root
+    Bytes bytes;
 };
 std::vector<OutputFile> BuildAllFiles();
 

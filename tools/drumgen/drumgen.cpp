@@ -22,7 +22,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 // xorshift64*: the same noise on every run.
 class Noise {
-public:
+  public:
     explicit Noise(std::uint64_t seed) : state_(seed) {}
     double Next() {  // uniform in [-1, 1)
         state_ ^= state_ >> 12;
@@ -32,16 +32,18 @@ public:
         return static_cast<double>(v >> 11) / 4503599627370496.0 - 1.0;
     }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
 // Second-order filter with the usual cookbook coefficients.
 class Biquad {
-public:
+  public:
     static Biquad HighPass(double hz, double q) {
-        const double w = 2 * kPi * hz / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
-        return Biquad((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0);
+        const double w = 2 * kPi * hz / kRate, c = std::cos(w), alpha = std::sin(w) / (2 * q),
+                     a0 = 1 + alpha;
+        return Biquad((1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0,
+                      (1 - alpha) / a0);
     }
     static Biquad BandPass(double hz, double q) {
         const double w = 2 * kPi * hz / kRate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
@@ -56,17 +58,20 @@ public:
         return y;
     }
 
-private:
-    Biquad(double b0, double b1, double b2, double a1, double a2) : b0_(b0), b1_(b1), b2_(b2), a1_(a1), a2_(a2) {}
+  private:
+    Biquad(double b0, double b1, double b2, double a1, double a2)
+        : b0_(b0), b1_(b1), b2_(b2), a1_(a1), a2_(a2) {}
     double b0_, b1_, b2_, a1_, a2_;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
 
-double Seconds(std::size_t i) { return static_cast<double>(i) / kRate; }
+double Seconds(std::size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 // A swept sine kick: pitch falls from top to bottom, a short noise click on top.
-std::vector<double> Kick(std::size_t n, double bottom, double top, double sweep, double decay, double click,
-                         double drive, std::uint64_t seed) {
+std::vector<double> Kick(std::size_t n, double bottom, double top, double sweep, double decay,
+                         double click, double drive, std::uint64_t seed) {
     std::vector<double> out(n);
     Noise noise(seed);
     Biquad clickTone = Biquad::BandPass(3000, 0.8);
@@ -90,8 +95,9 @@ std::vector<double> Snare(std::size_t n, std::uint64_t seed) {
     for (std::size_t i = 0; i < n; ++i) {
         const double t = Seconds(i);
         const double attack = std::min(1.0, t / 0.001);
-        const double tone = (0.6 * std::sin(2 * kPi * 185 * t) + 0.35 * std::sin(2 * kPi * 330 * t)) *
-                            std::exp(-t / 0.028);
+        const double tone =
+            (0.6 * std::sin(2 * kPi * 185 * t) + 0.35 * std::sin(2 * kPi * 330 * t)) *
+            std::exp(-t / 0.028);
         const double w = noise.Next();
         const double rattle = (0.8 * high.Run(w) + 0.5 * air.Run(w)) * std::exp(-t / 0.05);
         out[i] = std::tanh(1.6 * attack * (tone + rattle)) / std::tanh(1.6);
@@ -133,7 +139,9 @@ void Finish(std::vector<double>& s, double peak, double fadeSeconds) {
     }
 }
 
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
+    out.insert(out.end(), tag, tag + 4);
+}
 
 // The 58-byte-header image: RIFF, fmt (18 bytes), fact, data, samples, pad byte if odd.
 std::vector<std::uint8_t> WaveImage(const std::vector<double>& samples) {
@@ -179,20 +187,24 @@ std::vector<Drum> MakeKit() {
     add("BASS2", Kick(1897, 62, 190, 0.012, 0.032, 0.6, 2.4, 0x5eed0002), 0.95, 0.010);
     add("SNARE1", Snare(3234, 0x5eed0003), 0.92, 0.015);
     add("HAT1",
-        Metal(15076, 6500, 0.45, 1.0,
-              [](double t) { return std::min(1.0, t / 0.001) * std::exp(-t / 0.16); }, 0x5eed0004),
+        Metal(
+            15076, 6500, 0.45, 1.0,
+            [](double t) { return std::min(1.0, t / 0.001) * std::exp(-t / 0.16); }, 0x5eed0004),
         0.85, 0.08);
     add("HAT2",
-        Metal(738, 7000, 0.45, 1.0, [](double t) { return std::min(1.0, t / 0.0005) * std::exp(-t / 0.008); },
-              0x5eed0005),
+        Metal(
+            738, 7000, 0.45, 1.0,
+            [](double t) { return std::min(1.0, t / 0.0005) * std::exp(-t / 0.008); }, 0x5eed0005),
         0.85, 0.006);
     add("SYMBAL1",
-        Metal(15567, 3200, 0.6, 1.35,
-              [](double t) {
-                  return std::min(1.0, t / 0.002) * (0.75 * std::exp(-t / 0.22) + 0.25 * std::exp(-t / 0.04)) *
-                         (1 + 0.08 * std::sin(2 * kPi * 6.5 * t));
-              },
-              0x5eed0006),
+        Metal(
+            15567, 3200, 0.6, 1.35,
+            [](double t) {
+                return std::min(1.0, t / 0.002) *
+                       (0.75 * std::exp(-t / 0.22) + 0.25 * std::exp(-t / 0.04)) *
+                       (1 + 0.08 * std::sin(2 * kPi * 6.5 * t));
+            },
+            0x5eed0006),
         0.85, 0.1);
     return kit;
 }
@@ -212,15 +224,18 @@ int main(int argc, char** argv) {
         const std::string path = dir + "/" + drum.name + ".wav";
         if (check) {
             std::ifstream in(path, std::ios::binary);
-            const std::vector<std::uint8_t> have((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const std::vector<std::uint8_t> have((std::istreambuf_iterator<char>(in)),
+                                                 std::istreambuf_iterator<char>());
             if (have != image) {
-                std::fprintf(stderr, "drumgen: %s differs from what the generator makes\n", path.c_str());
+                std::fprintf(stderr, "drumgen: %s differs from what the generator makes\n",
+                             path.c_str());
                 status = 1;
             }
             continue;
         }
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        out.write(reinterpret_cast<const char*>(image.data()),
+                  static_cast<std::streamsize>(image.size()));
         if (!out) {
             std::fprintf(stderr, "drumgen: cannot write %s\n", path.c_str());
             status = 1;

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     for (const LibraryInstrument& instrument : InstrumentLibrary()) {
         const fs::path path = dir / instrument.fileName;
         names.insert(std::string(instrument.fileName));
-        const std::vector<std::uint8_t> bytes = EncodeInstrument(SoundOfLibraryInstrument(instrument));
+        const std::vector<std::uint8_t> bytes =
+            EncodeInstrument(SoundOfLibraryInstrument(instrument));
         if (check) {
             std::ifstream in(path, std::ios::binary);
             const std::vector<std::uint8_t> have{std::istreambuf_iterator<char>(in), {}};
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     if (check) {
         for (const auto& entry : fs::directory_iterator(dir)) {
             if (names.count(entry.path().filename().string()) == 0) {
-                std::fprintf(stderr, "instgen: %s is not one instgen makes\n", entry.path().c_str());
+                std::fprintf(stderr, "instgen: %s is not one instgen makes\n",
+                             entry.path().c_str());
                 ++failures;
             }
         }

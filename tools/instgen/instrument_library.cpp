@@ -22,7 +22,9 @@ constexpr std::array<LibraryInstrument, 10> kLibrary = {{
 
 }  // namespace
 
-std::span<const LibraryInstrument> InstrumentLibrary() { return kLibrary; }
+std::span<const LibraryInstrument> InstrumentLibrary() {
+    return kLibrary;
+}
 
 InstrumentSound SoundOfLibraryInstrument(const LibraryInstrument& instrument) {
     InstrumentSound sound;

@@ -1,6 +1,8 @@
 // Each instrument of the library, read from share/zqk/instruments and auditioned: its
 // voice has the pitch of its key and the loudness shape of its envelope, and a melody
 // of it through the player's mix is loud enough and does not clip.
+#include "tools/instgen/instrument_library.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +16,6 @@
 #include "song/song_file.h"
 #include "sound/offline_render.h"
 #include "sound/synthesizer.h"
-#include "tools/instgen/instrument_library.h"
 
 namespace {
 
@@ -22,9 +23,15 @@ enum class Shape { Held, Falls, Rises };
 
 // How each instrument's loudness moves over a note, as its name promises.
 const std::map<std::string, Shape> kShapes = {
-    {"square-lead.zqki", Shape::Held},   {"pulse-lead.zqki", Shape::Falls}, {"thin-pulse-pluck.zqki", Shape::Falls},
-    {"triangle-bass.zqki", Shape::Held}, {"saw-brass.zqki", Shape::Held},   {"sine-pad.zqki", Shape::Rises},
-    {"organ.zqki", Shape::Held},         {"soft-bell.zqki", Shape::Falls},  {"round-bass.zqki", Shape::Falls},
+    {"square-lead.zqki", Shape::Held},
+    {"pulse-lead.zqki", Shape::Falls},
+    {"thin-pulse-pluck.zqki", Shape::Falls},
+    {"triangle-bass.zqki", Shape::Held},
+    {"saw-brass.zqki", Shape::Held},
+    {"sine-pad.zqki", Shape::Rises},
+    {"organ.zqki", Shape::Held},
+    {"soft-bell.zqki", Shape::Falls},
+    {"round-bass.zqki", Shape::Falls},
     {"flute.zqki", Shape::Held},
 };
 
@@ -32,7 +39,8 @@ std::vector<double> Voice(const InstrumentSound& sound, int key) {
     InstrumentTables tables;
     BuildInstrumentTables(sound.waveform, sound.envelope, tables);
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(sound.length));
-    RenderKeySamples(tables, KeyStep(key, OctaveFactor(sound.octave)), static_cast<std::uint32_t>(sound.length), raw.data());
+    RenderKeySamples(tables, KeyStep(key, OctaveFactor(sound.octave)),
+                     static_cast<std::uint32_t>(sound.length), raw.data());
     std::vector<double> out;
     for (std::uint8_t s : raw) out.push_back(static_cast<double>(s) - 128.0);
     return out;
@@ -53,7 +61,8 @@ double PeriodNear(const std::vector<double>& v, std::size_t from, double expecte
     std::size_t bestLag = 0;
     for (std::size_t lag = low; lag <= high; ++lag) {
         double sum = 0;
-        for (std::size_t i = from; i < from + window && i + lag < v.size(); ++i) sum += v[i] * v[i + lag];
+        for (std::size_t i = from; i < from + window && i + lag < v.size(); ++i)
+            sum += v[i] * v[i + lag];
         if (sum > best) {
             best = sum;
             bestLag = lag;
@@ -68,7 +77,8 @@ TEST(InstrumentLibrary, EveryInstrumentSoundsAsItsNameSays) {
         const std::string name(entry.fileName);
         SCOPED_TRACE(name);
         std::string problem;
-        const auto sound = ReadInstrumentFile(std::string(ZQK_SOURCE_DIR "/share/zqk/instruments/") + name, problem);
+        const auto sound = ReadInstrumentFile(
+            std::string(ZQK_SOURCE_DIR "/share/zqk/instruments/") + name, problem);
         ASSERT_TRUE(sound) << problem;
 
         // Pitch: key 9 (an A) repeats every 65536 / step samples.
@@ -107,7 +117,8 @@ TEST(InstrumentLibrary, AMelodyOfEachThroughThePlayersMixIsClean) {
         ApplySound(SoundOfLibraryInstrument(entry), song.header.instruments[0]);
         // A rising scale with a closing chord.
         const int keys[] = {0, 2, 4, 5, 7, 9, 11, 12};
-        for (int i = 0; i < 8; ++i) song.tracks[0][static_cast<std::size_t>(2 * i)] = StepWord{1} << keys[i];
+        for (int i = 0; i < 8; ++i)
+            song.tracks[0][static_cast<std::size_t>(2 * i)] = StepWord{1} << keys[i];
         song.tracks[0][16] = (1u << 0) | (1u << 4) | (1u << 7);
         const std::vector<std::int16_t> frames = RenderSongFrames(song, drum_samples::Find, 32);
         ASSERT_FALSE(frames.empty());

@@ -92,7 +92,9 @@ std::string Text(HelpLanguage language, std::string_view english) {
 
 }  // namespace
 
-std::span<const CommandHelp> CommandHelps() { return kCommands; }
+std::span<const CommandHelp> CommandHelps() {
+    return kCommands;
+}
 
 const CommandHelp* FindCommandHelp(std::string_view name) {
     for (const CommandHelp& command : kCommands)
@@ -112,8 +114,8 @@ std::string OverviewText(HelpLanguage language) {
         std::string_view summary = summaryText;
         if (head.size() + 1 < static_cast<std::size_t>(kOverviewColumn)) {
             const std::size_t end = summary.find('\n');
-            out << head << std::string(kOverviewColumn - head.size(), ' ')
-                << summary.substr(0, end) << '\n';
+            out << head << std::string(kOverviewColumn - head.size(), ' ') << summary.substr(0, end)
+                << '\n';
             summary = end == std::string_view::npos ? "" : summary.substr(end + 1);
         } else {
             out << head << '\n';
@@ -122,15 +124,15 @@ std::string OverviewText(HelpLanguage language) {
         WriteIndented(out, Text(language, command.options), 6);
     }
     out << Text(language,
-           "  --help                           show this text\n"
-           "  --version                        show the version\n"
-           "\n"
-           "A SONG of - is read from standard input (a pipe is read to its end). An OUT of -\n"
-           "for render (with --format) and midi is standard output; they also write into a\n"
-           "pipe or /dev/null. Only regular files are ever replaced, whole or not at all.\n"
-           "\n"
-           "Exit status: 0 done, 1 a file could not be read or written or is not a song,\n"
-           "2 bad arguments or a MIDI file that cannot be imported.\n");
+                "  --help                           show this text\n"
+                "  --version                        show the version\n"
+                "\n"
+                "A SONG of - is read from standard input (a pipe is read to its end). An OUT of -\n"
+                "for render (with --format) and midi is standard output; they also write into a\n"
+                "pipe or /dev/null. Only regular files are ever replaced, whole or not at all.\n"
+                "\n"
+                "Exit status: 0 done, 1 a file could not be read or written or is not a song,\n"
+                "2 bad arguments or a MIDI file that cannot be imported.\n");
     return out.str();
 }
 

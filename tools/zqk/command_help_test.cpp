@@ -1,5 +1,7 @@
 // zqk help and each command's --help: the overview, every command's page, and its
 // example run as written.
+#include "tools/zqk/command_help.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,14 +10,14 @@
 #include <vector>
 
 #include "tests/support/zqk/zqk_fixture.h"
-#include "tools/zqk/command_help.h"
 
 namespace {
 
 using namespace zqk_tool_test;
 
 TEST_F(ZqkTest, HelpListsEveryCommand) {
-    for (const std::vector<std::string>& asked : {std::vector<std::string>{"help"}, {"help", "--help"}, {"-h"}})
+    for (const std::vector<std::string>& asked :
+         {std::vector<std::string>{"help"}, {"help", "--help"}, {"-h"}})
         EXPECT_EQ(Run(asked).out, Run({"--help"}).out);
     RunResult r = Run({"--help"});
     EXPECT_EQ(r.status, 0);
@@ -78,8 +80,8 @@ namespace {
 // set it).
 std::string HelpUnder(const std::string& locale, const std::string& arguments) {
     std::string out;
-    const std::string command =
-        "env -u LANGUAGE LC_ALL=" + locale + " LANG=" + locale + " " + ZQK_BINARY + " " + arguments + " 2>&1";
+    const std::string command = "env -u LANGUAGE LC_ALL=" + locale + " LANG=" + locale + " " +
+                                ZQK_BINARY + " " + arguments + " 2>&1";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
     char buffer[4096];
@@ -88,7 +90,9 @@ std::string HelpUnder(const std::string& locale, const std::string& arguments) {
     return out;
 }
 
-std::string FirstLine(std::string_view text) { return std::string(text.substr(0, text.find('\n'))); }
+std::string FirstLine(std::string_view text) {
+    return std::string(text.substr(0, text.find('\n')));
+}
 
 TEST(ZqkHelpLanguage, JapaneseUnderAJapaneseLocaleEnglishOtherwise) {
     ASSERT_NE(HelpUnder("ja_JP.UTF-8", "--help").find("コマンド:"), std::string::npos)
@@ -96,17 +100,21 @@ TEST(ZqkHelpLanguage, JapaneseUnderAJapaneseLocaleEnglishOtherwise) {
     for (const CommandHelp& command : CommandHelps()) {
         SCOPED_TRACE(command.name);
         const std::string japanese = HelpUnder("ja_JP.UTF-8", std::string("help ") + command.name);
-        EXPECT_EQ(japanese.rfind(std::string("使い方: zqk ") + command.synopsis + "\n", 0), 0u) << japanese;
+        EXPECT_EQ(japanese.rfind(std::string("使い方: zqk ") + command.synopsis + "\n", 0), 0u)
+            << japanese;
         // Every text of the page is translated: no English summary or option text is left.
         EXPECT_EQ(japanese.find(FirstLine(command.summary)), std::string::npos) << japanese;
         if (*command.options != '\0') {
             EXPECT_NE(japanese.find("オプション:"), std::string::npos) << japanese;
             const std::string firstOption = FirstLine(command.options);
-            EXPECT_EQ(japanese.find(firstOption.substr(firstOption.find("  "))), std::string::npos) << japanese;
+            EXPECT_EQ(japanese.find(firstOption.substr(firstOption.find("  "))), std::string::npos)
+                << japanese;
         }
         EXPECT_NE(japanese.find(std::string("例:\n  zqk ") + command.example), std::string::npos);
         for (const char* other : {"C", "POSIX", "C.UTF-8"}) {
-            EXPECT_EQ(HelpUnder(other, std::string("help ") + command.name), CommandHelpText(command)) << other;
+            EXPECT_EQ(HelpUnder(other, std::string("help ") + command.name),
+                      CommandHelpText(command))
+                << other;
         }
     }
     const std::string overview = HelpUnder("ja_JP.UTF-8", "--help");

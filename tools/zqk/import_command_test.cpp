@@ -33,7 +33,8 @@ TEST_F(ImportCommand, MidiOfADemoSongComesBackAsASong) {
     EXPECT_TRUE(imported.Editable());
     // Drums come back key for key where the kit has one sound per key pair.
     for (std::uint32_t s = 0; s < std::min(original.header.loopEnd, original.header.musicSize); ++s)
-        EXPECT_EQ(KeyMask(imported.tracks[3][s]) & 0x3FFF & ~0xC0u, KeyMask(original.tracks[3][s]) & 0x3FFF & ~0xC0u)
+        EXPECT_EQ(KeyMask(imported.tracks[3][s]) & 0x3FFF & ~0xC0u,
+                  KeyMask(original.tracks[3][s]) & 0x3FFF & ~0xC0u)
             << "step " << s;
 
     // The output is never overwritten.
@@ -52,7 +53,8 @@ TEST_F(ImportCommand, MidiOfADemoSongComesBackAsASong) {
 TEST_F(ImportCommand, BadInputsExitWithAReason) {
     ASSERT_EQ(Zqk({"midi", ZQK_SOURCE_DIR "/examples/sunrise.zqk", Path("good.mid")}).status, 0);
     auto good = test_bytes::ReadFile(Path("good.mid"));
-    test_bytes::WriteFile(Path("cut.mid"), test_bytes::Bytes(good.begin(), good.begin() + good.size() / 2));
+    test_bytes::WriteFile(Path("cut.mid"),
+                          test_bytes::Bytes(good.begin(), good.begin() + good.size() / 2));
     auto huge = good;
     huge[18] = 0x40;  // the first track chunk claims a gigabyte
     test_bytes::WriteFile(Path("huge.mid"), huge);
@@ -66,8 +68,12 @@ TEST_F(ImportCommand, BadInputsExitWithAReason) {
         {{"import", Path("huge.mid"), Path("b.zqk")}, 2, "has a chunk of 10737418"},
         {{"import", Path("text.mid"), Path("c.zqk")}, 2, "not a Standard MIDI File"},
         {{"import", Path("none.mid"), Path("d.zqk")}, 1, "cannot be read"},
-        {{"import", Path("good.mid"), Path("e.zqk"), "--tracks", "1,10"}, 2, "channel 10 holds the drums"},
-        {{"import", Path("good.mid"), Path("e.zqk"), "--tracks", "1,2,3,4"}, 2, "one to three channels"},
+        {{"import", Path("good.mid"), Path("e.zqk"), "--tracks", "1,10"},
+         2,
+         "channel 10 holds the drums"},
+        {{"import", Path("good.mid"), Path("e.zqk"), "--tracks", "1,2,3,4"},
+         2,
+         "one to three channels"},
         {{"import", Path("good.mid"), Path("e.zqk"), "--tracks", "0"}, 2, "channels 1 to 16"},
         {{"import", Path("good.mid"), Path("e.zqk"), "--tracks", "2,2"}, 2, "twice"},
         {{"import", Path("good.mid")}, 2, "missing arguments"},
@@ -77,7 +83,8 @@ TEST_F(ImportCommand, BadInputsExitWithAReason) {
         EXPECT_EQ(r.status, row.status) << row.says << "\n" << r.err;
         EXPECT_NE(r.err.find(row.says), std::string::npos) << r.err;
     }
-    for (const char* name : {"a.zqk", "b.zqk", "c.zqk", "d.zqk", "e.zqk"}) EXPECT_FALSE(fs::exists(Path(name))) << name;
+    for (const char* name : {"a.zqk", "b.zqk", "c.zqk", "d.zqk", "e.zqk"})
+        EXPECT_FALSE(fs::exists(Path(name))) << name;
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ int Export(const std::string& songPath, int track, const std::string& out, ToolI
     if (!LoadSongForTool(songPath, song, io)) return kExitFailure;
     const InstrumentSound sound = SoundOf(song.header.instruments[track]);
     if (const std::string problem = InstrumentSoundProblem(sound); !problem.empty()) {
-        ReportFileError(io, songPath, "track " + std::to_string(track + 1) + " cannot go into an instrument file: " + problem);
+        ReportFileError(io, songPath,
+                        "track " + std::to_string(track + 1) +
+                            " cannot go into an instrument file: " + problem);
         return kExitFailure;
     }
     if (std::string problem; !WriteInstrumentFile(out, sound, problem)) {

@@ -53,7 +53,7 @@ TEST_F(InstrumentCommand, MovesASoundBetweenSongs) {
     EXPECT_EQ(b.volume, 180);
     EXPECT_TRUE(std::equal(a.waveform, a.waveform + 256, b.waveform));
     EXPECT_TRUE(std::equal(a.envelope, a.envelope + 64, b.envelope));
-    EXPECT_EQ(b.reservedWord2, 99);  // the song's own bytes stay
+    EXPECT_EQ(b.reservedWord2, 99);                 // the song's own bytes stay
     EXPECT_EQ(to.header.instruments[0].octave, 3);  // other tracks untouched
 }
 
@@ -73,15 +73,39 @@ TEST_F(InstrumentCommand, RefusalsSayWhyAndChangeNothing) {
         const char* says;
         std::string unchanged;
     } rows[] = {
-        {{"instrument", "import", Path("locked.zqk"), "1", Path("ok.zqki")}, 1, "is locked", Path("locked.zqk")},
-        {{"instrument", "import", Path("to.zqk"), "1", Path("bad.zqki")}, 1, "not a zqk instrument file", Path("to.zqk")},
-        {{"instrument", "import", Path("to.zqk"), "1", Path("v2.zqki")}, 1, "version 2", Path("to.zqk")},
-        {{"instrument", "import", Path("to.zqk"), "1", Path("none.zqki")}, 1, "cannot be read", Path("to.zqk")},
-        {{"instrument", "import", Path("to.zqk"), "P", Path("ok.zqki")}, 2, "Track P has no instrument", Path("to.zqk")},
-        {{"instrument", "import", Path("to.zqk"), "4", Path("ok.zqki")}, 2, "TRACK is 1, 2 or 3", Path("to.zqk")},
-        {{"instrument", "swap", Path("to.zqk"), "1", Path("ok.zqki")}, 2, "export or import", Path("to.zqk")},
+        {{"instrument", "import", Path("locked.zqk"), "1", Path("ok.zqki")},
+         1,
+         "is locked",
+         Path("locked.zqk")},
+        {{"instrument", "import", Path("to.zqk"), "1", Path("bad.zqki")},
+         1,
+         "not a zqk instrument file",
+         Path("to.zqk")},
+        {{"instrument", "import", Path("to.zqk"), "1", Path("v2.zqki")},
+         1,
+         "version 2",
+         Path("to.zqk")},
+        {{"instrument", "import", Path("to.zqk"), "1", Path("none.zqki")},
+         1,
+         "cannot be read",
+         Path("to.zqk")},
+        {{"instrument", "import", Path("to.zqk"), "P", Path("ok.zqki")},
+         2,
+         "Track P has no instrument",
+         Path("to.zqk")},
+        {{"instrument", "import", Path("to.zqk"), "4", Path("ok.zqki")},
+         2,
+         "TRACK is 1, 2 or 3",
+         Path("to.zqk")},
+        {{"instrument", "swap", Path("to.zqk"), "1", Path("ok.zqki")},
+         2,
+         "export or import",
+         Path("to.zqk")},
         {{"instrument", "export", Path("to.zqk")}, 2, "missing arguments", Path("to.zqk")},
-        {{"instrument", "export", Path("none.zqk"), "1", Path("x.zqki")}, 1, "none.zqk", Path("to.zqk")},
+        {{"instrument", "export", Path("none.zqk"), "1", Path("x.zqki")},
+         1,
+         "none.zqk",
+         Path("to.zqk")},
     };
     for (const Row& row : rows) {
         const auto before = test_bytes::ReadFile(row.unchanged);

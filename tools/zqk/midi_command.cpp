@@ -26,7 +26,8 @@ int RunMidiCommand(const std::vector<std::string>& args, ToolIo& io, const DrumL
     const std::string& path = parsed->words[0];
     const std::string& out = parsed->words[1];
     if (!IsMidiName(out))
-        return UsageError(io, out + ": a MIDI file's name ends in .mid or .midi (or is - for standard output)");
+        return UsageError(
+            io, out + ": a MIDI file's name ends in .mid or .midi (or is - for standard output)");
     MidiOptions options;
     options.writeThrough = true;
     if (auto it = parsed->values.find("loops"); it != parsed->values.end()) {
@@ -39,14 +40,16 @@ int RunMidiCommand(const std::vector<std::string>& args, ToolIo& io, const DrumL
     options.title = path == kStandardInputName ? "" : std::filesystem::path(path).stem().string();
     const MidiResult result = ExportMidi(song, drums, out, options);
     if (!result.ok) {
-        ReportFileError(io, result.songProblem ? path : out,
-                        result.songProblem ? result.problem : "cannot be written: " + result.problem);
+        ReportFileError(
+            io, result.songProblem ? path : out,
+            result.songProblem ? result.problem : "cannot be written: " + result.problem);
         return kExitFailure;
     }
     if (result.notesLeftOut > 0) {
         io.err << "zqk: warning: " << result.notesLeftOut
                << " notes above MIDI note 127 (octave too high) were left out\n";
     }
-    (IsStandardOutput(out) ? io.err : io.out) << out << ": " << result.steps << " steps, " << result.notes << " notes\n";
+    (IsStandardOutput(out) ? io.err : io.out)
+        << out << ": " << result.steps << " steps, " << result.notes << " notes\n";
     return kExitOk;
 }

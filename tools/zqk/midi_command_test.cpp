@@ -64,8 +64,8 @@ struct MidiEvents {
     std::set<std::tuple<std::uint64_t, int, int>> noteOns;  // tick, channel, note
     std::map<std::tuple<std::uint64_t, int, int>, int> velocity;
     std::vector<std::tuple<int, std::uint64_t, int, int>> notes;  // channel, on, off, note
-    std::set<std::tuple<std::uint64_t, int, int>> pans;    // tick, channel, value
-    std::vector<std::string> metas;                         // "tick kind text"
+    std::set<std::tuple<std::uint64_t, int, int>> pans;           // tick, channel, value
+    std::vector<std::string> metas;                               // "tick kind text"
 };
 
 MidiEvents ReadWithMido(const std::string& path, const std::string& scriptPath) {
@@ -95,7 +95,8 @@ MidiEvents ReadWithMido(const std::string& path, const std::string& scriptPath) 
         } else {
             std::string rest;
             std::getline(l, rest);
-            e.metas.push_back(std::to_string(track) + " " + std::to_string(tick) + " " + kind + rest);
+            e.metas.push_back(std::to_string(track) + " " + std::to_string(tick) + " " + kind +
+                              rest);
         }
     }
     return e;
@@ -109,13 +110,16 @@ class MidiTest : public ::testing::Test {
         std::fclose(f);
     }
     std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-    int Run(const std::vector<std::string>& args, std::string* out = nullptr, std::string* err = nullptr) {
+    int Run(const std::vector<std::string>& args, std::string* out = nullptr,
+            std::string* err = nullptr) {
         const ToolRun run = Zqk(args);
         if (out) *out = run.out;
         if (err) *err = run.err;
         return run.status;
     }
-    MidiEvents Read(const std::string& name) { return ReadWithMido(PathOf(name), PathOf("list.py")); }
+    MidiEvents Read(const std::string& name) {
+        return ReadWithMido(PathOf(name), PathOf("list.py"));
+    }
 
     TempFolder temp_{"midi_test"};
     fs::path folder_ = temp_.Dir();
@@ -149,7 +153,8 @@ TEST_F(MidiTest, NoteOnsAndPansFollowTheTrace) {
             if (action.starts_with("pan")) {
                 const int track = action[3] - '0';
                 const int value = std::stoi(action.substr(5));
-                pans.insert({tick, track == 3 ? 9 : track, static_cast<int>(std::lround((value - 96) * 127.0 / 324))});
+                pans.insert({tick, track == 3 ? 9 : track,
+                             static_cast<int>(std::lround((value - 96) * 127.0 / 324))});
                 continue;
             }
             const int slot = std::stoi(action);
@@ -169,9 +174,9 @@ TEST_F(MidiTest, NoteOnsAndPansFollowTheTrace) {
     const std::string tempo = "0 0 tempo " + std::to_string(4000 * h.musicWait);
     const std::string start = "0 " + std::to_string(24 * h.loopStart) + " marker loopStart";
     const std::string end = "0 " + std::to_string(24 * h.loopEnd) + " marker loopEnd";
-    for (const std::string& meta : {tempo, start, end, std::string("1 0 name Track I"),
-                                    std::string("2 0 name Track II"), std::string("3 0 name Track III"),
-                                    std::string("4 0 name Track P")}) {
+    for (const std::string& meta :
+         {tempo, start, end, std::string("1 0 name Track I"), std::string("2 0 name Track II"),
+          std::string("3 0 name Track III"), std::string("4 0 name Track P")}) {
         EXPECT_NE(std::find(midi.metas.begin(), midi.metas.end(), meta), midi.metas.end()) << meta;
     }
     // Drum rows: loud 112, soft 80.
@@ -183,13 +188,16 @@ TEST_F(MidiTest, NoteOnsAndPansFollowTheTrace) {
 
     int status = -1;
     // The free patch set: the default configuration names a sound font a clean machine lacks.
-    Shell("timidity -c /etc/timidity/freepats.cfg -Ow -o " + PathOf("nd.wav") + " " + PathOf("nd.mid") + " >/dev/null 2>&1", &status);
+    Shell("timidity -c /etc/timidity/freepats.cfg -Ow -o " + PathOf("nd.wav") + " " +
+              PathOf("nd.mid") + " >/dev/null 2>&1",
+          &status);
     EXPECT_EQ(status, 0);
     EXPECT_GT(fs::file_size(PathOf("nd.wav")), 100000u);
 }
 
 TEST_F(MidiTest, NotesLastTheirSoundOrUntilTheKeyRestarts) {
-    Song song = SongBuilder().Size(4).Loop(0, 4).Wait(100).Key(0, 0, 0).Key(0, 1, 0).Key(0, 3, 2).Build();
+    Song song =
+        SongBuilder().Size(4).Loop(0, 4).Wait(100).Key(0, 0, 0).Key(0, 1, 0).Key(0, 3, 2).Build();
     song.header.instruments[0].length = 20000;  // 20000 / 22050 s at 100 ms a step: 217.7 ticks
     song.header.instruments[0].octave = 3;
     song.header.instruments[0].volume = 300;
@@ -201,11 +209,12 @@ TEST_F(MidiTest, NotesLastTheirSoundOrUntilTheKeyRestarts) {
         {0, 0, 24, 60}, {0, 24, 24 + 218, 60}, {0, 72, 72 + 218, 62}};
     EXPECT_EQ(midi.notes, expected);
     EXPECT_EQ(midi.velocity.at({0, 0, 60}), 127);  // full volume
-    EXPECT_EQ(VoiceVelocity(0 * 8 - 2400), 32);      // volume 0: -24 dB
+    EXPECT_EQ(VoiceVelocity(0 * 8 - 2400), 32);    // volume 0: -24 dB
 }
 
 TEST_F(MidiTest, KeysAboveNote127AreLeftOutWithAWarning) {
-    Song song = SongBuilder().Size(2).Loop(0, 2).Wait(100).Key(0, 0, 7).Key(0, 0, 8).Key(0, 1, 23).Build();
+    Song song =
+        SongBuilder().Size(2).Loop(0, 2).Wait(100).Key(0, 0, 7).Key(0, 0, 8).Key(0, 1, 23).Build();
     song.header.instruments[0].octave = 8;  // key 7 is note 127, key 8 would be 128
     ASSERT_EQ(SaveSong(song, PathOf("high.zqk")), 1);
     std::string out, err;
@@ -219,7 +228,8 @@ TEST_F(MidiTest, RefusesWhatAMidiFileCannotSay) {
     Song song = SongBuilder().Size(4).Loop(0, 0).Wait(100).Build();
     ASSERT_EQ(SaveSong(song, PathOf("still.zqk")), 1);
     std::string err;
-    EXPECT_EQ(Run({"midi", PathOf("still.zqk"), PathOf("a.mid"), "--loops", "3"}, nullptr, &err), 1);
+    EXPECT_EQ(Run({"midi", PathOf("still.zqk"), PathOf("a.mid"), "--loops", "3"}, nullptr, &err),
+              1);
     EXPECT_NE(err.find(PathOf("still.zqk") + ": the song does not loop"), std::string::npos) << err;
     song.header.musicWait = 5000;
     ASSERT_EQ(SaveSong(song, PathOf("slow.zqk")), 1);

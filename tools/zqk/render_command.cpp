@@ -44,7 +44,8 @@ class ProgressLine {
 
 // A decimal number such as 0.5 or 3, digits and one point only.
 std::optional<double> ParseDecimal(const std::string& text) {
-    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
     double value = 0;
     const char* end = text.data() + text.size();
     auto [at, ec] = std::from_chars(text.data(), end, value);
@@ -105,7 +106,8 @@ std::string ReadOptions(const CommandArgs& parsed, const std::string& out, Expor
     if (const std::string* text = value("quality")) {
         const auto quality = ParseDecimal(*text);
         if (!quality || *quality > 1.0) return "--quality takes a value from 0 to 1";
-        if (format && !IsLossy(*format)) return "--quality is for the lossy formats ogg, opus and mp3";
+        if (format && !IsLossy(*format))
+            return "--quality is for the lossy formats ogg, opus and mp3";
         options.layout.quality = *quality;
     }
     options.layout.floatSamples = parsed.flags.count("float") > 0;
@@ -143,16 +145,17 @@ std::string ReadOptions(const CommandArgs& parsed, const std::string& out, Expor
 
 int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const DrumLookup& drums) {
     std::string problem;
-    auto parsed = ParseCommandArgs(args, 2,
-                                   {"ticks", "format", "rate", "quality", "loops", "fade", "gain"},
-                                   {"float", "loop", "stems"}, problem);
+    auto parsed =
+        ParseCommandArgs(args, 2, {"ticks", "format", "rate", "quality", "loops", "fade", "gain"},
+                         {"float", "loop", "stems"}, problem);
     if (!parsed) return UsageError(io, problem);
     const std::string& path = parsed->words[0];
     const std::string& out = parsed->words[1];
     ExportOptions options;
     problem = ReadOptions(*parsed, out, options);
     if (!problem.empty()) return UsageError(io, problem);
-    if (out == "-" && options.stems) return UsageError(io, "--stems writes files beside OUT: give OUT a file name");
+    if (out == "-" && options.stems)
+        return UsageError(io, "--stems writes files beside OUT: give OUT a file name");
     options.writeThrough = true;
     // The song's own numbers may already rule the export out: say so before reading sound.
     Song song;
@@ -185,7 +188,8 @@ int RunRenderCommand(const std::vector<std::string>& args, ToolIo& io, const Dru
                << result.loop->start + result.loop->length << " (" << result.loop->length
                << " frames, " << Seconds(result.loop->length, rate) << " s) repeat forever\n";
     }
-    for (std::size_t i = 1; i < result.files.size(); ++i) report << "stem: " << result.files[i] << '\n';
+    for (std::size_t i = 1; i < result.files.size(); ++i)
+        report << "stem: " << result.files[i] << '\n';
     if (result.clippedSamples > 0)
         io.err << Grouped(result.clippedSamples) << " samples clipped; try --gain "
                << GainAvoidingClipping(result.peak, options.gainDb) << '\n';

@@ -39,7 +39,8 @@ WavInfo ReadStereoWav(const fs::path& path) {
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(U32At(b, 4), b.size() - 8);
     for (std::size_t at = 12; at + 8 <= b.size();) {
-        const std::string id(b.begin() + static_cast<long>(at), b.begin() + static_cast<long>(at) + 4);
+        const std::string id(b.begin() + static_cast<long>(at),
+                             b.begin() + static_cast<long>(at) + 4);
         const std::uint32_t size = U32At(b, at + 4);
         if (id == "fmt ") {
             w.channels = U16At(b, at + 10);
@@ -212,19 +213,23 @@ TEST_F(ZqkTest, RenderLoopTellsWhereTheLoopIs) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::uint64_t start = StepSample(6, 100), length = StepSample(4, 100);
     EXPECT_EQ(r.out, PathOf("loop.wav") + ": 10 steps, " + std::to_string(start + length) +
-                         " frames (" + (std::ostringstream() << std::fixed << std::setprecision(2)
-                                                           << (start + length) / 22050.0).str() +
+                         " frames (" +
+                         (std::ostringstream()
+                          << std::fixed << std::setprecision(2) << (start + length) / 22050.0)
+                             .str() +
                          " s)\nloop: frames " + std::to_string(start) + " to " +
                          std::to_string(start + length) + " (" + std::to_string(length) +
                          " frames, 0.40 s) repeat forever\n");
     const Bytes wav = ReadFile(PathOf("loop.wav"));
-    EXPECT_NE(std::search(wav.begin(), wav.end(), std::begin("smpl"), std::end("smpl") - 1), wav.end());
+    EXPECT_NE(std::search(wav.begin(), wav.end(), std::begin("smpl"), std::end("smpl") - 1),
+              wav.end());
 
     b.Loop(6, 6);
     b.Save(PathOf("still.zqk"));
     r = Run({"render", PathOf("still.zqk"), PathOf("still.ogg"), "--loop"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("zqk: " + PathOf("still.zqk") + ": the song does not loop"), std::string::npos)
+    EXPECT_NE(r.err.find("zqk: " + PathOf("still.zqk") + ": the song does not loop"),
+              std::string::npos)
         << r.err;
     EXPECT_FALSE(fs::exists(PathOf("still.ogg")));
 }
@@ -258,7 +263,9 @@ std::vector<double> FloatSamples(const WavInfo& w) {
     return std::vector<double>(floats.begin(), floats.end());
 }
 
-std::int16_t Saturated(double v) { return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0)); }
+std::int16_t Saturated(double v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768.0, 32767.0));
+}
 
 // The gain scales the mix before it saturates; a render that clips says how many
 // samples did and which gain would not have; a float WAV keeps every value.
@@ -281,14 +288,16 @@ TEST_F(ZqkTest, RenderGainComesBeforeSaturationAndClippingIsCounted) {
     r = Run({"render", PathOf("loud.zqk"), PathOf("out.wav")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.err, m, std::regex("([0-9]{1,3}(,[0-9]{3})*) samples clipped; try --gain (-[0-9]+)\n")))
+    ASSERT_TRUE(std::regex_match(
+        r.err, m, std::regex("([0-9]{1,3}(,[0-9]{3})*) samples clipped; try --gain (-[0-9]+)\n")))
         << r.err;
     EXPECT_EQ(std::regex_replace(m[1].str(), std::regex(","), ""), std::to_string(beyond));
     const int suggested = std::stoi(m[3].str());
     EXPECT_EQ(suggested, static_cast<int>(std::floor(20 * std::log10(32767 / peak))));
     const WavInfo plain = ReadStereoWav(PathOf("out.wav"));
     ASSERT_EQ(plain.samples.size(), mix.size());
-    for (std::size_t i = 0; i < mix.size(); ++i) ASSERT_EQ(plain.samples[i], Saturated(mix[i] * 32768.0)) << i;
+    for (std::size_t i = 0; i < mix.size(); ++i)
+        ASSERT_EQ(plain.samples[i], Saturated(mix[i] * 32768.0)) << i;
 
     r = Run({"render", PathOf("loud.zqk"), PathOf("quiet.wav"), "--gain", "-6"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -297,18 +306,22 @@ TEST_F(ZqkTest, RenderGainComesBeforeSaturationAndClippingIsCounted) {
     const auto level = static_cast<float>(std::pow(10.0, -6 / 20.0));
     std::int16_t loudest = 0;
     for (std::size_t i = 0; i < mix.size(); ++i) {
-        ASSERT_EQ(quiet.samples[i], Saturated(std::nearbyint(static_cast<float>(mix[i] * 32768.0) * level))) << i;
+        ASSERT_EQ(quiet.samples[i],
+                  Saturated(std::nearbyint(static_cast<float>(mix[i] * 32768.0) * level)))
+            << i;
         loudest = std::max(loudest, quiet.samples[i]);
     }
     EXPECT_GT(loudest, 32767 / 2 + 1000);  // not the clipped peaks turned down
 
-    r = Run({"render", PathOf("loud.zqk"), PathOf("fits.wav"), "--gain=" + std::to_string(suggested)});
+    r = Run(
+        {"render", PathOf("loud.zqk"), PathOf("fits.wav"), "--gain=" + std::to_string(suggested)});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     r = Run({"render", PathOf("loud.zqk"), PathOf("louder.wav"), "--gain", "+1.5"});
     ASSERT_EQ(r.status, 0) << r.err;
     // The suggestion is the whole gain, whatever gain the render had.
-    EXPECT_NE(r.err.find(" samples clipped; try --gain " + std::to_string(suggested) + "\n"), std::string::npos)
+    EXPECT_NE(r.err.find(" samples clipped; try --gain " + std::to_string(suggested) + "\n"),
+              std::string::npos)
         << r.err;
     for (const char* bad : {"loud", "-61", "25", "3dB", ""}) {
         r = Run({"render", PathOf("loud.zqk"), PathOf("bad.wav"), "--gain", bad});

@@ -69,8 +69,8 @@ bool IsStandardOutput(const std::string& out) {
     if (out == "-") return true;
     struct stat named {};
     struct stat ours {};
-    return stat(out.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &ours) == 0 && named.st_dev == ours.st_dev &&
-           named.st_ino == ours.st_ino;
+    return stat(out.c_str(), &named) == 0 && fstat(STDOUT_FILENO, &ours) == 0 &&
+           named.st_dev == ours.st_dev && named.st_ino == ours.st_ino;
 }
 
 void ReportFileError(ToolIo& io, const std::string& path, const std::string& why) {

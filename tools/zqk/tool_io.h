@@ -49,7 +49,8 @@ std::optional<std::uint64_t> ParseCount(const std::string& text, std::uint64_t l
 // Checks and loads a song for a command, reading the file once ("-" is standard input;
 // a pipe is read to its end, nothing else but a regular file is taken). On failure
 // prints "zqk: PATH: why" and returns false. `fileSize`, when given, gets the file's size.
-bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io, std::uint64_t* fileSize = nullptr);
+bool LoadSongForTool(const std::string& path, Song& song, ToolIo& io,
+                     std::uint64_t* fileSize = nullptr);
 
 // Whether `out` is "-" or names the file behind standard output (/dev/stdout): the
 // command's own report then goes to the error stream, away from the file's bytes.

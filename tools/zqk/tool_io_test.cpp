@@ -23,7 +23,10 @@ class ZqkFileErrorTest : public ZqkTest, public ::testing::WithParamInterface<Fi
     RunResult RunWith(const std::string& bad) {
         std::vector<std::string> args;
         for (const std::string& a : GetParam().args) {
-            args.push_back(a == "BAD" ? bad : a == "OUT" ? PathOf("out") : a == "OUT.mid" ? PathOf("out.mid") : a);
+            args.push_back(a == "BAD"       ? bad
+                           : a == "OUT"     ? PathOf("out")
+                           : a == "OUT.mid" ? PathOf("out.mid")
+                                            : a);
         }
         return Run(args);
     }
@@ -63,15 +66,17 @@ TEST_P(ZqkFileErrorTest, HugeMusicSizeExitsOneWithoutLoading) {
     EXPECT_NE(r.err.find("1048576"), std::string::npos) << r.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, ZqkFileErrorTest,
-                         ::testing::Values(FileErrorCase{"Info", {"info", "BAD"}},
-                                           FileErrorCase{"Copy", {"copy", "BAD", "OUT"}},
-                                           FileErrorCase{"Samples", {"samples", "BAD", "OUT"}},
-                                           FileErrorCase{"Trace", {"trace", "BAD", "4"}},
-                                           FileErrorCase{"Render", {"render", "BAD", "OUT", "--format", "wav"}},
-                                           FileErrorCase{"RenderLoop", {"render", "BAD", "OUT", "--format", "ogg", "--loop"}},
-                                           FileErrorCase{"Midi", {"midi", "BAD", "OUT.mid"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ZqkFileErrorTest,
+    ::testing::Values(FileErrorCase{"Info", {"info", "BAD"}},
+                      FileErrorCase{"Copy", {"copy", "BAD", "OUT"}},
+                      FileErrorCase{"Samples", {"samples", "BAD", "OUT"}},
+                      FileErrorCase{"Trace", {"trace", "BAD", "4"}},
+                      FileErrorCase{"Render", {"render", "BAD", "OUT", "--format", "wav"}},
+                      FileErrorCase{"RenderLoop",
+                                    {"render", "BAD", "OUT", "--format", "ogg", "--loop"}},
+                      FileErrorCase{"Midi", {"midi", "BAD", "OUT.mid"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ZqkTest, AFolderIsAFileThatCannotBeRead) {
     RunResult r = Run({"info", folder_.string()});

@@ -1,7 +1,6 @@
 // Standard WAV files (44-byte header) of the slot sounds.
 #include "tools/zqk/wav_file.h"
 
-
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -9,7 +8,6 @@
 #include <string>
 
 #include "base/little_endian.h"
-
 
 namespace {
 

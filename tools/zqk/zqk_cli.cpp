@@ -16,8 +16,8 @@ namespace {
 
 int UnknownCommand(const std::string& command, ToolIo& io) {
     const std::string_view hint = CommandNameHint(command);
-    return UsageError(io, "unknown command '" + command + "'" +
-                              (hint.empty() ? "" : "; " + std::string(hint)));
+    return UsageError(
+        io, "unknown command '" + command + "'" + (hint.empty() ? "" : "; " + std::string(hint)));
 }
 
 int ShowCommandHelp(const std::string& command, ToolIo& io) {

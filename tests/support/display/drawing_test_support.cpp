@@ -113,8 +113,8 @@ TestSheets::TestSheets()
       }) {
     files_["PALETTE"] = MakeBmp(1, 1, [](int, int) { return std::uint8_t{0}; });
     for (const SheetFile& s : kSheets) {
-        files_[s.name] = MakeBmp(s.width, s.height,
-                                 [&](int x, int y) { return PatternAt(s.surface, x, y); });
+        files_[s.name] =
+            MakeBmp(s.width, s.height, [&](int x, int y) { return PatternAt(s.surface, x, y); });
     }
     EXPECT_TRUE(bank_.InitDisplay(640, 480));
     EXPECT_TRUE(bank_.LoadPalette("PALETTE"));
@@ -130,11 +130,13 @@ TestSheets::TestSheets()
         bank_.FillSurface(kSurfaceEnvelopePreview0 + t);
     }
     bank_.ClearBackBuffer();
-    EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().caption << ": " << messages_.shown.front().text;
+    EXPECT_TRUE(messages_.shown.empty())
+        << messages_.shown.front().caption << ": " << messages_.shown.front().text;
 }
 
 ExpectedPage::ExpectedPage(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0) {}
 
 ExpectedPage& ExpectedPage::Copy(const SurfaceBank& bank, int x, int y, const Cell& cell, int n) {
@@ -174,7 +176,8 @@ ExpectedPage& ExpectedPage::Number(const SurfaceBank& bank, std::int64_t value, 
     for (int k = 0; k < 5; ++k) {
         const std::int64_t digit = rest / unit;
         rest %= unit;
-        if (value > limits[k]) Copy(bank, x + 8 * k, y, DigitCell(static_cast<int>(digit)), kSurfaceFigure);
+        if (value > limits[k])
+            Copy(bank, x + 8 * k, y, DigitCell(static_cast<int>(digit)), kSurfaceFigure);
         unit /= 10;
     }
     return *this;
@@ -196,8 +199,8 @@ ExpectedPage& ExpectedPage::Number(const SurfaceBank& bank, std::int64_t value, 
     const Surface* s = bank.SurfaceAt(n);
     if (s == nullptr) return ::testing::AssertionFailure() << "surface " << n << " is empty";
     if (s->width != expected.width() || s->height != expected.height()) {
-        return ::testing::AssertionFailure() << "surface " << n << " is " << s->width << "x"
-                                             << s->height;
+        return ::testing::AssertionFailure()
+               << "surface " << n << " is " << s->width << "x" << s->height;
     }
     return Compare(s->pixels.data(), expected, "surface");
 }

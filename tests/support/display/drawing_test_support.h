@@ -2,12 +2,12 @@
 // from lists of copies, for the drawing tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "editor/display/surface_bank.h"
 #include "tests/support/recording_messages.h"
@@ -16,14 +16,14 @@
 // pattern that differs at every offset, so a copy of the wrong cell or at the wrong
 // place shows. Surface 1 holds a made-up background, 30..32 and 40..42 are blank.
 class TestSheets {
-public:
+  public:
     TestSheets();
     TestSheets(const TestSheets&) = delete;
     TestSheets& operator=(const TestSheets&) = delete;
 
     SurfaceBank& bank() { return bank_; }
 
-private:
+  private:
     RecordingMessages messages_;
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> files_;
     SurfaceBank bank_;
@@ -31,7 +31,7 @@ private:
 
 // A page (or surface) of indices that the test composes from the copies it expects.
 class ExpectedPage {
-public:
+  public:
     ExpectedPage(int width = 640, int height = 480);
 
     // The cell of surface n of the bank at (x, y); the test must only list copies that
@@ -44,7 +44,7 @@ public:
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
-private:
+  private:
     int width_;
     int height_;
     std::vector<std::uint8_t> pixels_;

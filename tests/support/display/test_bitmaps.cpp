@@ -3,7 +3,10 @@
 #include "base/little_endian.h"
 
 std::vector<std::uint8_t> MakeBmp(const TestBmp& spec) {
-    const std::size_t stride = ((static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.bitCount) + 31) / 32) * 4;
+    const std::size_t stride =
+        ((static_cast<std::size_t>(spec.width) * static_cast<std::size_t>(spec.bitCount) + 31) /
+         32) *
+        4;
     const std::size_t tableBytes = 4 * spec.colours.size();
     const std::size_t pixelOffset = 14 + 40 + tableBytes;
     std::vector<std::uint8_t> out(pixelOffset + stride * static_cast<std::size_t>(spec.height), 0);

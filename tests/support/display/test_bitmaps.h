@@ -15,8 +15,8 @@ struct TestBmp {
     int width = 1;
     int height = 1;
     int bitCount = 8;
-    std::vector<BmpColour> colours;         // written as the colour table
-    std::uint32_t usedColours = 0;          // header's used-colours count as written
+    std::vector<BmpColour> colours;  // written as the colour table
+    std::uint32_t usedColours = 0;   // header's used-colours count as written
     bool topDown = false;
     std::function<std::uint8_t(int x, int y)> pixel = [](int, int) { return 0; };
 };
@@ -26,13 +26,16 @@ std::vector<std::uint8_t> MakeBmp(const TestBmp& spec);
 
 // A picture lookup over named in-memory files.
 class TestPictures {
-public:
-    void Add(std::string name, std::vector<std::uint8_t> file) { files_[std::move(name)] = std::move(file); }
+  public:
+    void Add(std::string name, std::vector<std::uint8_t> file) {
+        files_[std::move(name)] = std::move(file);
+    }
     std::span<const std::uint8_t> Find(std::string_view name) const {
         const auto it = files_.find(std::string(name));
-        return it == files_.end() ? std::span<const std::uint8_t>{} : std::span<const std::uint8_t>(it->second);
+        return it == files_.end() ? std::span<const std::uint8_t>{}
+                                  : std::span<const std::uint8_t>(it->second);
     }
 
-private:
+  private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
 };

@@ -41,7 +41,8 @@ inline std::optional<DecodedAudio> DecodeAudio(const std::string& path) {
         a.instrument = instrument;
     if (const char* t = sf_get_string(file, SF_STR_TITLE)) a.title = t;
     if (const char* s = sf_get_string(file, SF_STR_SOFTWARE)) a.software = s;
-    if (const char* c = sf_get_string(file, SF_STR_COMMENT); c && a.software.empty()) a.software = c;
+    if (const char* c = sf_get_string(file, SF_STR_COMMENT); c && a.software.empty())
+        a.software = c;
     sf_close(file);
     return a;
 }

@@ -5,11 +5,14 @@
 
 #include "editor/display/sheet_cells.h"
 
-std::string BrokenEditorInvariant(const EditorState& s, const Song& song, const InvariantScope& scope) {
+std::string BrokenEditorInvariant(const EditorState& s, const Song& song,
+                                  const InvariantScope& scope) {
     const SongHeader& h = song.header;
     for (const auto& track : song.tracks) {
-        if (s.screenMode == kRollScreen && track.size() != h.musicSize) return "track length on the roll screen";
-        if (s.screenMode == kSettingsScreen && scope.settingsTrackSize != 0 && track.size() != scope.settingsTrackSize)
+        if (s.screenMode == kRollScreen && track.size() != h.musicSize)
+            return "track length on the roll screen";
+        if (s.screenMode == kSettingsScreen && scope.settingsTrackSize != 0 &&
+            track.size() != scope.settingsTrackSize)
             return "track length on the settings screen";
     }
     if (s.scroll % 16 != 0) return "scroll off a page start";
@@ -22,8 +25,10 @@ std::string BrokenEditorInvariant(const EditorState& s, const Song& song, const 
     if (s.screenMode != kRollScreen && s.screenMode != kSettingsScreen) return "screen mode";
     if (s.settingsField < 0 || s.settingsField >= kSettingsFieldCount) return "settings field";
     // While a range is dragged, count is its width so far; once chosen, the words held.
-    if (s.selectPhase == kSelectIdle && s.clipboard.count > kClipboardCapacity) return "clipboard count";
-    if (s.selectPhase == kSelectIdle && s.clipboard.start > s.clipboard.end) return "clipboard range";
+    if (s.selectPhase == kSelectIdle && s.clipboard.count > kClipboardCapacity)
+        return "clipboard count";
+    if (s.selectPhase == kSelectIdle && s.clipboard.start > s.clipboard.end)
+        return "clipboard range";
     // A file's loop start may read as negative, and play then counts up through silence.
     if (!scope.headerInRange) return {};
 

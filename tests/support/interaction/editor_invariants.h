@@ -18,4 +18,5 @@ struct InvariantScope {
 };
 
 // The first rule the editor broke, or an empty string when it keeps them all.
-std::string BrokenEditorInvariant(const EditorState& state, const Song& song, const InvariantScope& scope);
+std::string BrokenEditorInvariant(const EditorState& state, const Song& song,
+                                  const InvariantScope& scope);

@@ -12,7 +12,7 @@
 
 // Remembers every PlaySlot and SetSlotPan; everything else is refused or ignored.
 class RecordingSlots : public SlotControl {
-public:
+  public:
     struct Play {
         int slot;
         int mode;

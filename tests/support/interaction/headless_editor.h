@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
+#include "drum_samples.h"
 #include "editor/display/surface_bank.h"
-#include "editor/interaction/editor_context.h"
 #include "editor/history/undo_recorder.h"
+#include "editor/interaction/editor_context.h"
 #include "editor/interaction/loop_exporter.h"
-#include "platform/threads/thread_task_runner.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/editor_state.h"
 #include "editor/state/input_state.h"
-#include "drum_samples.h"
 #include "editor_pictures.h"
 #include "platform/clock.h"
+#include "platform/threads/thread_task_runner.h"
 #include "song/song.h"
 #include "song/song_file.h"
 #include "sound/editor_playback.h"
@@ -42,7 +42,8 @@ struct HeadlessEditor {
         : display(&screen, messages, std::move(pictures)),
           shell(events, dialogs, messages, song, sound, display, input),
           playback(sound, song),
-          context{song, sound, display, input, shell, clock, shell.NewSongPending(), playback, &undo},
+          context{song,     sound, display, input, shell, clock, shell.NewSongPending(),
+                  playback, &undo},
           state(std::make_unique<EditorState>()) {
         context.exporter = &exporter;
         sound.InitSound(withSound);
@@ -102,7 +103,7 @@ struct HeadlessEditor {
     ThreadTaskRunner exportThread;
     LoopExporter exporter{drum_samples::Find, exportThread};
     EditorContext context;
-    std::uint64_t audioMs = 0;      // audio made so far by Frame
+    std::uint64_t audioMs = 0;  // audio made so far by Frame
     std::uint64_t audioFrames = 0;
     std::unique_ptr<EditorState> state;
 };

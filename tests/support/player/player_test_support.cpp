@@ -17,7 +17,8 @@ std::string SongFolder::WriteSong(const std::string& file, std::uint32_t musicWa
         for (TrackInstrument& instrument : song.header.instruments) instrument.length = noteLength;
     }
     ResizeTracks(song);
-    for (std::uint32_t step = 0; step < musicSize; step += 4) song.tracks[0][step] = 1u << (step % 24);
+    for (std::uint32_t step = 0; step < musicSize; step += 4)
+        song.tracks[0][step] = 1u << (step % 24);
     const std::string path = PathOf(file);
     SaveSong(song, path);
     return path;

@@ -14,7 +14,7 @@
 
 // Records every call in order as text ("StartStepTimer 40", "Play", ...).
 class RecordingSteps : public StepControl {
-public:
+  public:
     void StartStepTimer(std::uint32_t waitMs) override {
         log.push_back("StartStepTimer " + std::to_string(waitMs));
     }
@@ -27,15 +27,16 @@ public:
 
 // A folder of song files that disappears with the fixture.
 class SongFolder {
-public:
+  public:
     explicit SongFolder(const std::string& name) : folder_(name) {}
     // A new song with this step time and size, a note on track 0 every fourth step;
     // `noteLength` (samples, 0: the new song's) sets every instrument's.
-    std::string WriteSong(const std::string& file, std::uint32_t musicWait, std::uint32_t musicSize = 64,
-                          std::uint32_t loopEnd = 64, std::int32_t noteLength = 0);
+    std::string WriteSong(const std::string& file, std::uint32_t musicWait,
+                          std::uint32_t musicSize = 64, std::uint32_t loopEnd = 64,
+                          std::int32_t noteLength = 0);
     std::string WriteBytes(const std::string& file, const std::string& bytes);
     std::string PathOf(const std::string& file) const { return folder_.Path(file); }
 
-private:
+  private:
     TempFolder folder_;
 };

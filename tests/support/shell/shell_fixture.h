@@ -29,11 +29,12 @@ inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& p) {
 
 inline void WriteFileBytes(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(p, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 class ShellFixture : public ::testing::Test {
-protected:
+  protected:
     ShellFixture()
         : display(&screen, messages, {}),
           shell(events, dialogs, messages, song, sound, display, input) {}

@@ -9,7 +9,7 @@
 
 // A new song, changed field by field: SongBuilder().Size(32).Loop(0, 8).Key(0, 3, 5).Build().
 class SongBuilder {
-public:
+  public:
     SongBuilder() { InitNewSong(song_); }
     SongBuilder& Size(std::uint32_t steps) {
         song_.header.musicSize = steps;
@@ -39,7 +39,6 @@ public:
     }
     Song Build() const { return song_; }
 
-private:
+  private:
     Song song_;
 };
-

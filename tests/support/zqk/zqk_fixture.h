@@ -52,13 +52,17 @@ struct SongBuilder {
         song.tracks[track][step] = WithPan(keys, pan);
         return *this;
     }
-    void Save(const std::filesystem::path& path) const { ASSERT_EQ(SaveSong(song, path.string()), 1); }
+    void Save(const std::filesystem::path& path) const {
+        ASSERT_EQ(SaveSong(song, path.string()), 1);
+    }
 };
 
 // Each case with a folder of its own; the tool runs in the test process.
 class ZqkTest : public ::testing::Test {
   protected:
-    RunResult Run(const std::vector<std::string>& args, bool terminal = false) { return Zqk(args, terminal); }
+    RunResult Run(const std::vector<std::string>& args, bool terminal = false) {
+        return Zqk(args, terminal);
+    }
     std::string PathOf(const std::string& name) const { return temp_.Path(name); }
     std::string NewSong(const std::string& name = "song.zqk") {
         SongBuilder().Save(PathOf(name));
