@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libgtk-3-dev libx11-dev libpng-dev libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  clang-format-14  # the layout every source keeps (the source_format test)
   unifont  # Japanese glyphs that tools/artgen draws its letter sheet from
   xvfb xauth xfonts-base openbox xdotool x11-utils imagemagick zenity fonts-droid-fallback
   desktop-file-utils appstream groff-base dpkg-dev file lintian
