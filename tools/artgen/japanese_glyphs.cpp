@@ -217,8 +217,10 @@ std::string JapaneseGlyphHeader(const std::vector<char32_t>& characters, int she
     h << "// Made by artgen from po/ja.po (context \"screen\"): run `artgen <repo root>` after\n"
          "// changing those texts. The characters of the \"JAPANESE\" sheet in code point order.\n"
          "#pragma once\n\n"
+         "// clang-format off\n"
          "inline constexpr char32_t kJapaneseGlyphs[] = U\""
       << list << "\";\n"
+      << "// clang-format on\n"
       << "constexpr int kJapaneseSheetWidth = " << kJapanesePerRow * kJapaneseCell << ";\n"
       << "constexpr int kJapaneseSheetHeight = " << sheetHeight << ";\n";
     return h.str();
