@@ -6,14 +6,9 @@
 #include <string>
 
 #include "export/audio_format.h"
+#include "export/loop_points.h"
 
 struct sf_private_tag;
-
-// A loop region in frames of the file's own rate.
-struct LoopPoints {
-    std::uint64_t start;
-    std::uint64_t length;
-};
 
 struct AudioFileLayout {
     AudioFormat format = AudioFormat::Wav;

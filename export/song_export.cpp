@@ -18,7 +18,6 @@
 #include "sound/never_steps.h"
 #include "sound/player_engine.h"
 #include "sound/song_renderer.h"
-#include "version/program_info.h"
 
 namespace {
 
@@ -260,8 +259,8 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
 
 std::string CheckSongForExport(const SongHeader& header, const ExportOptions& options) {
     const std::uint32_t wait = header.musicWait;
+    if (options.seamlessLoop) return SeamlessLoopExportRefusal(header);
     if (NeverSteps(header)) return std::string(kNeverStepsReason) + "; nothing to render";
-    if (options.seamlessLoop) return SeamlessLoopRefusal(header, kMaxExportFrames);
     std::string why;
     const std::uint64_t steps = PlayedSteps(header, options, why);
     if (!why.empty()) return why;
@@ -376,16 +375,4 @@ std::string StemPath(const std::string& out, int track) {
     const std::string stem = hasExtension ? out.substr(0, dot) : out;
     const std::string extension = hasExtension ? out.substr(dot) : "";
     return stem + "-" + kNames[static_cast<std::size_t>(track)] + extension;
-}
-
-std::string LoopExportPath(const std::string& songPath) {
-    const std::size_t slash = songPath.rfind('/');
-    const std::size_t dot = songPath.rfind('.');
-    const bool zqk = dot != std::string::npos && (slash == std::string::npos || dot > slash) &&
-                     songPath.compare(dot, std::string::npos, ".zqk") == 0;
-    return (zqk ? songPath.substr(0, dot) : songPath) + ".wav";
-}
-
-std::string SoftwareTag() {
-    return std::string("ZQK Studio ") + std::string(ProjectVersion());
 }

@@ -11,11 +11,10 @@
 
 #include "export/audio_file_writer.h"
 #include "export/audio_format.h"
+#include "export/loop_wav_render.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
 
-// Longest export, in frames at 22050 Hz (one hour).
-constexpr std::uint64_t kMaxExportFrames = 3600ull * 22050;
 constexpr double kDefaultQuality = 0.6;
 constexpr double kMinGainDb = -60;  // --gain's range
 constexpr double kMaxGainDb = 24;
@@ -81,12 +80,5 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
 ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::string& path,
                                 const std::string& title, std::stop_token stop = {});
 
-// Where a song's loop export goes: "<song name>.wav" beside it ("tunes/a.zqk" gives
-// "tunes/a.wav"; a name without ".zqk" keeps it and gains ".wav").
-std::string LoopExportPath(const std::string& songPath);
-
 // NAME-1, NAME-2, NAME-3, NAME-drums beside OUT, with OUT's extension (track 0..3).
 std::string StemPath(const std::string& out, int track);
-
-// "ZQK Studio" and its version, as the files' software tag says.
-std::string SoftwareTag();
