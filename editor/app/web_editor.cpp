@@ -8,18 +8,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drum_samples.h"
 #include "editor/display/surface_bank.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_context.h"
+#include "editor/interaction/loop_wav_downloads.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/interaction/screen_hits.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/editor_state.h"
 #include "editor/state/input_state.h"
 #include "editor_pictures.h"
+#include "export/loop_wav_render.h"
 #include "platform/web/web_clock.h"
 #include "platform/web/web_display.h"
 #include "platform/web/web_events.h"
@@ -33,6 +36,12 @@
 
 #define ZQK_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
+// The libsndfile the desktop's build links ("libsndfile-1.2.0"), named in the loop WAV's
+// software tag as the desktop's files name it, so that both give the same file.
+#ifndef ZQK_DESKTOP_LIBSNDFILE
+#define ZQK_DESKTOP_LIBSNDFILE ""
+#endif
+
 namespace {
 
 enum class Stage : std::uint8_t { NotStarted, Splash, Editing, Closed };
@@ -44,8 +53,10 @@ struct WebEditor {
           playback(sound, song),
           context{song,     sound, display, input, shell, clock, shell.NewSongPending(),
                   playback, &undo},
+          exporter(drum_samples::Find, WavSoftwareTag(ZQK_DESKTOP_LIBSNDFILE)),
           state(std::make_unique<EditorState>()) {
         shell.SetStopPlayback([this] { playback.Stop(); });
+        context.exporter = &exporter;
     }
 
     WebDisplay screen;
@@ -61,12 +72,14 @@ struct WebEditor {
     EditorPlayback playback;
     UndoRecorder undo;
     EditorContext context;
+    LoopWavDownloads exporter;  // Ctrl+E
     std::unique_ptr<EditorState> state;
     Stage stage = Stage::NotStarted;
     int splashFrame = 0;
     std::vector<std::int16_t> audio;  // the frames of the last render, interleaved
     std::string text;                 // the last string handed to the page
     std::vector<std::uint8_t> bytes;  // the last song file handed to the page
+    LoopWavDownload download;         // the last loop WAV handed to the page
 };
 
 // The one editor of the module, made at start-up.
@@ -217,4 +230,20 @@ const std::int16_t* zqk_editor_render_audio(std::uint32_t frames) {
     e.audio.resize(2 * static_cast<std::size_t>(frames));
     e.playback.RenderAudio(e.audio.data(), frames);
     return e.audio.data();
+}
+
+// The oldest loop WAV (Ctrl+E) the page has not taken: its file name (null when none);
+// its bytes then come from zqk_editor_download_bytes, their size in `size`.
+ZQK_EXPORT(zqk_editor_take_download) const char* zqk_editor_take_download() {
+    WebEditor& e = Editor();
+    std::optional<LoopWavDownload> next = e.exporter.TakeDownload();
+    if (!next) return nullptr;
+    e.download = std::move(*next);
+    return e.download.name.c_str();
+}
+ZQK_EXPORT(zqk_editor_download_bytes)
+const std::uint8_t* zqk_editor_download_bytes(std::uint32_t* size) {
+    WebEditor& e = Editor();
+    *size = static_cast<std::uint32_t>(e.download.bytes.size());
+    return e.download.bytes.data();
 }

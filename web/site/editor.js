@@ -115,12 +115,34 @@ class Sound {
 const sound = new Sound();
 window.zqkSound = sound; // for the page's tests and the console
 
+// Writes `bytes` over the file behind a File System Access handle, asking for leave to
+// write first where the browser has not given it yet. Throws when it cannot.
+async function writeToHandle(handle, bytes) {
+  const mode = { mode: 'readwrite' };
+  if (handle.queryPermission && (await handle.queryPermission(mode)) !== 'granted' &&
+      (await handle.requestPermission(mode)) !== 'granted') {
+    throw new Error('no leave to write the file');
+  }
+  const writable = await handle.createWritable();
+  try {
+    await writable.write(bytes);
+  } catch (error) {
+    await writable.abort?.().catch(() => {});
+    throw error;
+  }
+  await writable.close();
+}
+
 // One song in one instance of the module.
 class EditorSession {
-  constructor(instance, files, path) {
+  // `handle`: the file the song came from when the user picked it through the File System
+  // Access API (its saves go back there); null for links, drops and the plain chooser.
+  constructor(instance, files, path, handle = null) {
     this.exports = instance.exports;
     this.files = files;
     this.path = path;
+    this.handle = handle;
+    this.writing = Promise.resolve(); // the saves to the handle, one after another
     this.name = path.slice(1);
     this.running = false;
     this.boxUp = false;
@@ -194,6 +216,56 @@ class EditorSession {
     return bytes;
   }
 
+  // The editor saved the song (these bytes): back to the picked file, or a download.
+  saved(bytes) {
+    const changes = this.exports.zqk_editor_change_count();
+    if (!this.handle) {
+      this.markSaved(changes);
+      download(this.name, bytes, 'application/octet-stream');
+      return;
+    }
+    this.writing = this.writing.then(() => this.writeBack(bytes, changes));
+  }
+
+  markSaved(changes) {
+    this.savedChanges = changes;
+    this.restored = false;
+    this.recovery.saved();
+  }
+
+  // Writes to the picked file. When that fails the song stays unsaved (its recovery
+  // copy kept): the editor's save-failed message, then a download if the user wants one.
+  async writeBack(bytes, changes) {
+    try {
+      await writeToHandle(this.handle, bytes);
+      this.markSaved(changes);
+      return;
+    } catch (error) {
+      console.warn(`${this.name} was not written: ${error.message}`);
+    }
+    const wasUp = this.boxUp;
+    this.boxUp = true;
+    await showBox(tr('File error!'), tr('The file could not be saved.'));
+    const instead = await showBox(tr('Save Song'), tr('Download %s instead?').replace('%s', this.name),
+      { question: true });
+    this.boxUp = wasUp;
+    if (!instead) return;
+    this.markSaved(changes);
+    download(this.name, bytes, 'application/octet-stream');
+  }
+
+  // The oldest loop WAV the editor made and the page has not taken, or null.
+  takeLoopWav() {
+    const name = this.exports.zqk_editor_take_download();
+    if (!name) return null;
+    const size = this.exports.zqk_editor_alloc(4);
+    const pointer = this.exports.zqk_editor_download_bytes(size);
+    const length = new Uint32Array(this.exports.memory.buffer, size, 1)[0];
+    const bytes = new Uint8Array(this.exports.memory.buffer, pointer, length).slice();
+    this.exports.zqk_editor_free(size);
+    return { name: this.cString(name), bytes };
+  }
+
   // The sound the time since the last frame asks for, and as much ahead.
   renderSound() {
     const source = sound.running();
@@ -219,13 +291,10 @@ class EditorSession {
     if (this.exports.zqk_editor_frame() === 0) this.running = false;
     this.frames += 1;
     for (const path of this.files.takeRenamed()) {
-      if (path === this.path) {
-        this.savedChanges = this.exports.zqk_editor_change_count();
-        this.restored = false;
-        this.recovery.saved();
-        download(this.name, this.files.get(path), 'application/octet-stream');
-      }
+      if (path === this.path) this.saved(this.files.get(path).slice());
     }
+    // Ctrl+E's loop WAVs, made by the editor in memory, named as the desktop names them.
+    for (let wav; (wav = this.takeLoopWav());) download(wav.name, wav.bytes, 'audio/wav');
     if (this.running) this.recovery.afterFrame(this.exports.zqk_editor_change_count(), performance.now());
     this.paint();
     if (this.exports.zqk_editor_message()) {
@@ -294,7 +363,8 @@ function showClosed() {
 }
 
 // Opens `bytes` (null: a new song) as NAME in a new editor; the old one is dropped.
-async function openSong(bytes, name) {
+// `handle`: the picked file it came from (File System Access), which its saves replace.
+async function openSong(bytes, name, handle = null) {
   compiled ??= await WebAssembly.compileStreaming(fetch('zqk-editor.wasm'));
   const files = new MemoryFiles();
   const instance = await WebAssembly.instantiate(compiled, files.imports());
@@ -311,7 +381,7 @@ async function openSong(bytes, name) {
     if (restored) bytes = copy;
   }
   if (bytes) files.put(path, bytes);
-  const session = new EditorSession(instance, files, path);
+  const session = new EditorSession(instance, files, path, handle);
   session.restored = restored;
   session.translate(catalogue);
   editor = session;
@@ -395,15 +465,9 @@ canvas.addEventListener('keydown', (event) => {
     closeWithQuestion(editor);
     return;
   }
-  if (ctrl && event.key.toLowerCase() === 'e' && !event.repeat) {
-    // The loop WAV is written by the desktop's export library, which the page lacks.
-    event.preventDefault();
-    showSign('The loop WAV (Ctrl+E) is made by the desktop editor and `zqk render --loop`.');
-    return;
-  }
   if (ctrl && event.key.toLowerCase() === 'o') {
     event.preventDefault();
-    $('chooser').click();
+    chooseSong();
     return;
   }
   // The editor's keys, and the browser's shortcuts that would steal them, stay here.
@@ -412,6 +476,26 @@ canvas.addEventListener('keydown', (event) => {
 canvas.addEventListener('keyup', (event) => {
   if (editor?.key(event, false)) event.preventDefault();
 });
+// Ctrl+O: the File System Access picker where the browser has one (saves then go back
+// to the picked file), else the plain chooser (saves are downloads).
+async function chooseSong() {
+  if (!window.showOpenFilePicker) {
+    $('chooser').click();
+    return;
+  }
+  let handle;
+  try {
+    [handle] = await window.showOpenFilePicker({
+      types: [{ description: 'ZQK songs', accept: { 'application/octet-stream': ['.zqk'] } }],
+    });
+  } catch (error) {
+    if (error.name !== 'AbortError') $('chooser').click(); // not cancelled: refused
+    return;
+  }
+  const file = await handle.getFile();
+  await openSong(new Uint8Array(await file.arrayBuffer()), file.name, handle);
+}
+
 $('chooser').addEventListener('change', async () => {
   const [file] = $('chooser').files;
   $('chooser').value = '';
