@@ -69,7 +69,7 @@ std::string SeamlessLoopRefusal(const SongHeader& header, std::uint64_t maxFrame
 
 std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& drums,
                                          std::uint64_t maxFrames, std::string& why,
-                                         std::stop_token stop) {
+                                         StopToken stop) {
     why = SeamlessLoopRefusal(song.header, maxFrames);
     if (!why.empty()) return std::nullopt;
     const auto loop = SongLoop(song.header, why);

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <stop_token>
 #include <string>
 
+#include "base/stop_request.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
 
@@ -51,4 +51,4 @@ struct LoopPlan {
 // starts within `maxFrames`, or when `stop` is requested.
 std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& drums,
                                          std::uint64_t maxFrames, std::string& why,
-                                         std::stop_token stop = {});
+                                         StopToken stop = {});

@@ -23,7 +23,7 @@ std::string SeamlessLoopExportRefusal(const SongHeader& header) {
 }
 
 LoopWav RenderLoopWav(const Song& song, const DrumLookup& drums, const std::string& title,
-                      const std::string& software, std::stop_token stop) {
+                      const std::string& software, StopToken stop) {
     LoopWav wav;
     wav.problem = SeamlessLoopExportRefusal(song.header);
     if (!wav.problem.empty()) return wav;

@@ -53,7 +53,7 @@ await run(site, async ({ open, url, errors }) => {
   mkdirSync(join(work, 'edited'));
   const editedFile = join(work, 'edited', name);
   writeFileSync(editedFile, edited);
-  sameBytes(await exportLoop(page, downloads, `${stem} (1).wav`), rendered(editedFile),
+  sameBytes(await exportLoop(page, await downloadsOf(page), `${stem}.wav`), rendered(editedFile),
     'the loop WAV after an edit');
   check(await page.evaluate(() => window.zqkEditor.unsaved()), 'the export counted as a save');
   await page.close();

@@ -91,7 +91,10 @@ await run(site, async ({ browser, open, url, errors }) => {
   await page.evaluate(() => { window.fileAccess.fail = true; });
   await act(page, edits[1]);
   const edited = await songNow(page);
-  await act(page, 'ctrl:S');
+  // Keys without waiting for frames: the page holds the editor's frames while it asks.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyS');
+  await page.keyboard.up('Control');
   await boxSays(page, 'File error!', 'The file could not be saved.');
   await page.click('#box-yes');
   await boxSays(page, 'Save Song', 'Download picked.zqk instead?');

@@ -23,6 +23,8 @@ const context2d = canvas.getContext('2d', { alpha: false });
 let compiled = null;   // the module, compiled once for every song opened
 let catalogue = new Map(); // English text -> the user's language, as the desktop's catalogue says
 const tr = (english) => catalogue.get(english) ?? english;
+// A text with one %s, translated, then filled in.
+const fillIn = (english, value) => tr(english).replace('%s', value);
 let editor = null;     // the running editor session
 let scale = 1;
 
@@ -246,7 +248,7 @@ class EditorSession {
     const wasUp = this.boxUp;
     this.boxUp = true;
     await showBox(tr('File error!'), tr('The file could not be saved.'));
-    const instead = await showBox(tr('Save Song'), tr('Download %s instead?').replace('%s', this.name),
+    const instead = await showBox(tr('Save Song'), fillIn('Download %s instead?', this.name),
       { question: true });
     this.boxUp = wasUp;
     if (!instead) return;
@@ -349,7 +351,7 @@ async function closeWithQuestion(session) {
   // The question may wait long: the unsaved work goes to the recovery copy first.
   if (session.unsaved()) session.recovery.writeNow();
   session.boxUp = true;
-  const save = await showBox(tr('Save Song'), `Save the song as ${session.name} before the editor closes?`,
+  const save = await showBox(tr('Save Song'), fillIn('Save the song as %s before the editor closes?', session.name),
     { question: true });
   session.boxUp = false;
   session.exports.zqk_editor_close(save ? 1 : 0);
@@ -359,7 +361,7 @@ function showClosed() {
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, WIDTH, HEIGHT);
   editor = null;
-  showSign('The editor is closed. Open a song (Ctrl+O), drop one here, or reload the page.');
+  showSign(tr('The editor is closed. Open a song (Ctrl+O), drop one here, or reload the page.'));
 }
 
 // Opens `bytes` (null: a new song) as NAME in a new editor; the old one is dropped.
@@ -417,9 +419,9 @@ async function copyLink() {
   window.zqkLastLink = link;
   try {
     await navigator.clipboard.writeText(link);
-    showSign('The song\'s link is copied.');
+    showSign(tr('The song\'s link is copied.'));
   } catch {
-    showSign('The song\'s link is in the address bar.');
+    showSign(tr('The song\'s link is in the address bar.'));
   }
 }
 
@@ -486,7 +488,7 @@ async function chooseSong() {
   let handle;
   try {
     [handle] = await window.showOpenFilePicker({
-      types: [{ description: 'ZQK songs', accept: { 'application/octet-stream': ['.zqk'] } }],
+      types: [{ description: tr('ZQK songs'), accept: { 'application/octet-stream': ['.zqk'] } }],
     });
   } catch (error) {
     if (error.name !== 'AbortError') $('chooser').click(); // not cancelled: refused
@@ -523,5 +525,5 @@ window.addEventListener('resize', fitScale);
 
 fitScale();
 catalogue = await userCatalogue();
-openFromAddress().catch((error) => showBox('Error', error.message));
+openFromAddress().catch((error) => showBox(tr('Error'), error.message));
 requestAnimationFrame(loop);
