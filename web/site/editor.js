@@ -1,6 +1,7 @@
 // The editor page: zqk-editor.wasm (the editor's own code) on a canvas. One editor frame
 // per animation frame; the page's pointer and keys go to the editor in order, its saves
-// become downloads, its message boxes boxes in the page, and its sound plays in an
+// become downloads (or go back to a file picked through the File System Access API), its
+// loop WAVs downloads, its message boxes boxes in the page, and its sound plays in an
 // AudioWorklet.
 import { MemoryFiles } from './editor_files.js';
 import { songLink, songFromFragment, songNameFromFragment } from './song_link.js';
@@ -226,7 +227,8 @@ class EditorSession {
       download(this.name, bytes, 'application/octet-stream');
       return;
     }
-    this.writing = this.writing.then(() => this.writeBack(bytes, changes));
+    this.writing = this.writing.then(() => this.writeBack(bytes, changes))
+      .catch((error) => console.error(error));
   }
 
   markSaved(changes) {
