@@ -1,6 +1,6 @@
 // The page's own texts come from the desktop's catalogue as the editor's do: in a
 // Japanese browser, Ctrl+L's sign, Escape's closing question and the closed page's sign
-// are Japanese (po/ja.po); in an English one they stay English.
+// and the canvas's name are Japanese (po/ja.po); in an English one they stay English.
 //     node editor_page_texts.test.mjs SITE ZQK-PROGRAM SONG.zqk
 import { execFileSync } from 'node:child_process';
 import { run, check, until } from './browser.mjs';
@@ -14,12 +14,14 @@ const TEXTS = {
     question: 'Save the song as tune.zqk before the editor closes?',
     links: ["The song's link is copied.", "The song's link is in the address bar."],
     closed: 'The editor is closed. Open a song (Ctrl+O), drop one here, or reload the page.',
+    canvas: 'The ZQK editor',
   },
   ja: {
     caption: 'ファイルの保存',
     question: 'エディタを閉じる前に、曲を tune.zqk として保存しますか?',
     links: ['曲のリンクをコピーしました。', '曲のリンクはアドレスバーにあります。'],
     closed: 'エディタは閉じました。曲を開くか (Ctrl+O)、ここにドロップするか、ページを再読み込みしてください。',
+    canvas: 'ZQKエディタ',
   },
 };
 
@@ -36,6 +38,8 @@ await run(site, async ({ browser, url, errors }) => {
     await page.goto(`${link}&n=tune.zqk`, { waitUntil: 'load' });
     await editorReady(page);
     await act(page, 'click:300,150'); // past the splash
+    const label = await page.$eval('#screen', (c) => c.getAttribute('aria-label'));
+    check(label === texts.canvas, `${language}: the canvas is named "${label}"`);
 
     await act(page, 'ctrl:L');
     await until(page, () => !document.getElementById('sign').hidden, 'the link sign');

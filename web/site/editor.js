@@ -527,5 +527,6 @@ window.addEventListener('resize', fitScale);
 
 fitScale();
 catalogue = await userCatalogue();
+canvas.setAttribute('aria-label', tr('The ZQK editor'));
 openFromAddress().catch((error) => showBox(tr('Error'), error.message));
 requestAnimationFrame(loop);
