@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/input_file.h"
+#include "base/input_open.h"
 
 std::string ErrorNumberText(int error) {
     std::string text = std::strerror(error);
@@ -14,12 +15,12 @@ std::string ErrorNumberText(int error) {
 
 InputFile::InputFile(const std::string& path, InputKind kind) {
     if (kind == InputKind::ToolInput && path == "-") {
-        file_ = stdin;
+        file_ = StandardInputBytes();
         status_ = InputStatus::Open;
         return;
     }
     errno = 0;
-    file_ = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    file_ = path.empty() ? nullptr : OpenBytesForReading(path);
     if (file_ == nullptr) {
         error_ = "cannot open: " + ErrorNumberText(errno ? errno : ENOENT);
         return;

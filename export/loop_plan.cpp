@@ -69,7 +69,7 @@ std::string SeamlessLoopRefusal(const SongHeader& header, std::uint64_t maxFrame
 
 std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& drums,
                                          std::uint64_t maxFrames, std::string& why,
-                                         StopToken stop) {
+                                         const CancelFlag* cancel) {
     why = SeamlessLoopRefusal(song.header, maxFrames);
     if (!why.empty()) return std::nullopt;
     const auto loop = SongLoop(song.header, why);
@@ -82,8 +82,9 @@ std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& dru
     // A region is found once the mix is in the same state at its start and its end.
     SongRenderer renderer(song, drums);
     std::vector<std::int16_t> scratch(2 * 4096);
+    auto cancelled = [cancel] { return cancel != nullptr && cancel->Cancelled(); };
     auto renderTo = [&](std::uint64_t frame) {
-        while (renderer.FramesDone() < frame && !stop.stop_requested()) {
+        while (renderer.FramesDone() < frame && !cancelled()) {
             const auto n = static_cast<std::size_t>(
                 std::min<std::uint64_t>(4096, frame - renderer.FramesDone()));
             renderer.Render(scratch.data(), n);
@@ -94,7 +95,7 @@ std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& dru
     MixState before = renderer.State();
     while (StepsFit(intro + region, wait, maxFrames)) {
         renderTo(StepSample(intro + region, wait));
-        if (stop.stop_requested()) {
+        if (cancelled()) {
             why = "cancelled";
             return std::nullopt;
         }

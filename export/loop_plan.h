@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "base/stop_request.h"
+#include "base/cancel_flag.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
 
@@ -48,7 +48,7 @@ struct LoopPlan {
 // loop, or later when notes of the intro still ring then; it spans as many passes
 // as the step times need to land on whole frames again (a pass of 3307.5 frames
 // needs two). Empty with `why` set when the song does not loop, when no such region
-// starts within `maxFrames`, or when `stop` is requested.
+// starts within `maxFrames`, or when `cancel` is set.
 std::optional<LoopPlan> PlanSeamlessLoop(const Song& song, const DrumLookup& drums,
                                          std::uint64_t maxFrames, std::string& why,
-                                         StopToken stop = {});
+                                         const CancelFlag* cancel = nullptr);

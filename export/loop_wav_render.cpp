@@ -23,13 +23,14 @@ std::string SeamlessLoopExportRefusal(const SongHeader& header) {
 }
 
 LoopWav RenderLoopWav(const Song& song, const DrumLookup& drums, const std::string& title,
-                      const std::string& software, StopToken stop) {
+                      const std::string& software, const CancelFlag* cancel) {
+    auto cancelled = [cancel] { return cancel != nullptr && cancel->Cancelled(); };
     LoopWav wav;
     wav.problem = SeamlessLoopExportRefusal(song.header);
     if (!wav.problem.empty()) return wav;
     const std::optional<LoopPlan> plan =
-        PlanSeamlessLoop(song, drums, kMaxExportFrames, wav.problem, stop);
-    if (stop.stop_requested()) {
+        PlanSeamlessLoop(song, drums, kMaxExportFrames, wav.problem, cancel);
+    if (cancelled()) {
         wav.problem.clear();
         wav.cancelled = true;
         return wav;
@@ -45,7 +46,7 @@ LoopWav RenderLoopWav(const Song& song, const DrumLookup& drums, const std::stri
     SongRenderer renderer(song, drums, kAllTracks);
     ClipMeter meter;
     for (std::size_t done = 0; done < frames;) {
-        if (stop.stop_requested()) {
+        if (cancelled()) {
             wav.cancelled = true;
             return wav;
         }

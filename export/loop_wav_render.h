@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/stop_request.h"
+#include "base/cancel_flag.h"
 #include "export/loop_points.h"
 #include "song/song.h"
 #include "sound/drum_kit.h"
@@ -30,7 +30,7 @@ std::string SeamlessLoopExportRefusal(const SongHeader& header);
 
 // The loop WAV of the song at 22050 Hz, titled `title`, tagged `software`.
 LoopWav RenderLoopWav(const Song& song, const DrumLookup& drums, const std::string& title,
-                      const std::string& software, StopToken stop = {});
+                      const std::string& software, const CancelFlag* cancel = nullptr);
 
 // Where a song's loop export goes: "<song name>.wav" beside it ("tunes/a.zqk" gives
 // "tunes/a.wav"; a name without ".zqk" keeps it and gains ".wav").

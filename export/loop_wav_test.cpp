@@ -92,10 +92,9 @@ TEST(LoopWav, RefusesAsTheDesktopDoes) {
 }
 
 TEST(LoopWav, StopsWhenAsked) {
-    std::stop_source stop;
-    stop.request_stop();
-    const LoopWav wav =
-        RenderLoopWav(Demo("sunrise"), Drums(), "s", SoftwareTag(), stop.get_token());
+    CancelFlag cancel;
+    cancel.Cancel();
+    const LoopWav wav = RenderLoopWav(Demo("sunrise"), Drums(), "s", SoftwareTag(), &cancel);
     EXPECT_TRUE(wav.cancelled);
     EXPECT_TRUE(wav.bytes.empty());
 }

@@ -85,7 +85,7 @@ std::optional<RenderPlan> Plan(const Song& song, const DrumLookup& drums,
     const std::uint32_t rate = options.layout.rate;
     RenderPlan plan;
     if (options.seamlessLoop) {
-        const auto loop = PlanSeamlessLoop(song, drums, kMaxExportFrames, why, options.stop);
+        const auto loop = PlanSeamlessLoop(song, drums, kMaxExportFrames, why, options.cancel);
         if (!loop) return std::nullopt;
         plan.ringOut = false;
         plan.steps = loop->introSteps + loop->regionSteps;
@@ -199,7 +199,7 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
     std::array<std::int16_t, 2 * kChunkFrames> samples{};
     auto renderFrames = [&](std::uint64_t frames, bool lastPart) {
         // A failed write (a full disk) ends the file: the rest would go nowhere.
-        while (frames > 0 && !options.stop.stop_requested() && writer.Problem().empty()) {
+        while (frames > 0 && !options.Cancelled() && writer.Problem().empty()) {
             const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(frames, kChunkFrames));
             frames -= n;
             if (plain) {
@@ -213,14 +213,13 @@ ExportResult WriteOne(const Song& song, const DrumLookup& drums, const std::stri
         }
     };
     renderFrames(plan.stepFrames, !plan.ringOut);
-    if (options.stop.stop_requested()) return Failed(ExportFailure::Cancelled, path, "cancelled");
+    if (options.Cancelled()) return Failed(ExportFailure::Cancelled, path, "cancelled");
     if (plan.ringOut) {
         renderer.StopStepping();
         const std::uint64_t ring = renderer.FramesUntilSilent();
         outFrames = ConvertedFrames(plan.stepFrames + ring, kOutputRate, layout.rate);
         renderFrames(ring, true);
-        if (options.stop.stop_requested())
-            return Failed(ExportFailure::Cancelled, path, "cancelled");
+        if (options.Cancelled()) return Failed(ExportFailure::Cancelled, path, "cancelled");
         if (ring == 0) push(buffer.data(), 0, true);
     } else if (plan.stepFrames == 0) {
         push(buffer.data(), 0, true);
@@ -307,7 +306,7 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
         return Failed(ExportFailure::Song, path, problem);
     std::string why;
     const auto plan = Plan(song, drums, options, why);
-    if (options.stop.stop_requested()) return Failed(ExportFailure::Cancelled, path, "cancelled");
+    if (options.Cancelled()) return Failed(ExportFailure::Cancelled, path, "cancelled");
     if (!plan) return Failed(ExportFailure::Song, path, why);
 
     std::vector<std::pair<std::string, std::uint8_t>> files = {{path, kAllTracks}};
@@ -353,11 +352,11 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
 }
 
 ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::string& path,
-                                const std::string& title, std::stop_token stop) {
+                                const std::string& title, const CancelFlag* cancel) {
     ExportOptions options;
     options.seamlessLoop = true;
     options.title = title;
-    options.stop = std::move(stop);
+    options.cancel = cancel;
     return ExportSong(song, drums, path, options);
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <vector>
 
+#include "base/cancel_flag.h"
 #include "export/audio_file_writer.h"
 #include "export/audio_format.h"
 #include "export/loop_wav_render.h"
@@ -31,7 +31,8 @@ struct ExportOptions {
     // The mix's path may name "-" (standard output), a pipe or /dev/null, written into
     // once complete; otherwise only regular files are written.
     bool writeThrough = false;
-    std::stop_token stop;  // when requested, the export ends as Cancelled
+    const CancelFlag* cancel = nullptr;  // when set, the export ends as Cancelled
+    bool Cancelled() const { return cancel != nullptr && cancel->Cancelled(); }
 };
 
 enum class ExportFailure {
@@ -76,9 +77,9 @@ ExportResult ExportSong(const Song& song, const DrumLookup& drums, const std::st
 
 // The editor's one-call export: a 16-bit 22050 Hz WAV seamless loop with its smpl
 // loop, titled `title`, replacing `path` whole. It works on its own copy of the song,
-// so a copy taken on the editor's thread can be exported on another; `stop` cancels it.
+// so a copy taken on the editor's thread can be exported on another; `cancel` stops it.
 ExportResult ExportSeamlessLoop(Song song, const DrumLookup& drums, const std::string& path,
-                                const std::string& title, std::stop_token stop = {});
+                                const std::string& title, const CancelFlag* cancel = nullptr);
 
 // NAME-1, NAME-2, NAME-3, NAME-drums beside OUT, with OUT's extension (track 0..3).
 std::string StemPath(const std::string& out, int track);

@@ -475,10 +475,10 @@ TEST_F(ExportTest, HugeStepTimesAreRefusedFromTheHeader) {
     EXPECT_NE(CheckSongForExport(slow.header, loops).find("more than one hour"), std::string::npos);
     EXPECT_EQ(Export(slow, "slow.wav", loop).failure, ExportFailure::Song);
     // A stop asked for before the start writes nothing.
-    std::stop_source stop;
-    stop.request_stop();
+    CancelFlag cancel;
+    cancel.Cancel();
     ExportOptions stopped = Format(AudioFormat::Wav);
-    stopped.stop = stop.get_token();
+    stopped.cancel = &cancel;
     EXPECT_EQ(Export(BusySong(), "stopped.wav", stopped).failure, ExportFailure::Cancelled);
     EXPECT_TRUE(fs::is_empty(folder_));
 }

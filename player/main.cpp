@@ -10,6 +10,7 @@
 #include "drum_samples.h"
 #include "platform/gettext/user_language.h"
 #include "platform/gtk/gtk_file_dialogs.h"
+#include "platform/null/paced_pull_thread.h"
 #include "platform/posix/termination_signals.h"
 #include "platform/sdl/desktop_identity.h"
 #include "platform/sdl/sdl_audio_out.h"
@@ -75,12 +76,13 @@ int main(int argc, char** argv) {
     SoundSlotBank bank;
     PlayerEngine engine(bank, song);
     SdlAudioOut audio;
+    PacedPullThread silentPull;  // without a device: renders at the pace of real time
     const bool device = audio.Open(engine, kOutputRate);
     bank.InitSound(device);  // without a device the player runs silent
     if (device) {
         audio.Start();
     } else {
-        engine.UseTimerThread();
+        silentPull.Start(engine, kOutputRate);
     }
     LoadDrumKit(bank, drum_samples::Find, kPlayedSongVoices);
 
@@ -138,7 +140,7 @@ int main(int argc, char** argv) {
     // The step timer ends before the song and the voices go.
     engine.StopStepTimer();
     audio.Close();
-    engine.StopTimerThread();
+    silentPull.Stop();
     SDL_Quit();
     return 0;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The two cross builds of the portable core and the library, and the WebAssembly
-# tests: build-wasm (wasm32-wasi: zqk.wasm and the song and sound tests, run under
-# node) and build-mingw (x86_64-w64-mingw32: libzqk.dll). Then zqk.wasm renders every
+# The two cross builds of the portable core (song, sound, the editor's state, display,
+# shell, history, recovery and interaction, -Werror) and the library, and the WebAssembly
+# tests: build-wasm (wasm32-wasi: zqk.wasm and the core's tests, the frame handlers'
+# included, run under node) and build-mingw (x86_64-w64-mingw32: libzqk.dll). Then zqk.wasm renders every
 # demo song, compared sample for sample with the native `zqk render` of build/.
 # Usage: scripts/cross-builds.sh [NATIVE-ZQK-PROGRAM]   (default build/tools/zqk/zqk)
 set -euo pipefail

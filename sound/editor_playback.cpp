@@ -9,9 +9,7 @@
 
 EditorPlayback::EditorPlayback(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
 
-EditorPlayback::~EditorPlayback() {
-    StopTimerThread();
-}
+EditorPlayback::~EditorPlayback() = default;
 
 void EditorPlayback::Play(std::int32_t position, bool loop) {
     SoundSlotBank::Locked hold(bank_);
@@ -95,12 +93,4 @@ void EditorPlayback::RenderAudio(std::int16_t* out, std::size_t frames) {
         starts_.longestNs = std::max(starts_.longestNs, starts_.lastNs);
         ++starts_.sounded;
     }
-}
-
-void EditorPlayback::UseTimerThread() {
-    timer_.Start(*this, kOutputRate);
-}
-
-void EditorPlayback::StopTimerThread() {
-    timer_.Stop();
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "platform/audio_out.h"
-#include "platform/null/paced_pull_thread.h"
 #include "song/song.h"
 #include "sound/sound_slot_bank.h"
 #include "sound/step_clock.h"
@@ -66,12 +65,6 @@ class EditorPlayback : public AudioSource {
     };
     VoiceStartTiming VoiceStarts() const;
 
-    // Without an audio device: a thread renders (and discards) the stream in
-    // millisecond slices against the steady clock, so the steps still come on time.
-    // Never use it while a device pulls RenderAudio.
-    void UseTimerThread();
-    void StopTimerThread();
-
   private:
     void StepLocked(SoundSlotBank::Locked& slots);
 
@@ -92,6 +85,4 @@ class EditorPlayback : public AudioSource {
     std::uint64_t streamFrames_ = 0;
     bool markPending_ = false;
     VoiceStartTiming starts_;
-
-    PacedPullThread timer_;
 };

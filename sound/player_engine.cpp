@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 
 #include "sound/engine_rate.h"
 #include "sound/sequencer.h"
 
 PlayerEngine::PlayerEngine(SoundSlotBank& bank, Song& song) : bank_(bank), song_(song) {}
 
-PlayerEngine::~PlayerEngine() {
-    StopTimerThread();
-}
+PlayerEngine::~PlayerEngine() = default;
 
 void PlayerEngine::StartStepping(std::uint32_t waitMs, std::uint64_t firstTick) {
     SoundSlotBank::Locked hold(bank_);
@@ -70,7 +67,7 @@ std::int32_t PlayerEngine::AdvanceStep(SlotControl& slots) {
     return StepPage(move.position);
 }
 
-template <typename Sample>
+template <typename Sample, bool kMetered>
 std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames,
                                  bool untilSilent, ClipMeter* meter) {
     auto step = [&](std::uint64_t tick, std::size_t) {
@@ -91,12 +88,8 @@ std::size_t PlayerEngine::Render(SoundSlotBank::Locked& locked, Sample* out, std
             tailLeft_ -= n;
             if (n == 0) return 0;
         }
-        if constexpr (std::is_same_v<Sample, std::int16_t>) {
-            if (meter) {
-                locked.Mix(out + 2 * at, n, *meter);
-            } else {
-                locked.Mix(out + 2 * at, n);
-            }
+        if constexpr (kMetered) {
+            locked.Mix(out + 2 * at, n, *meter);
         } else {
             locked.Mix(out + 2 * at, n);
         }
@@ -117,7 +110,7 @@ std::size_t PlayerEngine::RenderUntilSilent(std::int16_t* out, std::size_t frame
 
 void PlayerEngine::RenderAudio(std::int16_t* out, std::size_t frames, ClipMeter& meter) {
     SoundSlotBank::Locked locked(bank_);
-    Render(locked, out, frames, false, &meter);
+    Render<std::int16_t, true>(locked, out, frames, false, &meter);
 }
 
 void PlayerEngine::RenderAudio(std::int32_t* out, std::size_t frames) {
@@ -128,12 +121,4 @@ void PlayerEngine::RenderAudio(std::int32_t* out, std::size_t frames) {
 std::size_t PlayerEngine::RenderUntilSilent(std::int32_t* out, std::size_t frames) {
     SoundSlotBank::Locked locked(bank_);
     return Render(locked, out, frames, true);
-}
-
-void PlayerEngine::UseTimerThread() {
-    timer_.Start(*this, kOutputRate);
-}
-
-void PlayerEngine::StopTimerThread() {
-    timer_.Stop();
 }

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "platform/audio_out.h"
-#include "platform/null/paced_pull_thread.h"
 #include "song/song.h"
 #include "sound/slot_control.h"
 #include "sound/sound_slot_bank.h"
@@ -67,15 +66,11 @@ class PlayerEngine : public AudioSource {
     void RenderAudio(std::int32_t* stereoFrames, std::size_t frameCount);
     std::size_t RenderUntilSilent(std::int32_t* stereoFrames, std::size_t frameCount);
 
-    // Without an audio device: a thread renders (and discards) the stream in
-    // millisecond slices against the steady clock, so ticks still come on time.
-    // Never use it while a device pulls RenderAudio.
-    void UseTimerThread();
-    void StopTimerThread();
-
   private:
     void StartLocked(std::uint32_t waitMs, std::uint64_t firstTick);
-    template <typename Sample>
+    // Metering is a choice made when compiling, so renders without a meter (the library's)
+    // carry no metering code.
+    template <typename Sample, bool kMetered = false>
     std::size_t Render(SoundSlotBank::Locked& locked, Sample* out, std::size_t frames,
                        bool untilSilent, ClipMeter* meter = nullptr);
 
@@ -91,6 +86,4 @@ class PlayerEngine : public AudioSource {
     StepClock clock_;
     std::uint64_t tickLimit_ = UINT64_MAX;
     std::uint64_t tailLeft_ = 0;  // after the end: frames until the last voice has rung out
-
-    PacedPullThread timer_;
 };

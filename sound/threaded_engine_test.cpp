@@ -5,7 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/null/paced_pull_thread.h"
 #include "sound/editor_playback.h"
+#include "sound/engine_rate.h"
 #include "sound/player_engine.h"
 #include "sound/sequencer.h"
 #include "sound/synthesizer.h"
@@ -42,11 +44,12 @@ TEST_F(EngineThreads, TheTimerThreadStepsWithoutADevice) {
     engine.StartStepTimer(10);
     engine.Play();
     const Clock::time_point start = Clock::now();
-    engine.UseTimerThread();
+    PacedPullThread pull;
+    pull.Start(engine, kOutputRate);
     while (engine.Position() < 5 && Clock::now() - start < std::chrono::seconds(10)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    engine.StopTimerThread();
+    pull.Stop();
     const auto elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
     const std::int32_t reached = engine.Position();
@@ -63,10 +66,11 @@ TEST(EditorPlaybackThreads, TimerThreadStepsWithoutADevice) {
     EditorPlayback playback{bank, song};
     RebuildVoices(bank, song, VoiceOptions{});
     playback.Play(-1, true);
-    playback.UseTimerThread();
+    PacedPullThread pull;
+    pull.Start(playback, kOutputRate);
     for (int i = 0; i < 500 && playback.Position() < 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    playback.StopTimerThread();
+    pull.Stop();
     EXPECT_GE(playback.Position(), 1);
 }
 

@@ -18,7 +18,8 @@ struct VectorKernelEntry {
                    std::int64_t* left, std::int64_t* right);
     void (*roundMix)(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                      std::int16_t* out);
-    // The same, adding what saturation took to the meter.
+    // The same, adding what saturation took to the meter; none: the mixer meters the sums
+    // after roundMix (WebAssembly, where only `zqk render`'s tests meter).
     void (*roundMixMetered)(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                             std::int16_t* out, ClipMeter& meter);
 };

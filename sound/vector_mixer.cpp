@@ -94,5 +94,15 @@ void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::in
 
 void VectorRoundMix(VectorKernel kernel, const std::int64_t* left, const std::int64_t* right,
                     std::size_t frames, std::int16_t* out, ClipMeter& meter) {
-    Find(kernel)->roundMixMetered(left, right, frames, out, meter);
+    const VectorKernelEntry* entry = Find(kernel);
+    if (entry->roundMixMetered != nullptr) {
+        entry->roundMixMetered(left, right, frames, out, meter);
+        return;
+    }
+    // A kernel without a metered form rounds, and the sums are metered here.
+    entry->roundMix(left, right, frames, out);
+    for (std::size_t i = 0; i < frames; ++i) {
+        meter.Add(RoundMixSumWide(left[i]));
+        meter.Add(RoundMixSumWide(right[i]));
+    }
 }

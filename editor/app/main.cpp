@@ -8,6 +8,8 @@
 
 #include "drum_samples.h"
 #include "editor/app/editor_program.h"
+#include "editor/app/loop_wav_writer.h"
+#include "editor/app/midi_file_import.h"
 #include "editor/display/surface_bank.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_context.h"
@@ -20,6 +22,7 @@
 #include "editor_pictures.h"
 #include "platform/gettext/user_language.h"
 #include "platform/gtk/gtk_file_dialogs.h"
+#include "platform/null/paced_pull_thread.h"
 #include "platform/posix/termination_signals.h"
 #include "platform/rtmidi/rtmidi_input.h"
 #include "platform/sdl/desktop_identity.h"
@@ -134,9 +137,11 @@ class SdlStages : public EditorStages {
         if (device) {
             audio_.Start();
         } else {
-            playback_.UseTimerThread();  // silent, but the steps keep their time
+            silentPull_.Start(playback_, kOutputRate);  // silent, but the steps keep their time
         }
     }
+    // Ends the pull that paces the playback without a device; no render runs after.
+    void StopSilentPull() { silentPull_.Stop(); }
     void RunEditor() override {
         ran_ = true;
         ::RunEditor(context_);
@@ -152,6 +157,7 @@ class SdlStages : public EditorStages {
     EditorPlayback& playback_;
     EditorContext& context_;
     RecoverySession& recovery_;
+    PacedPullThread silentPull_;  // without a device: renders the playback at real time's pace
     bool ran_ = false;
 };
 
@@ -183,11 +189,13 @@ int main(int argc, char** argv) {
     // MIDI keyboards: none, or no MIDI system at all, is no error.
     RtMidiInput midi(arguments.verbose);
     shell.SetMidiInput(&midi);
+    MidiFileImport midiImport;  // a .mid file chosen becomes a new song beside it
+    shell.SetMidiImport(&midiImport);
     EditorContext context{song,     sound, display, input, shell, clock, shell.NewSongPending(),
                           playback, &undo};
     ThreadTaskRunner exportThread;
-    LoopExporter exporter(drum_samples::Find,
-                          exportThread);  // Ctrl+E; a running export is cancelled at exit
+    LoopWavWriter loopWav(drum_samples::Find);
+    LoopExporter exporter(loopWav, exportThread);  // Ctrl+E; a running export is cancelled at exit
     context.exporter = &exporter;
     context.clipboard = &clipboard;
     if (UserLanguageTranslated()) context.language.translate = ScreenText;
@@ -208,7 +216,7 @@ int main(int argc, char** argv) {
         PrintAudioStats(audio, starts, events.PressTakenBefore(starts.markedNs));
     }
     audio.Close();
-    playback.StopTimerThread();
+    stages.StopSilentPull();
     stages.DestroyWindow();
     SDL_Quit();
     // The editor's course reports 1 whether or not its screen came up; as a process, a

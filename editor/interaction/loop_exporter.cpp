@@ -4,25 +4,23 @@
 
 #include "base/file_system.h"
 
-LoopExporter::LoopExporter(DrumLookup drums, TaskRunner& runner)
-    : drums_(std::move(drums)), runner_(runner) {}
+LoopExporter::LoopExporter(LoopWriter& writer, TaskRunner& runner)
+    : writer_(writer), runner_(runner) {}
 
 LoopExporter::~LoopExporter() {
     {
         ThreadLockGuard guard(lock_);
         pending_.reset();
-        running_.request_stop();
+        closing_.Cancel();
     }
     // A cancelled export returns at once; nothing may run on this exporter after it.
     runner_.Flush();
 }
 
 void LoopExporter::Export(Song snapshot, std::string path, std::string title) {
-    ExportOptions loop;
-    loop.seamlessLoop = true;
-    if (std::string why = CheckSongForExport(snapshot.header, loop); !why.empty()) {
-        ExportResult refused;
-        refused.failure = ExportFailure::Song;
+    if (std::string why = writer_.Refusal(snapshot.header); !why.empty()) {
+        LoopExportOutcome refused;
+        refused.end = LoopExportEnd::SongRefused;
         refused.problem = std::move(why);
         refused.path = std::move(path);
         ThreadLockGuard guard(lock_);
@@ -39,31 +37,14 @@ void LoopExporter::Export(Song snapshot, std::string path, std::string title) {
 }
 
 void LoopExporter::ExportBeside(Song snapshot, const std::string& songPath) {
-    Export(std::move(snapshot), LoopExportPath(songPath), FileStemOf(songPath));
+    Export(std::move(snapshot), writer_.PathBeside(songPath), FileStemOf(songPath));
 }
 
 std::optional<LoopExportOutcome> LoopExporter::TakeOutcome() {
     ThreadLockGuard guard(lock_);
     if (results_.empty()) return std::nullopt;
-    ExportResult result = std::move(results_.front());
+    LoopExportOutcome outcome = std::move(results_.front());
     results_.pop_front();
-    LoopExportOutcome outcome;
-    switch (result.failure) {
-        case ExportFailure::None:
-            outcome.end = LoopExportEnd::Done;
-            break;
-        case ExportFailure::Song:
-            outcome.end = LoopExportEnd::SongRefused;
-            break;
-        case ExportFailure::Output:
-            outcome.end = LoopExportEnd::WriteFailed;
-            break;
-        case ExportFailure::Cancelled:
-            outcome.end = LoopExportEnd::Cancelled;
-            break;
-    }
-    outcome.problem = std::move(result.problem);
-    outcome.path = std::move(result.path);
     return outcome;
 }
 
@@ -74,7 +55,6 @@ void LoopExporter::Flush() {
 void LoopExporter::Drain() {
     for (;;) {
         std::optional<Job> job;
-        std::stop_token stop;
         {
             ThreadLockGuard guard(lock_);
             if (!pending_) {
@@ -83,12 +63,10 @@ void LoopExporter::Drain() {
             }
             job = std::move(pending_);
             pending_.reset();
-            running_ = std::stop_source();
-            stop = running_.get_token();
         }
-        ExportResult result =
-            ExportSeamlessLoop(std::move(job->song), drums_, job->path, job->title, stop);
+        LoopExportOutcome outcome =
+            writer_.Write(std::move(job->song), job->path, job->title, closing_);
         ThreadLockGuard guard(lock_);
-        results_.push_back(std::move(result));
+        results_.push_back(std::move(outcome));
     }
 }

@@ -1,24 +1,23 @@
 // Writes the song's seamless-loop WAV (Ctrl+E) on the platform's task runner (a thread
 // of its own on the desktop), so the frame loop only hands over a copy of the song and
-// later picks up how it went.
+// later picks up how it went. The file itself is the program's to make (LoopWriter).
 #pragma once
 
 #include <deque>
 #include <optional>
-#include <stop_token>
 #include <string>
 
+#include "base/cancel_flag.h"
 #include "base/thread_lock.h"
+#include "editor/interaction/loop_writer.h"
 #include "editor/state/loop_export_port.h"
-#include "export/song_export.h"
 #include "platform/task_runner.h"
 #include "song/song.h"
-#include "sound/drum_kit.h"
 
 class LoopExporter : public LoopExportPort {
   public:
-    // `runner` does the exports and outlives the exporter.
-    LoopExporter(DrumLookup drums, TaskRunner& runner);
+    // `writer` makes the files and `runner` does the exports; both outlive the exporter.
+    LoopExporter(LoopWriter& writer, TaskRunner& runner);
     // Cancels the export under way and drops one waiting: closing the editor never
     // waits on an export.
     ~LoopExporter() override;
@@ -45,11 +44,11 @@ class LoopExporter : public LoopExportPort {
     // Does the waiting export (on the runner).
     void Drain();
 
-    const DrumLookup drums_;
+    LoopWriter& writer_;
     TaskRunner& runner_;
     ThreadLock lock_;
     std::optional<Job> pending_;
-    std::deque<ExportResult> results_;
-    bool scheduled_ = false;    // a drain is posted and has not finished
-    std::stop_source running_;  // cancels the export under way
+    std::deque<LoopExportOutcome> results_;
+    bool scheduled_ = false;  // a drain is posted and has not finished
+    CancelFlag closing_;      // set by the destructor: the export under way ends at once
 };

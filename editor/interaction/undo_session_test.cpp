@@ -482,7 +482,8 @@ TEST(ExportKey, ClosingCancelsAnExportUnderWay) {
     };
     {
         ThreadTaskRunner exportThread;
-        LoopExporter exporter(drum_samples::Find, exportThread);
+        LoopWavWriter loopWav(drum_samples::Find);
+        LoopExporter exporter(loopWav, exportThread);
         exporter.Export(song, (folder / "long.wav").string(), "long");
     }
     EXPECT_TRUE(entries().empty()) << "a cancelled export leaves no file and no temporary";

@@ -2,11 +2,12 @@
 #include "editor/shell/editor_shell.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "base/file_system.h"
 #include "base/readable_file.h"
 #include "editor/shell/input_update.h"
-#include "import/midi_import.h"
 #include "song/song_file.h"
 
 EditorArguments ReadEditorArguments(int argc, const char* const* argv) {
@@ -27,29 +28,30 @@ EditorShell::EditorShell(EventSource& events, FileDialogs& dialogs, MessageBox& 
       input_(input) {}
 
 bool EditorShell::ImportChosenMidi() {
-    MidiImportReport report;
+    std::vector<std::string> report;
     std::string problem;
-    const std::optional<Song> imported = ImportMidiFile(songPath_, {}, report, problem);
+    const std::optional<Song> imported = midiImport_->Import(songPath_, report, problem);
     if (!imported) {
         const std::string name = FileNameOf(songPath_);
         messages_.Show(std::string(kMidiRefusedText) + "\n" + name + ": " + problem + ".",
                        kInvalidSongCaption);
         return false;
     }
-    const std::string songPath = FreeSongPathBeside(songPath_);
+    const std::string songPath = midiImport_->FreeSongPathBeside(songPath_);
     if (std::string why; SaveSong(*imported, songPath, &why) != 1) {
         messages_.Show(songPath + " could not be written: " + why + ".", kSaveFailedCaption);
         return false;
     }
     std::fprintf(stderr, "editor: %s made into %s\n", songPath_.c_str(), songPath.c_str());
-    for (const std::string& line : report.Lines()) std::fprintf(stderr, "  %s\n", line.c_str());
+    for (const std::string& line : report) std::fprintf(stderr, "  %s\n", line.c_str());
     songPath_ = songPath;
     return true;
 }
 
 bool EditorShell::LoadChosenSong() {
     // A MIDI file opens as a new song beside it, which is then opened like any other.
-    if (IsMidiPath(songPath_) && !ImportChosenMidi()) return false;
+    if (midiImport_ != nullptr && midiImport_->IsMidiPath(songPath_) && !ImportChosenMidi())
+        return false;
     const SongCheck check = CheckSongFile(songPath_);
     if (check == SongCheck::NotASong)
         ShowTranslated(messages_, kInvalidSongText, kInvalidSongCaption);

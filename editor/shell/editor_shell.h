@@ -9,6 +9,7 @@
 #include "base/command_line.h"  // JoinCommandLine: the editor's command line
 #include "editor/display/surface_bank.h"
 #include "editor/state/input_state.h"
+#include "editor/state/midi_import_port.h"
 #include "editor/state/save_observer.h"
 #include "platform/file_dialogs.h"
 #include "platform/input_events.h"
@@ -73,6 +74,10 @@ class EditorShell {
     // end (SIGTERM, SIGHUP): the editor closes without a dialog.
     void SetTerminationCheck(std::function<bool()> check) { terminationCheck_ = std::move(check); }
 
+    // Makes a chosen MIDI file into a new song beside it; none: every file is judged as
+    // a song.
+    void SetMidiImport(MidiImportPort* import) { midiImport_ = import; }
+
     // MIDI keyboards' note-ons join the input at every PumpMessages; none: no MIDI.
     void SetMidiInput(MidiInput* midi) { midi_ = midi; }
 
@@ -106,6 +111,7 @@ class EditorShell {
     std::function<void()> stopPlayback_;
     SaveObserver* saveObserver_ = nullptr;
     MidiInput* midi_ = nullptr;
+    MidiImportPort* midiImport_ = nullptr;
     std::function<bool()> terminationCheck_;
     std::string songPath_;
     bool newSongPending_ = false;

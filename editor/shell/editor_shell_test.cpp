@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/midi_file_import.h"
 #include "song/song_file.h"
 #include "tests/support/shell/shell_fixture.h"
 
@@ -124,13 +125,16 @@ TEST_F(ShellTest, DialogChoosingSomethingElseShowsTheMessageAndEnds) {
 
 // A MIDI file, from the command line or the dialog, becomes a song beside it (never
 // over an existing file), and that song is opened.
+// Format 0, 96 pulses a quarter, tempo 600000 us, one note on channel 1 at step 2.
+const std::vector<std::uint8_t> kOneNoteMidi = {
+    'M',  'T',  'h',  'd', 0,   0,    0,    6,  0,    0,    0,    1,    0,    96,
+    'M',  'T',  'r',  'k', 0,   0,    0,    19, 0x00, 0xFF, 0x51, 0x03, 0x09, 0x27,
+    0xC0, 0x30, 0x90, 60,  100, 0x18, 0x80, 60, 0,    0x00, 0xFF, 0x2F, 0x00};
+
 TEST_F(ShellTest, MidiFileIsImportedBesideItAndOpened) {
-    // Format 0, 96 pulses a quarter, tempo 600000 us, one note on channel 1 at step 2.
-    const std::vector<std::uint8_t> midi = {
-        'M',  'T',  'h',  'd', 0,   0,    0,    6,  0,    0,    0,    1,    0,    96,
-        'M',  'T',  'r',  'k', 0,   0,    0,    19, 0x00, 0xFF, 0x51, 0x03, 0x09, 0x27,
-        0xC0, 0x30, 0x90, 60,  100, 0x18, 0x80, 60, 0,    0x00, 0xFF, 0x2F, 0x00};
-    WriteFileBytes(dir / "tune.mid", midi);
+    MidiFileImport midiImport;
+    shell.SetMidiImport(&midiImport);
+    WriteFileBytes(dir / "tune.mid", kOneNoteMidi);
     const fs::path taken = MakeSong("tune.zqk");
     const auto takenBytes = ReadFileBytes(taken);
     EXPECT_EQ(shell.ChooseSong((dir / "tune.mid").string()), 1);
@@ -147,6 +151,8 @@ TEST_F(ShellTest, MidiFileIsImportedBesideItAndOpened) {
 }
 
 TEST_F(ShellTest, BrokenMidiFileSaysWhyAndEnds) {
+    MidiFileImport midiImport;
+    shell.SetMidiImport(&midiImport);
     WriteFileBytes(dir / "cut.mid", {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1});
     EXPECT_EQ(shell.ChooseSong((dir / "cut.mid").string()), 0);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -155,6 +161,16 @@ TEST_F(ShellTest, BrokenMidiFileSaysWhyAndEnds) {
               "chunk.");
     EXPECT_EQ(messages.shown[0].caption, "File error!");
     EXPECT_FALSE(fs::exists(dir / "cut.zqk"));
+}
+
+// A program without a MIDI import (the browser's editor) judges the file as a song:
+// no song is made beside it.
+TEST_F(ShellTest, WithoutAMidiImportAMidiFileIsNoSong) {
+    WriteFileBytes(dir / "tune.mid", kOneNoteMidi);
+    EXPECT_EQ(shell.ChooseSong((dir / "tune.mid").string()), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kInvalidSongText);
+    EXPECT_FALSE(fs::exists(dir / "tune.zqk"));
 }
 
 TEST_F(ShellTest, DialogNamingANewFileMarksANewSong) {

@@ -74,7 +74,8 @@ ZQK_API const char* zqk_version(void);
 ZQK_API const char* zqk_error_message(int code);
 
 /* Loads a song file into *song. Refuses files that are not songs, are cut short or ask
- * for more than 1048576 steps; extra bytes after the song are ignored. */
+ * for more than 1048576 steps; extra bytes after the song are ignored. `path` is UTF-8
+ * on every platform, Windows included. */
 ZQK_API int zqk_song_load_file(const char* path, zqk_song** song);
 
 /* Loads a song from `size` bytes of memory (copied; `data` may be freed afterwards). */

@@ -19,10 +19,15 @@ if(ZQK_SAMPLERATE)
 endif()
 
 # Smaller and faster with binaryen's optimiser, where it is installed (a host tool).
+# --low-memory-unused lets it fold constant offsets into loads and stores: an address
+# and its offset could only wrap around to the lowest KiB from a pointer within 1 KiB
+# of 4 GiB, which this module's memory never reaches. --converge repeats the passes
+# while they still shrink the module.
 find_program(ZQK_WASM_OPT wasm-opt)
 if(ZQK_WASM_OPT)
   add_custom_command(TARGET zqk_wasm POST_BUILD
-    COMMAND ${ZQK_WASM_OPT} -Oz --strip-debug --strip-producers $<TARGET_FILE:zqk_wasm> -o $<TARGET_FILE:zqk_wasm>
+    COMMAND ${ZQK_WASM_OPT} -Oz --low-memory-unused --converge --strip-debug --strip-producers
+            $<TARGET_FILE:zqk_wasm> -o $<TARGET_FILE:zqk_wasm>
     COMMENT "Optimising zqk.wasm"
     VERBATIM)
 endif()

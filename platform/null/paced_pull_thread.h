@@ -15,8 +15,6 @@ class PacedPullThread {
 
     // Renders `source` in millisecond slices against the steady clock, so that frame k
     // is rendered at about k / `rate` s after the start. Does nothing while running.
-    // A target without threads has no second thread to do it: there Start does nothing
-    // and the host pulls the audio from its own loop.
     void Start(AudioSource& source, int rate);
     // Ends the thread; no render runs after this returns.
     void Stop();

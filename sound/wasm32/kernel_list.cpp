@@ -10,8 +10,7 @@ bool Simd128Runs() {
 }
 
 constexpr VectorKernelEntry kKernels[] = {
-    {VectorKernel::Simd128, &Simd128Runs, &Simd128MixAdd, &Simd128RoundMix,
-     &Simd128RoundMixMetered},
+    {VectorKernel::Simd128, &Simd128Runs, &Simd128MixAdd, &Simd128RoundMix, nullptr},
 };
 
 }  // namespace

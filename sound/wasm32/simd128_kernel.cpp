@@ -112,50 +112,6 @@ inline v128_t Rounded(const std::int64_t* sums) {
     return wasm_i32x4_shuffle(a, b, 0, 2, 4, 6);
 }
 
-// RoundMixSum eight frames at a time: the signed narrowing saturates to 16 bits. Metered,
-// the rounded values' extremes and those beyond 16 bits are kept on the way (a lane
-// counts at most frames / 2 of them).
-template <bool kMeter>
-void RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-              std::int16_t* out, ClipMeter* meter) {
-    const v128_t top = wasm_i32x4_splat(32767), bottom = wasm_i32x4_splat(-32768);
-    v128_t high = wasm_i32x4_splat(0), low = high, over = high;
-    std::size_t i = 0;
-    for (; i + 4 <= frames; i += 4) {
-        const v128_t l = Rounded(left + i), r = Rounded(right + i);
-        const v128_t a = wasm_i32x4_shuffle(l, r, 0, 4, 1, 5);  // frames 0-1, interleaved
-        const v128_t b = wasm_i32x4_shuffle(l, r, 2, 6, 3, 7);  // frames 2-3
-        if constexpr (kMeter) {
-            high = wasm_i32x4_max(high, wasm_i32x4_max(l, r));
-            low = wasm_i32x4_min(low, wasm_i32x4_min(l, r));
-            over = wasm_i32x4_sub(over, wasm_i32x4_gt(l, top));
-            over = wasm_i32x4_sub(over, wasm_i32x4_gt(r, top));
-            over = wasm_i32x4_sub(over, wasm_i32x4_gt(bottom, l));
-            over = wasm_i32x4_sub(over, wasm_i32x4_gt(bottom, r));
-        }
-        wasm_v128_store(out + 2 * i, wasm_i16x8_narrow_i32x4(a, b));
-    }
-    if constexpr (kMeter) {
-        std::int32_t h[4], l[4], o[4];
-        wasm_v128_store(h, high);
-        wasm_v128_store(l, low);
-        wasm_v128_store(o, over);
-        for (int k = 0; k < 4; ++k) {
-            meter->high = std::max(meter->high, h[k]);
-            meter->low = std::min(meter->low, l[k]);
-            meter->clipped += static_cast<std::uint32_t>(o[k]);
-        }
-    }
-    for (; i < frames; ++i) {
-        out[2 * i] = RoundMixSum(left[i]);
-        out[2 * i + 1] = RoundMixSum(right[i]);
-        if constexpr (kMeter) {
-            meter->Add(RoundMixSumWide(left[i]));
-            meter->Add(RoundMixSumWide(right[i]));
-        }
-    }
-}
-
 }  // namespace
 
 void Simd128MixAdd(const VectorVoice* voices, std::size_t count, std::size_t frames,
@@ -191,12 +147,20 @@ void Simd128MixAdd(const VectorVoice* voices, std::size_t count, std::size_t fra
     }
 }
 
+// RoundMixSum eight frames at a time: the signed narrowing saturates to 16 bits. No
+// metered form: the module's users do not meter, and the mixer meters the sums for those
+// that do (the tests).
 void Simd128RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                      std::int16_t* out) {
-    RoundMix<false>(left, right, frames, out, nullptr);
-}
-
-void Simd128RoundMixMetered(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                            std::int16_t* out, ClipMeter& meter) {
-    RoundMix<true>(left, right, frames, out, &meter);
+    std::size_t i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        const v128_t l = Rounded(left + i), r = Rounded(right + i);
+        const v128_t a = wasm_i32x4_shuffle(l, r, 0, 4, 1, 5);  // frames 0-1, interleaved
+        const v128_t b = wasm_i32x4_shuffle(l, r, 2, 6, 3, 7);  // frames 2-3
+        wasm_v128_store(out + 2 * i, wasm_i16x8_narrow_i32x4(a, b));
+    }
+    for (; i < frames; ++i) {
+        out[2 * i] = RoundMixSum(left[i]);
+        out[2 * i + 1] = RoundMixSum(right[i]);
+    }
 }

@@ -11,5 +11,3 @@ void Simd128MixAdd(const VectorVoice* voices, std::size_t count, std::size_t fra
                    std::int64_t* left, std::int64_t* right);
 void Simd128RoundMix(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
                      std::int16_t* out);
-void Simd128RoundMixMetered(const std::int64_t* left, const std::int64_t* right, std::size_t frames,
-                            std::int16_t* out, ClipMeter& meter);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drum_samples.h"
+#include "editor/app/loop_wav_writer.h"
 #include "editor/display/surface_bank.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_context.h"
@@ -101,7 +102,8 @@ struct HeadlessEditor {
     EditorPlayback playback;
     UndoRecorder undo;
     ThreadTaskRunner exportThread;
-    LoopExporter exporter{drum_samples::Find, exportThread};
+    LoopWavWriter loopWav{drum_samples::Find};
+    LoopExporter exporter{loopWav, exportThread};
     EditorContext context;
     std::uint64_t audioMs = 0;  // audio made so far by Frame
     std::uint64_t audioFrames = 0;
