@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,20 +7,19 @@
 #include "base/command_line.h"
 #include "base/little_endian.h"
 #include "base/readable_file.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 TEST(ReadableFile, OnlyFilesThatOpenCount) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("readable_file_test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string file = (dir / "song.zqk").string();
+    const TempFolder folder("readable_file_test");
+    const std::filesystem::path& dir = folder.Dir();
+    const std::string file = folder.Path("song.zqk");
     std::ofstream(file) << "ZQK";
     EXPECT_TRUE(OpensForReading(file));
     EXPECT_FALSE(OpensForReading(dir.string()));  // a folder opens on Linux but is no file
     EXPECT_FALSE(OpensForReading((dir / "absent.zqk").string()));
     EXPECT_FALSE(OpensForReading(""));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, ArgumentsJoinWithSingleSpaces) {

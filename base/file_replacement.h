@@ -64,8 +64,6 @@ class FileReplacement {
 
   private:
     void Fail(int error);
-    void Refuse(const std::string& why);
-    bool CopyThrough();
 
     std::string target_;
     std::string tempPath_;

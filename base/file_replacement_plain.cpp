@@ -1,6 +1,6 @@
-// FileReplacement on a host with plain files and nothing of POSIX's rest (WebAssembly
-// under WASI, where the browser page keeps the files): a temporary file beside the
-// target, synced and renamed over it. No links, pipes, devices or permissions exist
+// FileReplacement's steps on a host with plain files and nothing of POSIX's rest
+// (WebAssembly under WASI, where the browser page keeps the files): a temporary file
+// beside the target, synced and renamed over it. No links, pipes, devices or permissions exist
 // there, so only the regular-file path of the POSIX version remains.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 
 #include "base/file_replacement.h"
 #include "base/stale_temporaries.h"
+#include "file_replacement_steps.h"
 
 namespace {
 
@@ -36,83 +37,44 @@ int CreateTemporaryBeside(const std::string& target, std::string& tempPath) {
 
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& path, OtherTarget) : target_(path) {
+ReplacementStart StartReplacement(const std::string& path, OtherTarget) {
+    ReplacementStart start;
+    start.target = path;
     struct stat old {};
     if (stat(path.c_str(), &old) == 0 && !S_ISREG(old.st_mode)) {
-        Refuse(S_ISDIR(old.st_mode) ? "it is a folder" : "it is not a regular file");
-        return;
+        start.refusal = S_ISDIR(old.st_mode) ? "it is a folder" : "it is not a regular file";
+        start.error = EINVAL;
+        return start;
     }
-    fd_ = CreateTemporaryBeside(target_, tempPath_);
-    if (fd_ < 0) {
-        Fail(errno);
-        tempPath_.clear();
-    }
+    start.fd = CreateTemporaryBeside(start.target, start.tempPath);
+    if (start.fd < 0) start.error = errno;
+    return start;
 }
 
-FileReplacement::~FileReplacement() {
-    Discard();
+std::FILE* StreamOverDescriptor(int fd) {
+    return fdopen(fd, "w+b");
 }
 
-std::FILE* FileReplacement::Stream() {
-    if (!stream_ && fd_ >= 0) {
-        stream_ = fdopen(fd_, "w+b");
-        if (!stream_) Fail(errno);
-    }
-    return stream_;
+bool SyncDescriptor(int fd) {
+    return fsync(fd) == 0;
 }
 
-bool FileReplacement::Commit() {
-    if (fd_ < 0) {
-        if (error_ == 0) error_ = EBADF;
-        Discard();
-        return false;
-    }
-    bool ok = true;
-    if (stream_ && (std::fflush(stream_) != 0 || std::ferror(stream_))) {
-        ok = false;
-        Fail(errno ? errno : EIO);
-    }
-    if (ok && fsync(fd_) != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    const int closed = stream_ ? std::fclose(stream_) : close(fd_);
-    stream_ = nullptr;
-    fd_ = -1;
-    if (ok && closed != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    if (!ok) {
-        Discard();
-        return false;
-    }
-    tempPath_.clear();
-    return true;
+bool CloseDescriptor(int fd) {
+    return close(fd) == 0;
 }
 
-bool FileReplacement::CopyThrough() {  // nothing to write through into here
-    writeThrough_ = toStandardOutput_ = false;
+bool MoveOverTarget(const std::string& tempPath, const std::string& target) {
+    return std::rename(tempPath.c_str(), target.c_str()) == 0;
+}
+
+// Nothing starts a write-through here, there being no pipes or devices to write into.
+bool CopyThrough(const std::string&, const std::string&, bool) {
+    errno = ENOTSUP;
     return false;
 }
 
-void FileReplacement::Discard() {
-    if (stream_) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-        fd_ = -1;
-    } else if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-    if (!tempPath_.empty()) {
-        unlink(tempPath_.c_str());
-        tempPath_.clear();
-    }
+void RemoveTemporary(const std::string& tempPath) {
+    unlink(tempPath.c_str());
 }
 
 std::string ResolveSaveTarget(const std::string& path) {

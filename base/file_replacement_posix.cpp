@@ -1,4 +1,5 @@
-// Whole-or-nothing file replacement on POSIX: temporary file, sync, rename.
+// FileReplacement's steps on POSIX: links followed, pipes and devices written through,
+// the temporary file synced and renamed, the folder synced.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 
 #include "base/file_replacement.h"
 #include "base/stale_temporaries.h"
+#include "file_replacement_steps.h"
 
 namespace {
 
@@ -130,6 +132,11 @@ bool TakesWritesThrough(const struct stat& info) {
     return SameFile(info, STDOUT_FILENO) || SameFile(info, STDERR_FILENO);
 }
 
+// errno, or EIO where a failing call left none.
+int LastError() {
+    return errno ? errno : EIO;
+}
+
 // Writes all of `bytes` to `fd`; false with errno set when it cannot.
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
     while (count > 0) {
@@ -151,99 +158,66 @@ std::string ResolveSaveTarget(const std::string& path) {
     return resolved.error == 0 ? resolved.path : path;
 }
 
-FileReplacement::FileReplacement(const std::string& path, OtherTarget other) : target_(path) {
+ReplacementStart StartReplacement(const std::string& path, OtherTarget other) {
+    ReplacementStart start;
+    start.target = path;
     if (other == OtherTarget::WriteThrough && path == "-") {
-        writeThrough_ = true;
-        toStandardOutput_ = true;
-        fd_ = CreateScratchFile(tempPath_);
-        if (fd_ < 0) Fail(errno);
-        return;
+        start.writeThrough = true;
+        start.toStandardOutput = true;
+        start.fd = CreateScratchFile(start.tempPath);
+        if (start.fd < 0) start.error = errno;
+        return start;
     }
     ResolvedTarget resolved = ResolveTarget(path);
-    target_.swap(resolved.path);
+    start.target.swap(resolved.path);
     if (resolved.error != 0) {
-        Fail(resolved.error);
-        return;
+        start.error = resolved.error;
+        return start;
     }
     const struct stat& old = resolved.info;
     if (resolved.exists && !S_ISREG(old.st_mode)) {
         if (other == OtherTarget::WriteThrough && TakesWritesThrough(old)) {
-            writeThrough_ = true;
-            fd_ = CreateScratchFile(tempPath_);
-            if (fd_ < 0) Fail(errno);
-            return;
+            start.writeThrough = true;
+            start.fd = CreateScratchFile(start.tempPath);
+            if (start.fd < 0) start.error = errno;
+            return start;
         }
-        Refuse(std::string("not a regular file (") + KindOf(old.st_mode) +
-               "); only regular files are replaced");
-        return;
+        start.refusal = std::string("not a regular file (") + KindOf(old.st_mode) +
+                        "); only regular files are replaced";
+        start.error = EINVAL;
+        return start;
     }
     // Checked with the effective ids, as opening the file for writing would be.
-    if (resolved.exists && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-        Fail(errno);
-        return;
+    if (resolved.exists && faccessat(AT_FDCWD, start.target.c_str(), W_OK, AT_EACCESS) != 0) {
+        start.error = errno;
+        return start;
     }
-    fd_ = CreateTemporaryBeside(target_, tempPath_);
-    if (fd_ < 0) {
-        Fail(errno);
-        tempPath_.clear();
-        return;
+    start.fd = CreateTemporaryBeside(start.target, start.tempPath);
+    if (start.fd < 0) {
+        start.error = errno;
+        return start;
     }
     // The new version keeps the permissions of the file it replaces.
-    if (resolved.exists) fchmod(fd_, old.st_mode & 07777);
+    if (resolved.exists) fchmod(start.fd, old.st_mode & 07777);
+    return start;
 }
 
-FileReplacement::~FileReplacement() {
-    Discard();
+std::FILE* StreamOverDescriptor(int fd) {
+    return fdopen(fd, "w+b");
 }
 
-std::FILE* FileReplacement::Stream() {
-    if (!stream_ && fd_ >= 0) {
-        stream_ = fdopen(fd_, "w+b");
-        if (!stream_) Fail(errno);
-    }
-    return stream_;
+bool SyncDescriptor(int fd) {
+    return fsync(fd) == 0;
 }
 
-bool FileReplacement::Commit() {
-    if (fd_ < 0) {
-        if (error_ == 0) error_ = EBADF;
-        Discard();
-        return false;
-    }
-    bool ok = true;
-    if (stream_) {
-        if (std::fflush(stream_) != 0 || std::ferror(stream_)) {
-            ok = false;
-            Fail(errno ? errno : EIO);
-        }
-    }
-    if (ok && !writeThrough_ && fsync(fd_) != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    const int closed = stream_ ? std::fclose(stream_) : close(fd_);
-    stream_ = nullptr;
-    fd_ = -1;
-    if (ok && closed != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    if (writeThrough_) {
-        ok = ok && CopyThrough();
-        Discard();
-        return ok;
-    }
-    if (ok && std::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    if (!ok) {
-        Discard();
-        return false;
-    }
-    tempPath_.clear();
+bool CloseDescriptor(int fd) {
+    return close(fd) == 0;
+}
+
+bool MoveOverTarget(const std::string& tempPath, const std::string& target) {
+    if (std::rename(tempPath.c_str(), target.c_str()) != 0) return false;
     // Make the rename itself durable; the file is already complete either way.
-    int folder = open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int folder = open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
@@ -251,46 +225,26 @@ bool FileReplacement::Commit() {
     return true;
 }
 
-bool FileReplacement::CopyThrough() {
+bool CopyThrough(const std::string& scratchPath, const std::string& target, bool toStandardOutput) {
     // By name: a writer may have put a new file under the scratch file's name.
-    const int from = open(tempPath_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) {
-        Fail(errno);
-        return false;
-    }
+    const int from = open(scratchPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return false;
     // A pipe's open waits for its reader, as any writer into a pipe does.
-    const int to = toStandardOutput_ ? STDOUT_FILENO : open(target_.c_str(), O_WRONLY | O_CLOEXEC);
-    bool ok = to >= 0;
-    if (!ok) Fail(errno);
+    const int to = toStandardOutput ? STDOUT_FILENO : open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    int error = to >= 0 ? 0 : LastError();
     char buffer[1 << 16];
-    while (ok) {
+    while (error == 0) {
         const ssize_t n = read(from, buffer, sizeof buffer);
         if (n == 0) break;
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 || !WriteAll(to, buffer, static_cast<std::size_t>(n))) {
-            ok = false;
-            Fail(errno);
-        }
+        if (n < 0 || !WriteAll(to, buffer, static_cast<std::size_t>(n))) error = LastError();
     }
     close(from);
-    if (to >= 0 && !toStandardOutput_ && close(to) != 0 && ok) {
-        ok = false;
-        Fail(errno);
-    }
-    return ok;
+    if (to >= 0 && !toStandardOutput && close(to) != 0 && error == 0) error = LastError();
+    errno = error;
+    return error == 0;
 }
 
-void FileReplacement::Discard() {
-    if (stream_) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-        fd_ = -1;
-    } else if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-    if (!tempPath_.empty()) {
-        unlink(tempPath_.c_str());
-        tempPath_.clear();
-    }
+void RemoveTemporary(const std::string& tempPath) {
+    unlink(tempPath.c_str());
 }

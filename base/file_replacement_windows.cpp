@@ -1,4 +1,4 @@
-// Whole-or-nothing file replacement on Windows: a temporary file beside the target,
+// FileReplacement's steps on Windows: a temporary file beside the target,
 // flushed to the disk, then moved over the target (ReplaceFileW keeps the old file's
 // attributes and rights; MoveFileExW with MOVEFILE_REPLACE_EXISTING where there is none).
 #include <fcntl.h>
@@ -16,6 +16,7 @@
 #include "base/file_system.h"
 #include "base/stale_temporaries.h"
 #include "base/wide_paths.h"
+#include "file_replacement_steps.h"
 
 namespace {
 
@@ -82,129 +83,76 @@ std::string ResolveSaveTarget(const std::string& path) {
     return path;
 }
 
-FileReplacement::FileReplacement(const std::string& path, OtherTarget other) : target_(path) {
+ReplacementStart StartReplacement(const std::string& path, OtherTarget other) {
+    ReplacementStart start;
+    start.target = path;
     if (other == OtherTarget::WriteThrough && path == "-") {
-        writeThrough_ = true;
-        toStandardOutput_ = true;
-        fd_ = CreateScratchFile(tempPath_);
-        if (fd_ < 0) Fail(errno);
-        return;
+        start.writeThrough = true;
+        start.toStandardOutput = true;
+        start.fd = CreateScratchFile(start.tempPath);
+        if (start.fd < 0) start.error = errno;
+        return start;
     }
     const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-            Refuse("not a regular file (a folder); only regular files are replaced");
-            return;
+            start.refusal = "not a regular file (a folder); only regular files are replaced";
+            start.error = EINVAL;
+            return start;
         }
         // A read-only file is one its owner wants kept.
         if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-            Fail(EACCES);
-            return;
+            start.error = EACCES;
+            return start;
         }
     }
-    fd_ = CreateTemporaryBeside(target_, tempPath_);
-    if (fd_ < 0) {
-        Fail(errno);
-        tempPath_.clear();
-    }
+    start.fd = CreateTemporaryBeside(start.target, start.tempPath);
+    if (start.fd < 0) start.error = errno;
+    return start;
 }
 
-FileReplacement::~FileReplacement() {
-    Discard();
+std::FILE* StreamOverDescriptor(int fd) {
+    return _fdopen(fd, "w+b");
 }
 
-std::FILE* FileReplacement::Stream() {
-    if (!stream_ && fd_ >= 0) {
-        stream_ = _fdopen(fd_, "w+b");
-        if (!stream_) Fail(errno);
-    }
-    return stream_;
+// _commit flushes the file to the disk, as fsync does.
+bool SyncDescriptor(int fd) {
+    return _commit(fd) == 0;
 }
 
-bool FileReplacement::Commit() {
-    if (fd_ < 0) {
-        if (error_ == 0) error_ = EBADF;
-        Discard();
-        return false;
-    }
-    bool ok = true;
-    if (stream_ && (std::fflush(stream_) != 0 || std::ferror(stream_))) {
-        ok = false;
-        Fail(errno ? errno : EIO);
-    }
-    // _commit flushes the file to the disk, as fsync does.
-    if (ok && !writeThrough_ && _commit(fd_) != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    const int closed = stream_ ? std::fclose(stream_) : _close(fd_);
-    stream_ = nullptr;
-    fd_ = -1;
-    if (ok && closed != 0) {
-        ok = false;
-        Fail(errno);
-    }
-    if (writeThrough_) {
-        ok = ok && CopyThrough();
-        Discard();
-        return ok;
-    }
-    if (ok) {
-        const std::wstring from = WidePath(tempPath_);
-        const std::wstring to = WidePath(target_);
-        const bool replaced =
-            ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                         nullptr, nullptr) != 0 ||
-            MoveFileExW(from.c_str(), to.c_str(),
-                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (!replaced) {
-            ok = false;
-            Fail(ErrorNumberOf(GetLastError()));
-        }
-    }
-    if (!ok) {
-        Discard();
-        return false;
-    }
-    tempPath_.clear();
-    return true;
+bool CloseDescriptor(int fd) {
+    return _close(fd) == 0;
 }
 
-bool FileReplacement::CopyThrough() {
-    std::FILE* from = _wfopen(WidePath(tempPath_).c_str(), L"rb");
-    if (!from) {
-        Fail(errno);
-        return false;
-    }
+bool MoveOverTarget(const std::string& tempPath, const std::string& target) {
+    const std::wstring from = WidePath(tempPath);
+    const std::wstring to = WidePath(target);
+    if (ReplaceFileW(to.c_str(), from.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                     nullptr) != 0 ||
+        MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) !=
+            0)
+        return true;
+    errno = ErrorNumberOf(GetLastError());
+    return false;
+}
+
+// Only standard output is written through here.
+bool CopyThrough(const std::string& scratchPath, const std::string&, bool) {
+    std::FILE* from = _wfopen(WidePath(scratchPath).c_str(), L"rb");
+    if (!from) return false;
     _setmode(_fileno(stdout), _O_BINARY);
-    bool ok = true;
+    int error = 0;
     char buffer[1 << 16];
     std::size_t got = 0;
-    while (ok && (got = std::fread(buffer, 1, sizeof buffer, from)) > 0) {
-        if (std::fwrite(buffer, 1, got, stdout) != got) {
-            ok = false;
-            Fail(errno ? errno : EIO);
-        }
+    while (error == 0 && (got = std::fread(buffer, 1, sizeof buffer, from)) > 0) {
+        if (std::fwrite(buffer, 1, got, stdout) != got) error = errno ? errno : EIO;
     }
-    if (ok && (std::ferror(from) || std::fflush(stdout) != 0)) {
-        ok = false;
-        Fail(errno ? errno : EIO);
-    }
+    if (error == 0 && (std::ferror(from) || std::fflush(stdout) != 0)) error = errno ? errno : EIO;
     std::fclose(from);
-    return ok;
+    errno = error;
+    return error == 0;
 }
 
-void FileReplacement::Discard() {
-    if (stream_) {
-        std::fclose(stream_);
-        stream_ = nullptr;
-        fd_ = -1;
-    } else if (fd_ >= 0) {
-        _close(fd_);
-        fd_ = -1;
-    }
-    if (!tempPath_.empty()) {
-        DeleteFileW(WidePath(tempPath_).c_str());
-        tempPath_.clear();
-    }
+void RemoveTemporary(const std::string& tempPath) {
+    DeleteFileW(WidePath(tempPath).c_str());
 }

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -39,13 +40,6 @@ TEST(FileNames, PartsOfAPath) {
 
 class FileSystemFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = fs::canonical(fs::temp_directory_path()) /
-              ("zqk-file-system-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string Make(const std::string& name, const std::string& text) {
         const std::string path = (dir / name).string();
         std::ofstream(path) << text;
@@ -55,7 +49,9 @@ class FileSystemFolder : public ::testing::Test {
         std::ifstream in(path);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    fs::path dir;
+    TempFolder folder_{"zqk-file-system"};
+    // Canonical, as the answers compared with it are.
+    const fs::path dir = fs::canonical(folder_.Dir());
 };
 
 TEST_F(FileSystemFolder, OneNameForOneFile) {

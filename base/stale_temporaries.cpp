@@ -1,9 +1,13 @@
-// The names of save temporaries: what they look like, and which belong to a file.
+// The names of save temporaries: what they look like, which belong to a file, and the
+// sweep that removes a killed save's leftovers through the platform's folder calls.
 #include "base/stale_temporaries.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
+
+#include "base/file_system.h"
+#include "stale_temporaries_steps.h"
 
 namespace {
 constexpr std::size_t kRandomDigits = 16;
@@ -47,4 +51,20 @@ bool IsTemporaryOf(const std::string& fileName, const std::string& targetName,
         if (!IsLowerHex(fileName[at++])) return false;
     }
     return fileName.compare(at, kSuffix.size(), kSuffix) == 0;
+}
+
+int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age) {
+    std::size_t slash = target.size();
+    while (slash > 0 && !IsPathSeparator(target[slash - 1])) --slash;
+    const std::string folder = target.substr(0, slash);  // with its separator; empty for "."
+    const std::string name = target.substr(slash);
+    const std::size_t nameMax = NameMaxBeside(target);
+    int removed = 0;
+    for (const std::string& file : NamesBeside(target)) {
+        if (!IsTemporaryOf(file, name, nameMax)) continue;
+        // Only plain files: never a link, a folder or anything else with that name.
+        const std::string path = folder + file;
+        if (IsPlainFileOlderThan(path, age) && RemoveFile(path)) ++removed;
+    }
+    return removed;
 }

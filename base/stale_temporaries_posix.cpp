@@ -1,4 +1,4 @@
-// Finding and removing a killed save's leftovers with the POSIX folder calls.
+// The folder calls of the stale-temporary sweep, on POSIX.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,37 +7,39 @@
 #include <memory>
 
 #include "base/stale_temporaries.h"
+#include "stale_temporaries_steps.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+}
+
+}  // namespace
 
 std::size_t NameMaxBeside(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    const long most = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const long most = pathconf(FolderOf(path).c_str(), _PC_NAME_MAX);
     return most > 0 ? static_cast<std::size_t>(most) : kDefaultNameMax;
 }
 
-int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age) {
-    const auto slash = target.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+std::vector<std::string> NamesBeside(const std::string& target) {
     struct Closer {
         void operator()(DIR* d) const { closedir(d); }
     };
-    const std::size_t nameMax = NameMaxBeside(target);
-    std::unique_ptr<DIR, Closer> dir(opendir(folder.c_str()));
-    if (!dir) return 0;
-    const std::time_t now = std::time(nullptr);
-    int removed = 0;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string file = entry->d_name;
-        if (!IsTemporaryOf(file, name, nameMax)) continue;
-        const std::string path = folder + "/" + file;
-        struct stat info {};
-        // Only plain files: never a link, a folder or anything else with that name.
-        if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        if (now - info.st_mtime <= age.count()) continue;
-        if (unlink(path.c_str()) == 0) ++removed;
-    }
-    return removed;
+    std::vector<std::string> names;
+    std::unique_ptr<DIR, Closer> dir(opendir(FolderOf(target).c_str()));
+    if (!dir) return names;
+    while (const dirent* entry = readdir(dir.get())) names.emplace_back(entry->d_name);
+    return names;
+}
+
+bool IsPlainFileOlderThan(const std::string& path, std::chrono::seconds age) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    return std::time(nullptr) - info.st_mtime > age.count();
+}
+
+bool RemoveFile(const std::string& path) {
+    return unlink(path.c_str()) == 0;
 }

@@ -1,9 +1,12 @@
-// Finding and removing a killed save's leftovers with the Windows folder calls.
+// The folder calls of the stale-temporary sweep, on Windows.
 #include <windows.h>
+
+#include <cstdint>
 
 #include "base/file_system.h"
 #include "base/stale_temporaries.h"
 #include "base/wide_paths.h"
+#include "stale_temporaries_steps.h"
 
 namespace {
 
@@ -20,30 +23,36 @@ std::size_t NameMaxBeside(const std::string&) {
     return kDefaultNameMax;
 }
 
-int RemoveStaleTemporaries(const std::string& target, std::chrono::seconds age) {
+std::vector<std::string> NamesBeside(const std::string& target) {
     std::size_t slash = target.size();
     while (slash > 0 && !IsPathSeparator(target[slash - 1])) --slash;
     const std::string folder = slash == 0 ? std::string(".\\") : target.substr(0, slash);
-    const std::string name = target.substr(slash);
+    std::vector<std::string> names;
     WIN32_FIND_DATAW found{};
     HANDLE search = FindFirstFileW(WidePath(folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.push_back(NarrowPath(found.cFileName));
+    } while (FindNextFileW(search, &found) != 0);
+    FindClose(search);
+    return names;
+}
+
+// A link's own attributes and times: GetFileAttributesExW does not follow it.
+bool IsPlainFileOlderThan(const std::string& path, std::chrono::seconds age) {
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (GetFileAttributesExW(WidePath(path).c_str(), GetFileExInfoStandard, &info) == 0)
+        return false;
+    if ((info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return false;
     FILETIME nowTime{};
     GetSystemTimeAsFileTime(&nowTime);
     const std::uint64_t now = TicksOf(nowTime);
+    const std::uint64_t changed = TicksOf(info.ftLastWriteTime);
     const std::uint64_t ageTicks = static_cast<std::uint64_t>(age.count()) * 10'000'000u;
-    int removed = 0;
-    do {
-        const std::string file = NarrowPath(found.cFileName);
-        if (!IsTemporaryOf(file, name)) continue;
-        // Only plain files: never a link, a folder or anything else with that name.
-        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
-            0)
-            continue;
-        const std::uint64_t changed = TicksOf(found.ftLastWriteTime);
-        if (now < changed || now - changed <= ageTicks) continue;
-        if (DeleteFileW(WidePath(folder + file).c_str()) != 0) ++removed;
-    } while (FindNextFileW(search, &found) != 0);
-    FindClose(search);
-    return removed;
+    return now >= changed && now - changed > ageTicks;
+}
+
+bool RemoveFile(const std::string& path) {
+    return DeleteFileW(WidePath(path).c_str()) != 0;
 }

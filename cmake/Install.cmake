@@ -8,7 +8,6 @@ include(GNUInstallDirs)
 set(zqk_component programs)
 
 set(ZQK_HOMEPAGE "https://zqkstudio.org" CACHE STRING "Project home page, named in the AppStream metadata")
-set(ZQK_RELEASE_DATE "2026-12-16")  # the date of the release PROJECT_VERSION names
 
 # Build-tree name -> installed name.
 set(zqk_installed_programs editor=zqk-editor player=zqk-player zqk=zqk)

@@ -1,32 +1,30 @@
 #include "platform/dialog_paths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/file_dialogs.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 class DialogPathsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("dialog_paths_test-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir / "folder");
         MakeFile("song.zqk");
         MakeFile("bare");
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     void MakeFile(const char* name) {
         std::FILE* f = std::fopen((dir / name).c_str(), "wb");
         ASSERT_NE(f, nullptr);
         std::fclose(f);
     }
     std::string In(const char* name) const { return (dir / name).string(); }
-    std::filesystem::path dir;
+    TempFolder folder_{"dialog_paths_test"};
+    const std::filesystem::path dir = folder_.Dir();
 };
 
 // Whatever filter the chooser shows, a bare name that does not exist as typed is a song.

@@ -1,7 +1,6 @@
 // Recovery copies on real files: the writer, when copies are written, and the offer
 // to restore one at start-up.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -17,23 +16,11 @@
 #include "song/song_image.h"
 #include "tests/support/recording_messages.h"
 #include "tests/support/scripted_questions.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
-  public:
-    TempFolder() : path_(fs::temp_directory_path() / ("zqk-recovery-" + std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    fs::path path_;
-};
 
 Song SampleSong(StepWord mark) {
     Song song;
@@ -47,8 +34,8 @@ TEST(RecoveryCopy, TheKeyIsTheSongsOneName) {
 }
 
 TEST(RecoveryWriter, WritesAtomicallyAndRemovesInOrder) {
-    TempFolder dir;
-    const std::string copyPath = dir / "deep/er/copy.zqkr";
+    TempFolder dir("recovery_test");
+    const std::string copyPath = dir.Path("deep/er/copy.zqkr");
     ThreadTaskRunner writerThread;
     RecoveryWriter writer(copyPath, "/song.zqk", writerThread);
     writer.Write(SampleSong(7));
@@ -75,8 +62,8 @@ TEST(RecoveryWriter, WritesAtomicallyAndRemovesInOrder) {
 // On a host with one thread the writes wait for the host's loop, and a newer copy
 // still replaces one not yet written.
 TEST(RecoveryWriter, OnOneThreadWritesWhenTheHostRunsTheQueue) {
-    TempFolder dir;
-    const std::string copyPath = dir / "copy.zqkr";
+    TempFolder dir("recovery_test");
+    const std::string copyPath = dir.Path("copy.zqkr");
     RunSoonTaskRunner host;
     RecoveryWriter writer(copyPath, "/song.zqk", host);
     writer.Write(SampleSong(7));
@@ -94,10 +81,10 @@ TEST(RecoveryWriter, OnOneThreadWritesWhenTheHostRunsTheQueue) {
 }
 
 TEST(RecoveryKeeper, WritesTwoSecondsAfterAChangeAndAtMostEveryTenSeconds) {
-    TempFolder dir;
+    TempFolder dir("recovery_test");
     Song song = SampleSong(1);
     ThreadTaskRunner writerThread;
-    RecoveryWriter writer(dir / "c.zqkr", "/s", writerThread);
+    RecoveryWriter writer(dir.Path("c.zqkr"), "/s", writerThread);
     RecoveryKeeper keeper(song, writer);
     std::uint64_t changes = 0;
     auto frame = [&](std::uint32_t t) {
@@ -125,7 +112,7 @@ TEST(RecoveryKeeper, WritesTwoSecondsAfterAChangeAndAtMostEveryTenSeconds) {
     EXPECT_EQ(frame(60000), 3u);
     keeper.SongSaved();
     writer.Flush();
-    EXPECT_FALSE(fs::exists(dir / "c.zqkr"));
+    EXPECT_FALSE(fs::exists(dir.Path("c.zqkr")));
     EXPECT_FALSE(keeper.Unsaved());
     // A termination writes at once when there is unsaved work, and only then.
     keeper.WriteNow();
@@ -154,9 +141,9 @@ class RecoveryOfferTest : public ::testing::TestWithParam<OfferCase> {};
 
 TEST_P(RecoveryOfferTest, OffersOnlyWhatDiffersAndNeverLoadsABrokenCopy) {
     const OfferCase& c = GetParam();
-    TempFolder dir;
-    const std::string songPath = dir / "song.zqk";
-    const std::string copyPath = dir / "copy.zqkr";
+    TempFolder dir("recovery_test");
+    const std::string songPath = dir.Path("song.zqk");
+    const std::string copyPath = dir.Path("copy.zqkr");
     const Song onDisk = SampleSong(1);
     const Song recovered = SampleSong(c.copyDiffers ? 2 : 1);
     if (c.fileThere) {
@@ -200,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecoveryOfferTest, ::testing::ValuesIn(kOfferCas
 
 // Two crashes of a song never saved: the second copy kept aside does not replace the first.
 TEST(RecoveryOffer, ACopyKeptAsideNeverReplacesAnEarlierOne) {
-    TempFolder dir;
-    const std::string copyPath = dir / "copy.zqkr";
-    const std::string songPath = dir / "never-saved.zqk";
+    TempFolder dir("recovery_test");
+    const std::string copyPath = dir.Path("copy.zqkr");
+    const std::string songPath = dir.Path("never-saved.zqk");
     std::vector<std::vector<std::uint8_t>> written;
     for (StepWord mark : {StepWord{4}, StepWord{5}, StepWord{6}}) {
         written.push_back(EncodeRecoveryCopy({songPath, mark, SongFileBytes(SampleSong(mark))}));
@@ -227,27 +214,28 @@ TEST(RecoveryOffer, ACopyKeptAsideNeverReplacesAnEarlierOne) {
 // termination writes it at once; a copy that cannot be written is reported once and
 // tried again at the next change, without waiting out the 10 s.
 TEST(RecoveryKeeper, DeclinedSaveKeepsTheCopyAndFailuresAreReported) {
-    TempFolder dir;
+    TempFolder dir("recovery_test");
     Song song = SampleSong(1);
     {
         ThreadTaskRunner writerThread;
-        RecoveryWriter writer(dir / "c.zqkr", "/s", writerThread);
+        RecoveryWriter writer(dir.Path("c.zqkr"), "/s", writerThread);
         RecoveryKeeper keeper(song, writer);
         keeper.AfterFrame(0, 0);
         keeper.AfterFrame(1, 100);
         keeper.BeforeSavePrompt();
         keeper.SaveDeclined();
         writer.Flush();
-        EXPECT_TRUE(fs::exists(dir / "c.zqkr"));
+        EXPECT_TRUE(fs::exists(dir.Path("c.zqkr")));
         song.tracks[0][0] = 3;
         keeper.AfterFrame(2, 200);
         keeper.Terminating();  // waits for the write itself
-        EXPECT_EQ(DecodeRecoveryCopy(*ReadWholeFile(dir / "c.zqkr"))->song, SongFileBytes(song));
+        EXPECT_EQ(DecodeRecoveryCopy(*ReadWholeFile(dir.Path("c.zqkr")))->song,
+                  SongFileBytes(song));
     }
     // A folder that cannot be made: a file stands where it should be.
-    ASSERT_TRUE(WriteFileAtomically(dir / "blocked", {1}));
+    ASSERT_TRUE(WriteFileAtomically(dir.Path("blocked"), {1}));
     ThreadTaskRunner writerThread;
-    RecoveryWriter writer(dir / "blocked/c.zqkr", "/s", writerThread);
+    RecoveryWriter writer(dir.Path("blocked/c.zqkr"), "/s", writerThread);
     RecoveryKeeper keeper(song, writer);
     EXPECT_FALSE(keeper.TakeWriteFailure());
     keeper.AfterFrame(0, 0);
@@ -265,15 +253,15 @@ TEST(RecoveryKeeper, DeclinedSaveKeepsTheCopyAndFailuresAreReported) {
 }
 
 TEST(RecoveryOffer, AnotherSongsCopyIsLeftAlone) {
-    TempFolder dir;
-    const std::string copyPath = dir / "copy.zqkr";
+    TempFolder dir("recovery_test");
+    const std::string copyPath = dir.Path("copy.zqkr");
     ASSERT_TRUE(WriteFileAtomically(
         copyPath, EncodeRecoveryCopy({"/elsewhere.zqk", 1, SongFileBytes(SampleSong(3))})));
     Song song = SampleSong(1);
     ScriptedQuestions questions;
     RecordingMessages messages;
-    EXPECT_EQ(OfferRecovery(copyPath, dir / "song.zqk", dir / "song.zqk", true, song, questions,
-                            messages),
+    EXPECT_EQ(OfferRecovery(copyPath, dir.Path("song.zqk"), dir.Path("song.zqk"), true, song,
+                            questions, messages),
               RecoveryOutcome::None);
     EXPECT_TRUE(fs::exists(copyPath));
     EXPECT_EQ(questions.asked, 0);

@@ -1,7 +1,6 @@
 // Smoke tests of the SDL back ends on SDL's dummy and disk drivers (no screen, no card).
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "platform/sdl/sdl_clock.h"
 #include "platform/sdl/sdl_display.h"
 #include "platform/sdl/sdl_event_source.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -72,9 +71,8 @@ TEST(SdlAudioOutTest, PullsBuffersOfAtMost512FramesUntilClosed) {
 }
 
 TEST(SdlAudioOutTest, DiskDriverRecordsExactly22050HzStereo16Bit) {
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("sdl_audio_out_test-" + std::to_string(getpid()) + ".raw");
-    std::filesystem::remove(file);
+    const TempFolder folder("sdl_audio_out_test");
+    const std::string file = folder.Path("out.raw");
     SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
     SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     SDL_setenv("SDL_DISKAUDIODELAY", "0", 1);
@@ -100,7 +98,6 @@ TEST(SdlAudioOutTest, DiskDriverRecordsExactly22050HzStereo16Bit) {
         ASSERT_EQ(lr[0], static_cast<std::int16_t>(frame + 1)) << frame;
         ASSERT_EQ(lr[1], static_cast<std::int16_t>(-static_cast<int>(frame + 1))) << frame;
     }
-    std::filesystem::remove(file);
 }
 
 TEST(SdlAudioOutTest, ReportsFailureWithoutADevice) {

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The manual pages format without a single groff warning, and they cover exactly the
 # commands and options that the programs' --help lists (so a new command or option
-# missing from either side fails here).
-# usage: man_pages_test.sh MAN_DIR ZQK [EDITOR PLAYER]
+# missing from either side fails here), each dated with the release.
+# usage: man_pages_test.sh MAN_DIR ZQK_H RELEASE_DATE ZQK [EDITOR PLAYER]
+# (MAN_DIR: the pages as the build dates them; ZQK_H: libzqk's header)
 set -euo pipefail
 man=$1
-zqk=$2
-editor=${3:-}
-player=${4:-}
+header=$2
+release_date=$3
+zqk=$4
+editor=${5:-}
+player=${6:-}
 if ! command -v groff >/dev/null; then
   echo "SKIPPED: groff is missing (Debian package groff-base)"
   exit 77
@@ -19,6 +22,8 @@ export LC_ALL=C.UTF-8
 unset LANGUAGE
 
 for page in "$man"/*.1 "$man"/*.3; do
+  date=$(sed -n '1s/^\.TH [^ ]* [0-9] \([^ ]*\) .*/\1/p' "$page")
+  [ "$date" = "$release_date" ] || fail "$(basename "$page") is dated '$date', not the release's $release_date"
   for device in ps utf8; do
     warnings=$(LC_ALL=C.UTF-8 groff -ww -man -T"$device" -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "groff -T$device $(basename "$page"):"$'\n'"$warnings"
@@ -42,7 +47,7 @@ compare "zqk's commands" \
 compare "zqk's options" "$(echo "$help" | help_options)" "$(page_options "$man/zqk.1")"
 # zqk(3): its synopsis names exactly the calls of zqk.h.
 compare "libzqk's calls" \
-  "$(grep -oE '^ZQK_API [^(]*\bzqk_[a-z0-9_]+\(' "$man/../libzqk/include/zqk.h" | grep -oE 'zqk_[a-z0-9_]+' | sort -u)" \
+  "$(grep -oE '^ZQK_API [^(]*\bzqk_[a-z0-9_]+\(' "$header" | grep -oE 'zqk_[a-z0-9_]+' | sort -u)" \
   "$(sed -n 's/^\.BI "[^"]*\b\(zqk_[a-z0-9_]*\)(.*/\1/p' "$man/zqk.3" | sort -u)"
 
 # The stems are named alike in both: NAME-1.EXT ... NAME-drums.EXT for OUT = NAME.EXT.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/zqk/zqk_fixture.h"
@@ -69,6 +70,27 @@ TEST_F(ZqkTest, CommandHelpExamplesRun) {
         EXPECT_EQ(args[0], command.name);
         RunResult r = Run(args);
         EXPECT_EQ(r.status, 0) << command.example << ": " << r.err;
+    }
+}
+
+// The language reaches the commands only as the translate function main hands in.
+std::string Marked(std::string_view english) {
+    return "@tr:" + std::string(english);
+}
+
+TEST(ZqkHelpLanguage, HelpGoesThroughTheTranslateFunctionGiven) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"help", "render"}}) {
+        std::ostringstream out, err;
+        ToolIo io{out, err};
+        EXPECT_EQ(RunZqk(args, io, BuiltInDrums()), kExitOk);
+        const std::string english = out.str();
+        io.translate = Marked;
+        out.str("");
+        EXPECT_EQ(RunZqk(args, io, BuiltInDrums()), kExitOk);
+        EXPECT_EQ(english.find("@tr:"), std::string::npos) << args[0];
+        EXPECT_NE(out.str().find("@tr:"), std::string::npos) << args[0];
+        EXPECT_NE(out.str(), english);
     }
 }
 

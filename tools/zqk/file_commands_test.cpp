@@ -87,7 +87,7 @@ TEST_F(ZqkTest, InfoShowsEveryChangedFieldAndAShortFile) {
     h.instruments[1].icon = 99;
     h.instruments[1].length = -20;
     h.instruments[2].volume = 301;
-    b.Save(PathOf("odd.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("odd.zqk")));
     Bytes bytes = ReadFile(PathOf("odd.zqk"));
     bytes.resize(1100);
     WriteFile(PathOf("odd.zqk"), bytes);
@@ -111,7 +111,7 @@ TEST_F(ZqkTest, CopyWithoutOptionsIsByteForByte) {
     b.song.header.flags = 0xFF;
     b.song.header.instruments[0].reservedWord2 = 0x12345678;
     b.song.header.instruments[2].reservedByte1 = 9;
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     RunResult r = Run({"copy", PathOf("in.zqk"), PathOf("out.zqk")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(r.out.empty());
@@ -121,7 +121,7 @@ TEST_F(ZqkTest, CopyWithoutOptionsIsByteForByte) {
 TEST_F(ZqkTest, CopyResizesAndLocks) {
     SongBuilder b;
     b.Step(0, 0, 1).Step(1, 255, 0x2, 5).Step(3, 100, 0x10);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
 
     ASSERT_EQ(Run({"copy", PathOf("in.zqk"), PathOf("grown.zqk"), "--size", "300"}).status, 0);
     Song grown;
@@ -149,7 +149,7 @@ TEST_F(ZqkTest, CopyResizesAndLocks) {
 TEST_F(ZqkTest, CopyLockKeepsTheReservedFlagBits) {
     SongBuilder b;
     b.song.header.flags = 0xC3;
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     ASSERT_EQ(Run({"copy", PathOf("in.zqk"), PathOf("out.zqk"), "--lock"}).status, 0);
     EXPECT_EQ(ReadFile(PathOf("out.zqk"))[3], 0x43);
 }

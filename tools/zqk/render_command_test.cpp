@@ -59,7 +59,7 @@ WavInfo ReadStereoWav(const fs::path& path) {
 TEST_F(ZqkTest, RenderWritesThePlayersOutput) {
     SongBuilder b;
     b.Size(8).Loop(0, 6).Wait(100).Step(0, 0, 0x1, 2).Step(3, 2, 0x11).Step(1, 5, 0x800);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav")});
     ASSERT_EQ(r.status, 0) << r.err;
     // Not a terminal: no progress. The new song's drums clip where two sound together.
@@ -88,7 +88,7 @@ TEST_F(ZqkTest, RenderWritesThePlayersOutput) {
 TEST_F(ZqkTest, RenderTicksLoopsPastTheEnd) {
     SongBuilder b;
     b.Size(4).Wait(20).Step(3, 0, 0x400);  // HAT2 at step 0 only
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     ASSERT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav"), "--ticks", "9"}).status, 0);
     WavInfo w = ReadStereoWav(PathOf("out.wav"));
     EXPECT_EQ(w.samples, RenderSongFrames(b.song, BuiltInDrums(), 9));
@@ -101,7 +101,7 @@ TEST_F(ZqkTest, RenderTicksLoopsPastTheEnd) {
 TEST_F(ZqkTest, RenderOfASilentSongLastsItsSteps) {
     SongBuilder b;
     b.Size(16).Wait(20);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     ASSERT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav")}).status, 0);
     WavInfo w = ReadStereoWav(PathOf("out.wav"));
     EXPECT_EQ(w.samples.size() / 2, StepSample(16, 20));
@@ -112,7 +112,7 @@ TEST_F(ZqkTest, RenderOfASilentSongLastsItsSteps) {
 TEST_F(ZqkTest, RenderOfAnEmptyLoopPlaysOneStep) {
     SongBuilder b;
     b.Size(16).Loop(0, 0).Wait(100).Step(0, 0, 1);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav")});
     ASSERT_EQ(r.status, 0);
     EXPECT_NE(r.out.find(": 1 steps, "), std::string::npos) << r.out;
@@ -121,7 +121,7 @@ TEST_F(ZqkTest, RenderOfAnEmptyLoopPlaysOneStep) {
 TEST_F(ZqkTest, RenderRefusesAWaitOfZero) {
     SongBuilder b;
     b.Wait(0);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(PathOf("in.zqk") + ": musicWait is 0"), std::string::npos) << r.err;
@@ -131,7 +131,7 @@ TEST_F(ZqkTest, RenderRefusesAWaitOfZero) {
 TEST_F(ZqkTest, RenderRefusesMoreThanAnHour) {
     SongBuilder b;
     b.Size(16).Wait(1000).Step(0, 0, 1);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     // 3600 steps of a second plus the ringing of the last note.
     RunResult r = Run({"render", PathOf("in.zqk"), PathOf("out.wav"), "--ticks", "3600"});
     EXPECT_EQ(r.status, 1);
@@ -141,14 +141,14 @@ TEST_F(ZqkTest, RenderRefusesMoreThanAnHour) {
     EXPECT_FALSE(fs::exists(PathOf("out.wav")));
     // A huge wait: a single step is already too long.
     b.Wait(4000000);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     EXPECT_EQ(Run({"render", PathOf("in.zqk"), PathOf("out.wav")}).status, 1);
 }
 
 TEST_F(ZqkTest, RenderShowsProgressOnlyOnATerminal) {
     SongBuilder b;
     b.Size(64).Wait(100).Step(0, 0, 1);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     RunResult quiet = Run({"render", PathOf("in.zqk"), PathOf("a.wav")}, false);
     EXPECT_TRUE(quiet.err.empty());
     RunResult shown = Run({"render", PathOf("in.zqk"), PathOf("b.wav")}, true);
@@ -168,7 +168,7 @@ TEST_F(ZqkTest, RenderFailureLeavesNoFile) {
     WriteFile(PathOf("keep.wav"), Bytes{7});
     SongBuilder b;
     b.Wait(0);
-    b.Save(PathOf("zero.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("zero.zqk")));
     EXPECT_EQ(Run({"render", PathOf("zero.zqk"), PathOf("keep.wav")}).status, 1);
     EXPECT_EQ(ReadFile(PathOf("keep.wav")), Bytes{7});
     std::vector<std::string> names;
@@ -208,7 +208,7 @@ TEST_F(ZqkTest, RenderWritesTheFormatItsExtensionOrFormatNames) {
 TEST_F(ZqkTest, RenderLoopTellsWhereTheLoopIs) {
     SongBuilder b;
     b.Size(8).Loop(2, 6).Wait(100).Step(0, 0, 0x1).Step(3, 3, 0x1);
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     RunResult r = Run({"render", PathOf("in.zqk"), PathOf("loop.wav"), "--loop"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::uint64_t start = StepSample(6, 100), length = StepSample(4, 100);
@@ -225,7 +225,7 @@ TEST_F(ZqkTest, RenderLoopTellsWhereTheLoopIs) {
               wav.end());
 
     b.Loop(6, 6);
-    b.Save(PathOf("still.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("still.zqk")));
     r = Run({"render", PathOf("still.zqk"), PathOf("still.ogg"), "--loop"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("zqk: " + PathOf("still.zqk") + ": the song does not loop"),
@@ -270,7 +270,7 @@ std::int16_t Saturated(double v) {
 // The gain scales the mix before it saturates; a render that clips says how many
 // samples did and which gain would not have; a float WAV keeps every value.
 TEST_F(ZqkTest, RenderGainComesBeforeSaturationAndClippingIsCounted) {
-    LoudSong().Save(PathOf("loud.zqk"));
+    ASSERT_TRUE(LoudSong().Save(PathOf("loud.zqk")));
     RunResult r = Run({"render", PathOf("loud.zqk"), PathOf("f.wav"), "--float"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");  // nothing clips in floats

@@ -67,7 +67,7 @@ TEST_F(ZqkTest, SamplesWritesEveryFilledSlotAsAStandardWav) {
 TEST_F(ZqkTest, SamplesSkipsATrackThatRendersNothing) {
     SongBuilder b;
     b.song.header.instruments[1].length = 0;  // refused buffers: the track is silent
-    b.Save(PathOf("in.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("in.zqk")));
     ASSERT_EQ(Run({"samples", PathOf("in.zqk"), PathOf("sounds")}).status, 0);
     EXPECT_TRUE(fs::exists(PathOf("sounds/slot-423.wav")));
     EXPECT_FALSE(fs::exists(PathOf("sounds/slot-424.wav")));

@@ -30,7 +30,7 @@ SongBuilder TraceSong() {
 }
 
 TEST_F(ZqkTest, TraceLoopsLikeThePlayer) {
-    TraceSong().Save(PathOf("trace.zqk"));
+    ASSERT_TRUE(TraceSong().Save(PathOf("trace.zqk")));
     RunResult r = Run({"trace", PathOf("trace.zqk"), "7"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -44,7 +44,7 @@ TEST_F(ZqkTest, TraceLoopsLikeThePlayer) {
 }
 
 TEST_F(ZqkTest, TraceOnceStopsAtTheEnd) {
-    TraceSong().Save(PathOf("trace.zqk"));
+    ASSERT_TRUE(TraceSong().Save(PathOf("trace.zqk")));
     RunResult r = Run({"trace", PathOf("trace.zqk"), "100", "--once"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out,
@@ -62,7 +62,7 @@ TEST_F(ZqkTest, TraceOnceStopsAtTheEnd) {
 TEST_F(ZqkTest, TraceOfALoopStartOutsideTheSongIsSilent) {
     SongBuilder b;
     b.Size(3).Loop(5, 2).Step(0, 0, 1).Step(0, 1, 2);
-    b.Save(PathOf("out.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("out.zqk")));
     EXPECT_EQ(Run({"trace", PathOf("out.zqk"), "5"}).out, "0 0 400\n1 1 401\n2 5\n3 5\n4 5\n");
     EXPECT_EQ(Run({"trace", PathOf("out.zqk"), "5", "--once"}).out, "0 0 400\n1 1 401\n2 2 stop\n");
 }
@@ -70,7 +70,7 @@ TEST_F(ZqkTest, TraceOfALoopStartOutsideTheSongIsSilent) {
 TEST_F(ZqkTest, TraceOfAShortFileReadsMissingStepsAsEmpty) {
     SongBuilder b;
     b.Size(16).Step(0, 0, 1).Step(3, 15, 1);
-    b.Save(PathOf("short.zqk"));
+    ASSERT_TRUE(b.Save(PathOf("short.zqk")));
     Bytes bytes = ReadFile(PathOf("short.zqk"));
     bytes.resize(1048 + 4);
     WriteFile(PathOf("short.zqk"), bytes);

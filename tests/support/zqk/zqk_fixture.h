@@ -1,5 +1,5 @@
-// The zqk tool's command tests: a folder per case, songs built by name, and the tool
-// run in the test process with its exit status and both output streams.
+// The zqk tool's command tests: a folder per case, songs built by name (SongBuilder),
+// and the tool run in the test process with its exit status and both output streams.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "song/song_file.h"
+#include "tests/support/song/test_songs.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_bytes.h"
 #include "tests/support/zqk/zqk_test_run.h"
@@ -29,34 +30,6 @@ inline std::uint16_t U16At(const Bytes& b, std::size_t at) {
     return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 
-// A small song built by name: header fields and a few steps.
-struct SongBuilder {
-    Song song;
-    SongBuilder() { InitNewSong(song); }
-    SongBuilder& Size(std::uint32_t steps) {
-        song.header.musicSize = steps;
-        song.header.loopEnd = steps;
-        ResizeTracks(song);
-        return *this;
-    }
-    SongBuilder& Loop(std::uint32_t start, std::uint32_t end) {
-        song.header.loopStart = start;
-        song.header.loopEnd = end;
-        return *this;
-    }
-    SongBuilder& Wait(std::uint32_t ms) {
-        song.header.musicWait = ms;
-        return *this;
-    }
-    SongBuilder& Step(int track, std::uint32_t step, std::uint32_t keys, PanCode pan = 0) {
-        song.tracks[track][step] = WithPan(keys, pan);
-        return *this;
-    }
-    void Save(const std::filesystem::path& path) const {
-        ASSERT_EQ(SaveSong(song, path.string()), 1);
-    }
-};
-
 // Each case with a folder of its own; the tool runs in the test process.
 class ZqkTest : public ::testing::Test {
   protected:
@@ -65,7 +38,7 @@ class ZqkTest : public ::testing::Test {
     }
     std::string PathOf(const std::string& name) const { return temp_.Path(name); }
     std::string NewSong(const std::string& name = "song.zqk") {
-        SongBuilder().Save(PathOf(name));
+        EXPECT_TRUE(SongBuilder().Save(PathOf(name))) << name;
         return PathOf(name);
     }
 
