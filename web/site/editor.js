@@ -8,7 +8,8 @@ import { RecoveryKeeper, recoveryCopy } from './editor_recovery.js';
 import { userCatalogue } from './editor_texts.js';
 
 const RATE = 22050;            // the engine's rate: the AudioContext runs at it
-const LEAD_FRAMES = 1024;      // sound rendered ahead of the worklet's playing
+const BLOCK = 128;             // the worklet's block of frames
+const LONGEST_LEAD = 2048;     // the lead grows a block at a time while the worklet runs dry
 const WIDTH = 640;
 const HEIGHT = 480;
 const LEFT_BUTTON = 2;         // ButtonId::Left
@@ -66,14 +67,23 @@ function download(name, bytes, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// The sound: made on the first press (browsers start sound only after one).
+// The sound: made on the first press (browsers start sound only after one). The page
+// keeps the worklet's queue `lead` frames ahead of its playing, one block to start with,
+// and tops it up as the worklet reports each block it takes; a block the worklet finds
+// empty while more was coming grows the lead by a block.
 class Sound {
   constructor() {
     this.context = null;
     this.node = null;
     this.starting = null;
     this.played = 0;   // frames the worklet has played, as it last said
+    this.taken = 0;    // frames it has taken from the chunks sent
+    this.sent = 0;     // frames sent to it
     this.peak = 0;     // the loudest sample it has played (full scale 1)
+    this.starved = 0;  // blocks it found empty while more was coming
+    this.lead = BLOCK;
+    this.soundStarts = []; // context frames where sound began after silence
+    this.onReport = null;
   }
 
   start() {
@@ -85,7 +95,14 @@ class Sound {
       node.connect(context.destination);
       node.port.onmessage = ({ data }) => {
         this.played = data.played;
+        this.taken = data.taken;
         this.peak = Math.max(this.peak, data.peak);
+        if (data.starved > this.starved) {
+          this.starved = data.starved;
+          this.lead = Math.min(LONGEST_LEAD, this.lead + BLOCK);
+        }
+        if (data.soundAt >= 0) this.soundStarts.push(data.soundAt);
+        this.onReport?.();
       };
       await context.resume();
       this.context = context;
@@ -95,13 +112,10 @@ class Sound {
 
   running() { return this.context?.state === 'running'; }
 
-  // The frames the output has taken so far, by the device's clock when it runs.
-  framesNow() {
-    return this.running() ? this.context.currentTime * RATE : performance.now() * (RATE / 1000);
-  }
+  // Frames sent and not yet taken, as far as the worklet has said.
+  queued() { return this.sent - this.taken; }
 
-  play(samples) {
-    if (!this.running()) return;
+  play(samples, more) {
     const frames = samples.length / 2;
     const left = new Float32Array(frames);
     const right = new Float32Array(frames);
@@ -109,10 +123,15 @@ class Sound {
       left[i] = samples[2 * i] / 32768;
       right[i] = samples[2 * i + 1] / 32768;
     }
-    this.node.port.postMessage([left, right], [left.buffer, right.buffer]);
+    this.sent += frames;
+    this.node.port.postMessage({ left, right, more }, [left.buffer, right.buffer]);
   }
+
+  // Nothing more to come for now: an empty queue is no longer late.
+  end() { this.node?.port.postMessage({ more: false }); }
 }
 const sound = new Sound();
+sound.onReport = () => editor?.topUpSound();
 window.zqkSound = sound; // for the page's tests and the console
 
 // One song in one instance of the module.
@@ -126,11 +145,11 @@ class EditorSession {
     this.boxUp = false;
     this.restored = false;    // opened from a recovery copy: unsaved until saved
     this.savedChanges = 0;
-    this.audioClock = null;   // the sound clock's reading at the last frame
-    this.audioSource = false; // whether that reading was the device's
-    this.wanted = 0;          // frames of sound the time so far asks for
-    this.made = 0;            // frames rendered
-    this.frames = 0;          // editor frames run
+    this.audioClock = null;   // without a sound device: the clock's frames at the last render
+    this.owed = 0;            // and the part of a frame the clock has run past it
+    this.streaming = false;   // chunks go to the worklet
+    this.frames = 0;          // animation frames, each an editor frame run or skipped as still
+    this.ran = 0;             // editor frames run
     this.recovery = new RecoveryKeeper(this.name, () => this.songBytes());
     this.scratch = this.exports.zqk_editor_alloc(256);
     this.rect = this.exports.zqk_editor_alloc(16);
@@ -194,30 +213,52 @@ class EditorSession {
     return bytes;
   }
 
-  // The sound the time since the last frame asks for, and as much ahead.
-  renderSound() {
-    const source = sound.running();
-    const now = sound.framesNow();
-    if (this.audioClock !== null && source === this.audioSource) {
-      this.wanted += Math.max(0, Math.min(now - this.audioClock, RATE));
-    }
-    this.audioClock = now;
-    this.audioSource = source;
-    const ahead = source ? LEAD_FRAMES : 0;
-    const frames = Math.floor(this.wanted + ahead - this.made);
-    if (frames <= 0) return;
+  renderAudio(frames) {
     const pointer = this.exports.zqk_editor_render_audio(frames);
-    const samples = new Int16Array(this.exports.memory.buffer, pointer, 2 * frames);
-    sound.play(samples);
-    this.made += frames;
+    return new Int16Array(this.exports.memory.buffer, pointer, 2 * frames);
   }
 
-  // One animation frame: sound, the editor's frame, then what it asked of the page.
+  // The worklet's queue topped up to its lead while the stream is not silence (after each
+  // frame and each block the worklet takes); a still editor renders nothing. Without a
+  // sound device the stream follows the clock, so the song still steps.
+  topUpSound() {
+    if (!this.running) return;
+    const needed = this.exports.zqk_editor_sound_needed() !== 0;
+    if (!sound.running()) {
+      const now = performance.now() * (RATE / 1000);
+      const elapsed = this.audioClock === null ? 0 : Math.min(now - this.audioClock, RATE);
+      this.audioClock = now;
+      this.owed = needed ? this.owed + elapsed : 0;
+      const frames = Math.floor(this.owed);
+      if (frames > 0) this.renderAudio(frames);
+      this.owed -= frames;
+      return;
+    }
+    this.audioClock = null;
+    if (!needed) {
+      if (this.streaming) sound.end();
+      this.streaming = false;
+      return;
+    }
+    const frames = sound.lead - sound.queued();
+    if (frames <= 0) return;
+    this.streaming = true;
+    sound.play(this.renderAudio(frames), true);
+  }
+
+  // One animation frame: the editor's frame unless it stands still, its sound, then what
+  // it asked of the page.
   frame() {
     if (!this.running || this.boxUp) return;
-    this.renderSound();
-    if (this.exports.zqk_editor_frame() === 0) this.running = false;
     this.frames += 1;
+    if (this.exports.zqk_editor_frame_needed() === 0) {
+      this.topUpSound();
+      this.recovery.afterFrame(this.exports.zqk_editor_change_count(), performance.now());
+      return;
+    }
+    this.ran += 1;
+    if (this.exports.zqk_editor_frame() === 0) this.running = false;
+    this.topUpSound();
     for (const path of this.files.takeRenamed()) {
       if (path === this.path) {
         this.savedChanges = this.exports.zqk_editor_change_count();
