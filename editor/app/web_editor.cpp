@@ -218,6 +218,16 @@ ZQK_EXPORT(zqk_editor_frame_needed) int zqk_editor_frame_needed() {
     return 0;
 }
 
+// While the editor stands still: milliseconds until a timed thing (a panel tip) needs a
+// frame, or -1 when only input wakes it. 0 when it does not stand still.
+ZQK_EXPORT(zqk_editor_wake_ms) int zqk_editor_wake_ms() {
+    WebEditor& e = Editor();
+    if (!e.still || e.pointerMoved || e.events.Waiting()) return 0;
+    if (!e.wakes) return -1;
+    const auto left = static_cast<std::int32_t>(e.wakeAtMs - e.clock.NowMs());
+    return left > 0 ? left : 0;
+}
+
 // Input: the pointer in the page's pixels, keys, and buttons (ButtonId's values) with
 // their own places.
 ZQK_EXPORT(zqk_editor_pointer) void zqk_editor_pointer(int x, int y) {

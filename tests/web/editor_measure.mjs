@@ -109,7 +109,9 @@ await run(site, async ({ open, url }) => {
   });
   const delays = [];
   for (let column = 0; column < 9; column += 1) {
-    await until(page, () => !window.zqkEditor.exports.zqk_editor_sound_needed(), 'the sound to ring out', 10000);
+    await until(page, () => !window.zqkEditor.exports.zqk_editor_sound_needed() && window.zqkSound.queued() <= 0,
+      'the sound to ring out', 10000);
+    await new Promise((r) => setTimeout(r, 100));
     await page.evaluate(() => { window.zqkSound.soundStarts = []; });
     await act(page, `click:${44 + 12 * (2 * column + 1) + 6},${304 - 12 * 20 - 6}`);
     await until(page, () => window.zqkSound.soundStarts.length > 0, 'the note to sound', 5000);

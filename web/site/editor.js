@@ -248,13 +248,14 @@ class EditorSession {
 
   // One animation frame: the editor's frame unless it stands still, its sound, then what
   // it asked of the page.
+  // True when the editor stood still and skipped the frame.
   frame() {
-    if (!this.running || this.boxUp) return;
+    if (!this.running || this.boxUp) return false;
     this.frames += 1;
     if (this.exports.zqk_editor_frame_needed() === 0) {
       this.topUpSound();
       this.recovery.afterFrame(this.exports.zqk_editor_change_count(), performance.now());
-      return;
+      return true;
     }
     this.ran += 1;
     if (this.exports.zqk_editor_frame() === 0) this.running = false;
@@ -274,6 +275,7 @@ class EditorSession {
     } else if (!this.running) {
       showClosed();
     }
+    return false;
   }
 
   paint() {
@@ -294,6 +296,7 @@ class EditorSession {
       this.exports.zqk_editor_message_done();
     }
     this.boxUp = false;
+    wake();
   }
 
   pointer(event) {
@@ -325,6 +328,7 @@ async function closeWithQuestion(session) {
     { question: true });
   session.boxUp = false;
   session.exports.zqk_editor_close(save ? 1 : 0);
+  wake();
 }
 
 function showClosed() {
@@ -356,6 +360,7 @@ async function openSong(bytes, name) {
   session.restored = restored;
   session.translate(catalogue);
   editor = session;
+  wake();
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, WIDTH, HEIGHT);
   if (!session.start()) {
@@ -400,9 +405,25 @@ function fitScale() {
   canvas.style.height = `${HEIGHT * scale}px`;
 }
 
+// The frame loop sleeps while the editor stands still (no recovery copy due either):
+// input, a new song, a closed box or the editor's next timed thing wakes it.
+let sleeping = false;
+let wakeTimer = 0;
+function wake() {
+  if (!sleeping) return;
+  sleeping = false;
+  clearTimeout(wakeTimer);
+  requestAnimationFrame(loop);
+}
+
 function loop() {
   try {
-    editor?.frame();
+    if (editor?.frame() && !editor.recovery.pending) {
+      sleeping = true;
+      const ms = editor.exports.zqk_editor_wake_ms();
+      if (ms >= 0) wakeTimer = setTimeout(wake, ms);
+      return;
+    }
   } catch (error) {
     console.error(error);
     editor = null;
@@ -410,6 +431,9 @@ function loop() {
   requestAnimationFrame(loop);
 }
 
+for (const type of ['pointermove', 'pointerdown', 'pointerup', 'keydown', 'keyup']) {
+  canvas.addEventListener(type, wake);
+}
 canvas.addEventListener('pointermove', (event) => editor?.pointer(event));
 canvas.addEventListener('pointerdown', (event) => {
   sound.start();

@@ -4,7 +4,10 @@
 // frames it has taken, so the page tops the queue up to its small lead; otherwise now
 // and then. A late chunk is silence, never a skip: the steps keep their places in the
 // stream. Each report also says the loudest sample since the last, the blocks that ran
-// dry while more was coming, and the context frame of the first sound after a silence.
+// dry while more was coming, and the context frame of the first sound after at least a
+// block of silence.
+const BLOCK = 128;
+
 class EditorSound extends AudioWorkletProcessor {
   constructor() {
     super();
@@ -15,7 +18,7 @@ class EditorSound extends AudioWorkletProcessor {
     this.taken = 0;      // frames taken from chunks
     this.peak = 0;
     this.starved = 0;    // blocks that ran dry while more was coming
-    this.silent = true;  // the last sample played was silence
+    this.quiet = BLOCK;  // silent frames played since the last sound
     this.soundAt = -1;   // context frame of the first sound after silence, not yet reported
     this.untilReport = 0;
     this.port.onmessage = ({ data }) => {
@@ -42,8 +45,12 @@ class EditorSound extends AudioWorkletProcessor {
       left.set(chunkLeft.subarray(this.offset, this.offset + count), filled);
       for (let i = this.offset; i < this.offset + count; i += 1) {
         const level = Math.max(Math.abs(chunkLeft[i]), Math.abs(chunkRight[i]));
-        if (level > 0 && this.silent && this.soundAt < 0) this.soundAt = currentFrame + filled + i - this.offset;
-        this.silent = level === 0;
+        if (level === 0) {
+          this.quiet += 1;
+        } else {
+          if (this.quiet >= BLOCK && this.soundAt < 0) this.soundAt = currentFrame + filled + i - this.offset;
+          this.quiet = 0;
+        }
         this.peak = Math.max(this.peak, level);
       }
       right?.set(chunkRight.subarray(this.offset, this.offset + count), filled);
@@ -56,7 +63,7 @@ class EditorSound extends AudioWorkletProcessor {
     }
     if (filled < left.length) {
       if (this.more) this.starved += 1;
-      this.silent = true;
+      this.quiet += left.length - filled;
     }
     left.fill(0, filled);
     right?.fill(0, filled);
