@@ -195,7 +195,12 @@ ZQK_EXPORT(zqk_editor_frame) int zqk_editor_frame() {
         e.stage = Stage::Editing;
     }
     if (e.stage != Stage::Editing) return 0;
-    if (!RunEditorFrame(e.context, *e.state)) e.stage = Stage::Closed;
+    // Input that came since the last frame goes to this one, as the desktop's pump after
+    // its wait for the display gives it to the next frame; a press on a still editor is
+    // then taken by the frame the page runs at once.
+    if (!e.shell.PumpMessages(e.input) || !RunEditorFrame(e.context, *e.state)) {
+        e.stage = Stage::Closed;
+    }
     NoteStillness(e, changedFrames);
     return e.stage != Stage::Closed;
 }

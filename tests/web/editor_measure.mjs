@@ -77,6 +77,7 @@ await run(site, async ({ open, url }) => {
     window.zqkOwnExports = session.exports;
     session.exports = { ...session.exports, zqk_editor_frame_needed: () => 1 };
   });
+  await act(page, 'move:301,150'); // wakes the sleeping frame loop
   const still = await timeFrames(300);
   await page.evaluate(() => { window.zqkEditor.exports = window.zqkOwnExports; });
   console.log(`a still editor's frame: median ${median(still).toFixed(3)} ms, max ${Math.max(...still).toFixed(3)} ms`);
@@ -105,7 +106,19 @@ await run(site, async ({ open, url }) => {
   // page's clock, the output latency included).
   await page.evaluate(() => {
     window.zqkPresses = [];
-    document.getElementById('screen').addEventListener('pointerdown', (e) => window.zqkPresses.push(e.timeStamp));
+    window.zqkPressFrames = [];
+    // Before the page's own handlers, which may run the press's frame at once.
+    window.addEventListener('pointerdown', (e) => {
+      window.zqkPresses.push(e.timeStamp);
+      // The first editor frame after the press.
+      const session = window.zqkEditor;
+      const own = session.exports;
+      session.exports = { ...own, zqk_editor_frame() {
+        window.zqkPressFrames.push(performance.now());
+        session.exports = own;
+        return own.zqk_editor_frame();
+      } };
+    }, { capture: true });
   });
   const delays = [];
   for (let column = 0; column < 9; column += 1) {
@@ -113,19 +126,26 @@ await run(site, async ({ open, url }) => {
       'the sound to ring out', 10000);
     await new Promise((r) => setTimeout(r, 100));
     await page.evaluate(() => { window.zqkSound.soundStarts = []; });
-    await act(page, `click:${44 + 12 * (2 * column + 1) + 6},${304 - 12 * 20 - 6}`);
+    // The press comes to a still editor: its frame loop asleep.
+    await act(page, `move:${44 + 12 * (2 * column + 1) + 6},${304 - 12 * 20 - 6}`);
+    await frames(page, 5);
+    await page.mouse.down({ button: 'left' });
+    await frames(page);
+    await page.mouse.up({ button: 'left' });
     await until(page, () => window.zqkSound.soundStarts.length > 0, 'the note to sound', 5000);
     delays.push(await page.evaluate(() => {
       const context = window.zqkSound.context;
       const stamp = context.getOutputTimestamp();
       const heard = stamp.performanceTime + (window.zqkSound.soundStarts[0] / 22050 - stamp.contextTime) * 1000;
-      return [heard - window.zqkPresses.at(-1), context.outputLatency * 1000, context.baseLatency * 1000];
+      return [heard - window.zqkPresses.at(-1), context.outputLatency * 1000, context.baseLatency * 1000,
+        window.zqkPressFrames.at(-1) - window.zqkPresses.at(-1)];
     }));
   }
   const [, output, base] = delays.at(-1);
   const goal = 1000 / 60 + 128 / 22.05 + output;
   console.log(`click to sound: median ${median(delays.map(([d]) => d)).toFixed(1)} ms, longest ` +
     `${Math.max(...delays.map(([d]) => d)).toFixed(1)} ms (runs ${delays.map(([d]) => d.toFixed(1)).join(', ')}); ` +
+    `the press to its editor frame: median ${median(delays.map((d) => d[3])).toFixed(1)} ms; ` +
     `output latency ${output.toFixed(1)} ms, base ${base.toFixed(1)} ms; goal ${goal.toFixed(1)} ms; ` +
     `lead ${await page.evaluate(() => window.zqkSound.lead)} frames, ${await page.evaluate(() => window.zqkSound.starved)} blocks ran dry`);
 });

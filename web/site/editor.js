@@ -68,8 +68,8 @@ function download(name, bytes, type) {
 }
 
 // The sound: made on the first press (browsers start sound only after one). The page
-// keeps the worklet's queue `lead` frames ahead of its playing, one block to start with,
-// and tops it up as the worklet reports each block it takes; a block the worklet finds
+// keeps the worklet's queue `lead` frames ahead of its playing, a block more than the
+// device takes at once to start with, and tops it up as the worklet reports each block it takes; a block the worklet finds
 // empty while more was coming grows the lead by a block.
 class Sound {
   constructor() {
@@ -105,6 +105,9 @@ class Sound {
         this.onReport?.();
       };
       await context.resume();
+      // The device takes its buffer's worth of blocks at once: the lead starts a block
+      // above that.
+      this.lead = Math.min(LONGEST_LEAD, BLOCK * (Math.ceil((context.baseLatency || 0) * RATE / BLOCK) + 1));
       this.context = context;
       this.node = node;
     })().catch((error) => console.warn(`no sound: ${error.message}`));
@@ -242,8 +245,11 @@ class EditorSession {
     }
     const frames = sound.lead - sound.queued();
     if (frames <= 0) return;
-    this.streaming = true;
-    sound.play(this.renderAudio(frames), true);
+    const samples = this.renderAudio(frames);
+    // A chunk that ends the sound tells the worklet so: its empty queue is then no
+    // late block.
+    this.streaming = this.exports.zqk_editor_sound_needed() !== 0;
+    sound.play(samples, this.streaming);
   }
 
   // One animation frame: the editor's frame unless it stands still, its sound, then what
@@ -405,23 +411,28 @@ function fitScale() {
   canvas.style.height = `${HEIGHT * scale}px`;
 }
 
-// The frame loop sleeps while the editor stands still (no recovery copy due either):
-// input, a new song, a closed box or the editor's next timed thing wakes it.
+// The frame loop sleeps while the editor stands still: input, a new song, a closed box,
+// the editor's next timed thing or the recovery copy's time wakes it.
 let sleeping = false;
 let wakeTimer = 0;
-function wake() {
+function wake(now = false) {
   if (!sleeping) return;
   sleeping = false;
   clearTimeout(wakeTimer);
-  requestAnimationFrame(loop);
+  if (now) {
+    loop();
+  } else {
+    requestAnimationFrame(loop);
+  }
 }
 
 function loop() {
   try {
-    if (editor?.frame() && !editor.recovery.pending) {
+    if (editor?.frame()) {
       sleeping = true;
-      const ms = editor.exports.zqk_editor_wake_ms();
-      if (ms >= 0) wakeTimer = setTimeout(wake, ms);
+      const timed = editor.exports.zqk_editor_wake_ms();
+      const ms = Math.min(timed < 0 ? Infinity : timed, editor.recovery.dueIn(performance.now()));
+      if (ms !== Infinity) wakeTimer = setTimeout(wake, ms);
       return;
     }
   } catch (error) {
@@ -431,8 +442,8 @@ function loop() {
   requestAnimationFrame(loop);
 }
 
-for (const type of ['pointermove', 'pointerdown', 'pointerup', 'keydown', 'keyup']) {
-  canvas.addEventListener(type, wake);
+for (const type of ['pointermove', 'pointerup', 'keyup']) {
+  canvas.addEventListener(type, () => wake());
 }
 canvas.addEventListener('pointermove', (event) => editor?.pointer(event));
 canvas.addEventListener('pointerdown', (event) => {
@@ -477,6 +488,12 @@ canvas.addEventListener('keydown', (event) => {
 canvas.addEventListener('keyup', (event) => {
   if (editor?.key(event, false)) event.preventDefault();
 });
+// A press on a still editor is taken at once, not at the next animation frame: the frame
+// it would have waited for runs now (nothing counts frames while the editor stands
+// still), so its note sounds a frame sooner.
+for (const type of ['pointerdown', 'keydown']) {
+  canvas.addEventListener(type, () => wake(true));
+}
 $('chooser').addEventListener('change', async () => {
   const [file] = $('chooser').files;
   $('chooser').value = '';

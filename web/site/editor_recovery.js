@@ -68,6 +68,15 @@ export class RecoveryKeeper {
     if (quiet || long) this.writeNow(now);
   }
 
+  // Milliseconds from `now` until afterFrame would write, with no change meanwhile
+  // (Infinity: nothing to write).
+  dueIn(now) {
+    if (!this.pending) return Infinity;
+    const due = Math.max(this.lastWrite + INTERVAL_MS,
+      Math.min(this.lastChange + QUIET_MS, this.pendingSince + INTERVAL_MS));
+    return Math.max(0, due - now);
+  }
+
   writeNow(now = performance.now()) {
     this.pending = false;
     this.lastWrite = now;
