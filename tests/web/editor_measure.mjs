@@ -28,29 +28,33 @@ console.log(`page + module: ${(raw / 1024).toFixed(1)} KB, gzip -9 ${(packed / 1
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const TITLE_FRAME = 56 + 340; // kLogoFrames + kBounceFrames
 
-await run(site, async ({ open, url }) => {
-  const loads = [];
-  const titles = [];
+await run(site, async ({ browser, open, url }) => {
+  const runs = [];
   for (let i = 0; i < 5; i += 1) {
-    const page = await open(url);
-    await editorReady(page);
-    await page.waitForFunction(() => window.zqkEditor.ran > 0, { polling: 'raf' });
-    const [load, firstMs] = await page.evaluate(() => [performance.now(), Date.now()]);
-    loads.push(load);
-    // The title picture comes after the splash's logo and bounce, as long as the desktop's.
-    await page.waitForFunction((title) => window.zqkEditor.exports.zqk_editor_splash_frames() > title,
-      { polling: 'raf', timeout: 20000 }, TITLE_FRAME);
-    const [title, titleMs] = await page.evaluate(() => [performance.now(), Date.now()]);
-    titles.push([title, titleMs - firstMs]);
+    const page = await browser.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    // Watches every animation frame from the page's start: when the first splash frame
+    // and the title picture are on the canvas (the editor paints in its own frame
+    // callback, which comes first once it runs).
+    await page.evaluateOnNewDocument((title) => {
+      window.zqkSplashTimes = [];
+      const watch = () => {
+        const shown = window.zqkEditor?.exports.zqk_editor_splash_frames() ?? 0;
+        if (shown > 0 && window.zqkSplashTimes.length === 0) window.zqkSplashTimes.push(performance.now());
+        if (shown > title && window.zqkSplashTimes.length === 1) window.zqkSplashTimes.push(performance.now());
+        if (window.zqkSplashTimes.length < 2) requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    }, TITLE_FRAME);
+    await page.goto(url, { waitUntil: 'load' });
+    await until(page, () => window.zqkSplashTimes.length === 2, 'the title picture', 20000);
+    runs.push(await page.evaluate(() => window.zqkSplashTimes));
     await page.close();
   }
-  console.log(`page load to the first splash frame: median ${median(loads).toFixed(0)} ms ` +
-    `(runs ${loads.map((t) => t.toFixed(0)).join(', ')})`);
-  const splash = titles.map(([, ms]) => ms);
-  const overhead = titles.map(([t, ms]) => t - ms);
-  console.log(`the splash (first frame to the title picture): median ${median(splash).toFixed(0)} ms ` +
-    `(runs ${splash.join(', ')}); page load to the title picture ${median(titles.map(([t]) => t)).toFixed(0)} ms, ` +
-    `of which the page's own ${median(overhead).toFixed(0)} ms`);
+  const show = (values) => `median ${median(values).toFixed(0)} ms (runs ${values.map((t) => t.toFixed(0)).join(', ')})`;
+  console.log(`page load to the first splash frame: ${show(runs.map(([first]) => first))}`);
+  console.log(`the splash, its first frame to the title picture: ${show(runs.map(([first, title]) => title - first))}`);
+  console.log(`page load to the title picture: ${show(runs.map(([, title]) => title))}`);
 
   const page = await open(url);
   await editorReady(page);
