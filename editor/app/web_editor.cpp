@@ -4,11 +4,13 @@
 // by the clock, as the desktop paces them, and then RunEditorFrame runs as on the
 // desktop, one frame per call. The page pulls the audio stream (zqk_editor_render_audio)
 // as far ahead as its worklet needs, so the steps keep their sample-exact places.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drum_samples.h"
@@ -18,6 +20,8 @@
 #include "editor/interaction/help_controls.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/interaction/screen_hits.h"
+#include "editor/recovery/recovery_keeper.h"
+#include "editor/recovery/recovery_offer.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/editor_state.h"
 #include "editor/state/input_state.h"
@@ -338,4 +342,24 @@ const std::int16_t* zqk_editor_render_audio(std::uint32_t frames) {
 ZQK_EXPORT(zqk_editor_sound_needed) int zqk_editor_sound_needed() {
     WebEditor& e = Editor();
     return e.playback.Playing() || e.sound.FramesUntilSilent() > 0 ? 1 : 0;
+}
+
+// The recovery copies' schedule, which the page keeps in the origin's storage as the
+// desktop keeps its files: 0 the quiet time after the last change, 1 the shortest time
+// between two copies (ms).
+ZQK_EXPORT(zqk_editor_recovery_ms) std::uint32_t zqk_editor_recovery_ms(int which) {
+    return which == 0 ? kRecoveryQuietMs : kRecoveryIntervalMs;
+}
+// The recovery offer's English texts, which the page shows in the user's language: 0 the
+// question, 1 its caption, 2 a copy that cannot be used, 3 a copy without its song file
+// (%s: the name it was kept under), 4 their caption.
+ZQK_EXPORT(zqk_editor_recovery_text) const char* zqk_editor_recovery_text(int which) {
+    static constexpr std::array<std::string_view, 5> kTexts{
+        kRestoreQuestionText, kRestoreQuestionCaption, kBrokenCopyText, kCopyWithoutFileText,
+        kRecoveryCaption};
+    WebEditor& e = Editor();
+    e.text = which >= 0 && which < static_cast<int>(kTexts.size())
+                 ? std::string(kTexts[static_cast<std::size_t>(which)])
+                 : std::string();
+    return e.text.c_str();
 }

@@ -4,7 +4,7 @@
 // AudioWorklet.
 import { MemoryFiles } from './editor_files.js';
 import { songLink, songFromFragment, songNameFromFragment } from './song_link.js';
-import { RecoveryKeeper, recoveryCopy } from './editor_recovery.js';
+import { RecoveryKeeper, keepCopyAside, offerRecovery, recoveryRules } from './editor_recovery.js';
 import { userCatalogue } from './editor_texts.js';
 
 const RATE = 22050;            // the engine's rate: the AudioContext runs at it
@@ -139,7 +139,7 @@ window.zqkSound = sound; // for the page's tests and the console
 
 // One song in one instance of the module.
 class EditorSession {
-  constructor(instance, files, path) {
+  constructor(instance, files, path, rules) {
     this.exports = instance.exports;
     this.files = files;
     this.path = path;
@@ -153,7 +153,7 @@ class EditorSession {
     this.streaming = false;   // chunks go to the worklet
     this.frames = 0;          // animation frames, each an editor frame run or skipped as still
     this.ran = 0;             // editor frames run
-    this.recovery = new RecoveryKeeper(this.name, () => this.songBytes());
+    this.recovery = new RecoveryKeeper(this.name, () => this.songBytes(), rules);
     this.scratch = this.exports.zqk_editor_alloc(256);
     this.rect = this.exports.zqk_editor_alloc(16);
   }
@@ -353,23 +353,35 @@ async function openSong(bytes, name) {
   instance.exports._initialize();
   const safeName = (name || 'song.zqk').replace(/[/\\]/g, '_');
   const path = `/${safeName.toLowerCase().endsWith('.zqk') ? safeName : `${safeName}.zqk`}`;
-  // Unsaved changes of the same song kept from an earlier visit: offered back, and kept
-  // when declined (a later visit asks again).
+  // Unsaved changes of the same song kept from an earlier visit are offered back, as the
+  // desktop offers its copies (not for a file that is empty: no song to compare with).
+  const rules = recoveryRules(instance.exports);
+  const fileBytes = bytes;
+  const fill = (text, name) => tr(text).replace('%s', name);
   let restored = false;
-  const copy = await recoveryCopy(path.slice(1));
-  if (copy && !(bytes && copy.length === bytes.length && copy.every((v, i) => v === bytes[i]))) {
-    restored = await showBox(tr('Recovery'), tr('Unsaved changes were found. Restore them?'), { question: true });
-    if (restored) bytes = copy;
+  if (!bytes || bytes.length > 0) {
+    ({ bytes, restored } = await offerRecovery(path.slice(1), bytes, rules, {
+      ask: (text, caption) => showBox(tr(caption), tr(text), { question: true }),
+      tell: (text, caption, kept) => showBox(tr(caption), fill(text, kept)),
+    }));
   }
   if (bytes) files.put(path, bytes);
-  const session = new EditorSession(instance, files, path);
+  const session = new EditorSession(instance, files, path, rules);
   session.restored = restored;
   session.translate(catalogue);
   editor = session;
   wake();
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, WIDTH, HEIGHT);
-  if (!session.start()) {
+  if (!session.start() && restored) {
+    // A copy that holds no song: kept aside, and the song opened as it was.
+    session.exports.zqk_editor_message_done();
+    const aside = await keepCopyAside(path.slice(1));
+    await showBox(tr(rules.caption), fill(rules.broken, aside ?? path.slice(1)));
+    if (editor === session) await openSong(fileBytes, name);
+    return;
+  }
+  if (!session.running) {
     // Not a song: the editor's own message, then a new song in its place.
     await session.showMessages();
     if (editor === session) await openSong(null, 'song.zqk');
