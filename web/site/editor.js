@@ -68,9 +68,9 @@ function download(name, bytes, type) {
 }
 
 // The sound: made on the first press (browsers start sound only after one). The page
-// keeps the worklet's queue `lead` frames ahead of its playing, a block more than the
-// device takes at once to start with, and tops it up as the worklet reports each block it takes; a block the worklet finds
-// empty while more was coming grows the lead by a block.
+// keeps the worklet's queue `lead` frames ahead of its playing (to start with, a block
+// more than the device takes at once) and tops it up as the worklet reports each block
+// it takes; a block the worklet finds empty while more was coming grows the lead.
 class Sound {
   constructor() {
     this.context = null;
