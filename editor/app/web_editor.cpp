@@ -351,12 +351,11 @@ ZQK_EXPORT(zqk_editor_recovery_ms) std::uint32_t zqk_editor_recovery_ms(int whic
     return which == 0 ? kRecoveryQuietMs : kRecoveryIntervalMs;
 }
 // The recovery offer's English texts, which the page shows in the user's language: 0 the
-// question, 1 its caption, 2 a copy that cannot be used, 3 a copy without its song file
-// (%s: the name it was kept under), 4 their caption.
+// question, 1 its caption, 2 a copy that cannot be used (%s: the name it was kept
+// under), 3 its caption.
 ZQK_EXPORT(zqk_editor_recovery_text) const char* zqk_editor_recovery_text(int which) {
-    static constexpr std::array<std::string_view, 5> kTexts{
-        kRestoreQuestionText, kRestoreQuestionCaption, kBrokenCopyText, kCopyWithoutFileText,
-        kRecoveryCaption};
+    static constexpr std::array<std::string_view, 4> kTexts{
+        kRestoreQuestionText, kRestoreQuestionCaption, kBrokenCopyText, kRecoveryCaption};
     WebEditor& e = Editor();
     e.text = which >= 0 && which < static_cast<int>(kTexts.size())
                  ? std::string(kTexts[static_cast<std::size_t>(which)])

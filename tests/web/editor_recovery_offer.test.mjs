@@ -1,7 +1,7 @@
 // The recovery offer's other answers, as on the desktop: "No" removes the copy; a copy
 // that holds no song is kept aside under a ".broken" name (numbered, so one kept earlier
 // stays) and the user is told, before any question or after "Yes" when the editor
-// refuses it; a copy of a song now opened as a new one is kept aside the same way.
+// refuses it. A new song's copy is offered back (the page has no folder to keep it in).
 //     node editor_recovery_offer.test.mjs SITE ZQK-PROGRAM SONG.zqk
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -58,13 +58,22 @@ await run(site, async ({ open, url, errors }) => {
   await until(page, async () => (await import('/editor_recovery.js')).recoveryCopy('song.zqk').then((c) => c === null),
     'the declined copy to go');
 
-  // Kept aside, in turn, without a question: a record with no song bytes, a copy of a song
-  // opened as a new one; and after "Yes", bytes the editor refuses.
+  // A new song's copy: offered, and "Yes" restores it.
+  await putCopy(page, 'song.zqk', edited);
+  await page.goto('about:blank');
+  await page.goto(`${url}#new`, { waitUntil: 'load' });
+  check((await nextBox(page))[1] === 'Unsaved changes were found. Restore them?', 'a new song\'s copy not offered');
+  await page.click('#box-yes');
+  await editorReady(page);
+  check((await songNow(page)).equals(edited), 'a new song\'s copy was not restored');
+  await page.evaluate(() => { window.zqkEditor.restored = false; }); // leave without the question
+
+  // Kept aside, in turn: a record with no song bytes, without a question; bytes the
+  // editor refuses, after "Yes".
   const cases = [
     { copy: null, open: link, text: 'The recovery copy cannot be used; it was kept as song.zqk.broken.' },
-    { copy: edited, open: `${url}#new`, text: 'The song file of the recovery copy is gone; the copy was kept as song.zqk.2.broken.' },
     { copy: Buffer.from('no song at all'), open: link, yes: true,
-      text: 'The recovery copy cannot be used; it was kept as song.zqk.3.broken.' },
+      text: 'The recovery copy cannot be used; it was kept as song.zqk.2.broken.' },
   ];
   for (const { copy, open: address, yes, text } of cases) {
     await putCopy(page, 'song.zqk', copy);
@@ -83,7 +92,7 @@ await run(site, async ({ open, url, errors }) => {
     if (address === link) check((await songNow(page)).equals(songBytes), 'the link\'s song did not open after the broken copy');
   }
   const kept = await copies(page);
-  check(JSON.stringify(kept) === JSON.stringify(['song.zqk.2.broken', 'song.zqk.3.broken', 'song.zqk.broken']),
+  check(JSON.stringify(kept) === JSON.stringify(['song.zqk.2.broken', 'song.zqk.broken']),
     `the copies kept: ${kept.join(', ')}`);
   check(errors.length === 0, `page errors: ${errors.join('; ')}`);
 });

@@ -2,8 +2,7 @@
 // IndexedDB, on the desktop's schedule (the module's: zqk_editor_recovery_ms), removed by
 // a save and kept by a close without one, offered back when the same song is opened
 // again. As on the desktop, a declined offer removes the copy, and a copy that cannot be
-// used, or whose song is opened as a new one, is kept aside under a ".broken" name and
-// the user is told.
+// used is kept aside under a ".broken" name and the user is told.
 const MAX_KEPT_ASIDE = 999;
 const STORE = 'copies';
 
@@ -40,8 +39,7 @@ export function recoveryRules(exports) {
     question: text(0),
     questionCaption: text(1),
     broken: text(2),
-    withoutFile: text(3),
-    caption: text(4),
+    caption: text(3),
   };
 }
 
@@ -92,12 +90,16 @@ export async function offerRecovery(name, bytes, rules, { ask, tell }) {
   const record = await recoveryRecord(name);
   if (record === undefined) return { bytes, restored: false };
   const copy = copyBytes(record);
-  if (!copy || !bytes) {
+  if (!copy) {
     const aside = await keepCopyAside(name);
-    await tell(copy ? rules.withoutFile : rules.broken, rules.caption, aside ?? name);
+    await tell(rules.broken, rules.caption, aside ?? name);
     return { bytes, restored: false };
   }
-  if (copy.length === bytes.length && copy.every((v, i) => v === bytes[i])) return { bytes, restored: false };
+  // A new song's copy is offered too: the page has no folder where a copy kept aside
+  // could be found again.
+  if (bytes && copy.length === bytes.length && copy.every((v, i) => v === bytes[i])) {
+    return { bytes, restored: false };
+  }
   if (await ask(rules.question, rules.questionCaption)) return { bytes: copy, restored: true };
   await removeRecoveryCopy(name);
   return { bytes, restored: false };
