@@ -199,6 +199,9 @@ ZQK_EXPORT(zqk_editor_frame) int zqk_editor_frame() {
         e.stage = Stage::Editing;
     }
     if (e.stage != Stage::Editing) return 0;
+    // After frames skipped as still: what the last of them would have done with its time
+    // (the cursor was away from the edge strips).
+    if (e.still) e.state->lastScrollTime = e.clock.NowMs();
     // Input that came since the last frame goes to this one, as the desktop's pump after
     // its wait for the display gives it to the next frame; a press on a still editor is
     // then taken by the frame the page runs at once.
@@ -220,10 +223,7 @@ ZQK_EXPORT(zqk_editor_splash_frames) int zqk_editor_splash_frames() {
 ZQK_EXPORT(zqk_editor_frame_needed) int zqk_editor_frame_needed() {
     WebEditor& e = Editor();
     if (!e.still || e.pointerMoved || e.events.Waiting()) return 1;
-    const std::uint32_t now = e.clock.NowMs();
-    if (e.wakes && static_cast<std::int32_t>(now - e.wakeAtMs) >= 0) return 1;
-    // What a frame with the cursor away from the edge strips does with its time.
-    if (e.stage == Stage::Editing) e.state->lastScrollTime = now;
+    if (e.wakes && static_cast<std::int32_t>(e.clock.NowMs() - e.wakeAtMs) >= 0) return 1;
     return 0;
 }
 
