@@ -1,13 +1,16 @@
 // The editor as a WebAssembly module for a browser page: the browser's back ends around
-// the editor's layers. The page calls zqk_editor_frame once per animation frame; the
-// splash and then RunEditorFrame run exactly as on the desktop, one frame per call. The
-// page pulls the audio stream (zqk_editor_render_audio) as far ahead as its worklet
-// needs, so the steps keep their sample-exact places.
+// the editor's layers. The page calls zqk_editor_frame on an animation frame when
+// zqk_editor_frame_needed says the frame could change anything; the splash's frames come
+// by the clock, as the desktop paces them, and then RunEditorFrame runs as on the
+// desktop, one frame per call. The page pulls the audio stream (zqk_editor_render_audio)
+// as far ahead as its worklet needs, so the steps keep their sample-exact places.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,9 +18,12 @@
 #include "editor/display/surface_bank.h"
 #include "editor/history/undo_recorder.h"
 #include "editor/interaction/editor_context.h"
+#include "editor/interaction/help_controls.h"
 #include "editor/interaction/loop_wav_downloads.h"
 #include "editor/interaction/run_editor.h"
 #include "editor/interaction/screen_hits.h"
+#include "editor/recovery/recovery_keeper.h"
+#include "editor/recovery/recovery_offer.h"
 #include "editor/shell/editor_shell.h"
 #include "editor/state/editor_state.h"
 #include "editor/state/input_state.h"
@@ -76,6 +82,13 @@ struct WebEditor {
     std::unique_ptr<EditorState> state;
     Stage stage = Stage::NotStarted;
     int splashFrame = 0;
+    std::uint32_t splashStartMs = 0;  // when splash frame 0 was due
+    // The last frame left the editor still: the next one would draw the same page and
+    // change nothing, unless input comes or wakeAtMs (when wakes) is reached.
+    bool still = false;
+    bool wakes = false;
+    std::uint32_t wakeAtMs = 0;
+    bool pointerMoved = false;
     std::vector<std::int16_t> audio;  // the frames of the last render, interleaved
     std::string text;                 // the last string handed to the page
     std::vector<std::uint8_t> bytes;  // the last song file handed to the page
@@ -123,26 +136,132 @@ ZQK_EXPORT(zqk_editor_start) int zqk_editor_start(const char* path) {
     return 1;
 }
 
+namespace {
+
+// Splash frames run at once to catch up with the clock; a page that ran no frames for
+// longer (a hidden tab) resumes the splash where it was.
+constexpr int kSplashCatchUpFrames = 4;
+
+// The logo's and the bounce's frames as the desktop shows them (one every kSplashFrameMs),
+// whatever the page's frame rate; the title's one per call. False when the program ended.
+bool RunDueSplashFrames(WebEditor& e) {
+    const std::uint32_t now = e.clock.NowMs();
+    if (e.splashFrame == 0) e.splashStartMs = now;
+    for (int ran = 0; !LeftPressed(e.input); ++ran) {
+        if (e.splashFrame < kLogoFrames + kBounceFrames) {
+            const std::uint32_t due = (now - e.splashStartMs) / kSplashFrameMs;
+            if (static_cast<std::uint32_t>(e.splashFrame) > due) break;
+            if (ran == kSplashCatchUpFrames) {
+                e.splashStartMs = now - static_cast<std::uint32_t>(e.splashFrame) * kSplashFrameMs;
+                break;
+            }
+        } else if (ran > 0) {
+            break;
+        }
+        if (!SplashFrame(e.context, *e.state, e.splashFrame++)) return false;
+    }
+    return true;
+}
+
+// Whether the editor stands still after a frame that changed `changedFrames` pages: no
+// input held or waiting, nothing playing or sounding on the screen's behalf, no
+// animation (the settings screen's highlight moves every frame), no sign or edge scroll
+// running. A panel tip still to come wakes it at its time.
+void NoteStillness(WebEditor& e, std::uint32_t changedFrames) {
+    const InputState& in = e.input;
+    const EditorState& state = *e.state;
+    const bool inputQuiet = !e.events.Waiting() && in.pending.count == 0 && in.keysHeld == 0 &&
+                            in.mouseHeld == 0 && in.keysNew == 0 && in.mouseNew == 0 &&
+                            in.notesSince.count == 0 && in.notes.count == 0 &&
+                            in.commands.count == 0 && !in.keyPressedSince && !in.closeRequested;
+    const bool pageSame = e.screen.ChangedFrames() == changedFrames;
+    e.still = inputQuiet && pageSame && e.messages.Front() == nullptr;
+    e.wakes = false;
+    if (e.stage == Stage::Splash) {
+        e.still = e.still && e.splashFrame > kLogoFrames + kBounceFrames;
+        return;
+    }
+    e.still = e.still && state.playing == 0 && !e.playback.Playing() &&
+              state.screenMode == kRollScreen && !state.sign.active &&
+              state.markerDrag == kNoMarkerHeld && !CursorIn(in, kLeftStripHit) &&
+              !CursorIn(in, kRightStripHit);
+    if (e.still && state.hover.tip >= 0 && !state.helpShown &&
+        e.clock.NowMs() - state.hover.sinceMs < kTipDelayMs) {
+        e.wakes = true;
+        e.wakeAtMs = state.hover.sinceMs + kTipDelayMs;
+    }
+}
+
+}  // namespace
+
 // One frame: the splash's until its left press, the editor's after. 1 while the editor
 // runs, 0 once it has closed.
 ZQK_EXPORT(zqk_editor_frame) int zqk_editor_frame() {
     WebEditor& e = Editor();
+    const std::uint32_t changedFrames = e.screen.ChangedFrames();
+    e.pointerMoved = false;
     if (e.stage == Stage::Splash) {
+        if (!RunDueSplashFrames(e)) {
+            e.stage = Stage::Closed;
+            return 0;
+        }
         if (!LeftPressed(e.input)) {
-            if (!SplashFrame(e.context, *e.state, e.splashFrame++)) e.stage = Stage::Closed;
-            return e.stage != Stage::Closed;
+            NoteStillness(e, changedFrames);
+            return 1;
         }
         e.stage = Stage::Editing;
     }
     if (e.stage != Stage::Editing) return 0;
-    if (!RunEditorFrame(e.context, *e.state)) e.stage = Stage::Closed;
+    // After frames skipped as still: what the last of them would have done with its time
+    // (the cursor was away from the edge strips).
+    if (e.still) e.state->lastScrollTime = e.clock.NowMs();
+    // Input that came since the last frame goes to this one, as the desktop's pump after
+    // its wait for the display gives it to the next frame; a press on a still editor is
+    // then taken by the frame the page runs at once.
+    if (!e.shell.PumpMessages(e.input) || !RunEditorFrame(e.context, *e.state)) {
+        e.stage = Stage::Closed;
+    }
+    NoteStillness(e, changedFrames);
     return e.stage != Stage::Closed;
+}
+
+// The splash's frames shown so far (its title picture from kLogoFrames + kBounceFrames).
+ZQK_EXPORT(zqk_editor_splash_frames) int zqk_editor_splash_frames() {
+    return Editor().splashFrame;
+}
+
+// 1 when the next frame could change anything: input came, something moves or plays, or
+// a timed thing (a panel tip) is due. 0: the page may skip the frame, which then counts
+// as run with nothing happening.
+ZQK_EXPORT(zqk_editor_frame_needed) int zqk_editor_frame_needed() {
+    WebEditor& e = Editor();
+    if (!e.still || e.pointerMoved || e.events.Waiting()) return 1;
+    if (e.wakes && static_cast<std::int32_t>(e.clock.NowMs() - e.wakeAtMs) >= 0) return 1;
+    return 0;
+}
+
+// While the editor stands still: milliseconds until a timed thing (a panel tip) needs a
+// frame, or -1 when only input wakes it. 0 when it does not stand still.
+ZQK_EXPORT(zqk_editor_wake_ms) int zqk_editor_wake_ms() {
+    WebEditor& e = Editor();
+    if (!e.still || e.pointerMoved || e.events.Waiting()) return 0;
+    if (!e.wakes) return -1;
+    const auto left = static_cast<std::int32_t>(e.wakeAtMs - e.clock.NowMs());
+    return left > 0 ? left : 0;
 }
 
 // Input: the pointer in the page's pixels, keys, and buttons (ButtonId's values) with
 // their own places.
 ZQK_EXPORT(zqk_editor_pointer) void zqk_editor_pointer(int x, int y) {
-    Editor().events.PointerMoved(x, y);
+    WebEditor& e = Editor();
+    int oldX = 0;
+    int oldY = 0;
+    e.events.PointerPosition(oldX, oldY);
+    e.events.PointerMoved(x, y);
+    int newX = 0;
+    int newY = 0;
+    e.events.PointerPosition(newX, newY);
+    if (newX != oldX || newY != oldY) e.pointerMoved = true;
 }
 // A key by its KeyboardEvent `code` and `key`; `flags`: 1 pressed, 2 Ctrl, 4 Shift, 8 a
 // repeat. 1 when the editor takes it.
@@ -230,6 +349,31 @@ const std::int16_t* zqk_editor_render_audio(std::uint32_t frames) {
     e.audio.resize(2 * static_cast<std::size_t>(frames));
     e.playback.RenderAudio(e.audio.data(), frames);
     return e.audio.data();
+}
+// 1 while the stream is not silence: the song plays or a voice still rings. The page
+// renders nothing meanwhile otherwise.
+ZQK_EXPORT(zqk_editor_sound_needed) int zqk_editor_sound_needed() {
+    WebEditor& e = Editor();
+    return e.playback.Playing() || e.sound.FramesUntilSilent() > 0 ? 1 : 0;
+}
+
+// The recovery copies' schedule, which the page keeps in the origin's storage as the
+// desktop keeps its files: 0 the quiet time after the last change, 1 the shortest time
+// between two copies (ms).
+ZQK_EXPORT(zqk_editor_recovery_ms) std::uint32_t zqk_editor_recovery_ms(int which) {
+    return which == 0 ? kRecoveryQuietMs : kRecoveryIntervalMs;
+}
+// The recovery offer's English texts, which the page shows in the user's language: 0 the
+// question, 1 its caption, 2 a copy that cannot be used (%s: the name it was kept
+// under), 3 its caption.
+ZQK_EXPORT(zqk_editor_recovery_text) const char* zqk_editor_recovery_text(int which) {
+    static constexpr std::array<std::string_view, 4> kTexts{
+        kRestoreQuestionText, kRestoreQuestionCaption, kBrokenCopyText, kRecoveryCaption};
+    WebEditor& e = Editor();
+    e.text = which >= 0 && which < static_cast<int>(kTexts.size())
+                 ? std::string(kTexts[static_cast<std::size_t>(which)])
+                 : std::string();
+    return e.text.c_str();
 }
 
 // The oldest loop WAV (Ctrl+E) the page has not taken: its file name (null when none);

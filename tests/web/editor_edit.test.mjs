@@ -47,7 +47,8 @@ await run(site, async ({ open, url, errors }) => {
   check(scale === 1, `the canvas is at scale ${scale} in an 800 x 600 window`);
 
   // The splash ends on its title picture, which waits for a click.
-  await until(page, () => window.zqkEditor.frames > 400, 'the title picture', 20000);
+  await until(page, () => window.zqkEditor.exports.zqk_editor_splash_frames() > 396, 'the title picture', 20000);
+  await frames(page, 2);
   const title = differingPixels(await canvasPixels(page), readFileSync(join(expected, 'title.rgba')));
   console.log(`title picture: ${title} pixels differ`);
   check(title === 0, 'the title picture differs from the desktop\'s');

@@ -5,12 +5,13 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { until } from './browser.mjs';
 
-// Waits until the editor has run `count` more frames.
+// Waits for `count` more animation frames of the page: the editor's frames, run, or
+// skipped while it stands still (its loop then sleeps).
 export async function frames(page, count = 2) {
   await page.evaluate((count) => new Promise((resolve) => {
-    const target = window.zqkEditor.frames + count;
-    const wait = () => (window.zqkEditor.frames >= target ? resolve() : requestAnimationFrame(wait));
-    wait();
+    let left = count + 1;
+    const wait = () => (--left <= 0 ? resolve() : requestAnimationFrame(wait));
+    requestAnimationFrame(wait);
   }), count);
 }
 

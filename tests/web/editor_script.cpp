@@ -6,7 +6,9 @@
 //         snap:NAME (the page now, to OUT_DIR/NAME.rgba)  title (the splash's title picture)
 //     web_editor_script --rgba PICTURE.png OUT.rgba   (a golden image as RGBA)
 //     web_editor_script --places   (where the settings button, the icon picker's third
-//                                   icon and the settings screen's OK are, as X,Y lines)
+//                                   icon, the settings screen's OK, the track tabs and the
+//                                   settings fields are, as NAME X,Y lines)
+//     web_editor_script --golden-song OUT.zqk   (the golden screen images' song)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,8 @@
 #include "editor/display/sheet_cells.h"
 #include "editor/interaction/button_panel.h"
 #include "editor/interaction/run_editor.h"
+#include "song/song_image.h"
+#include "tests/support/display/golden_song.h"
 #include "tests/support/interaction/headless_editor.h"
 
 namespace {
@@ -149,7 +153,21 @@ int main(int argc, char** argv) {
                    kIconPickerHit.top + kNoteIconSize / 2);
         PrintPlace("ok", (kOkButtonHit.left + kOkButtonHit.right) / 2,
                    (kOkButtonHit.top + kOkButtonHit.bottom) / 2);
+        const int tabWidth = (kTrackTabsHit.right - kTrackTabsHit.left) / kTrackTabCount;
+        for (int t = 0; t < kTrackTabCount; ++t) {
+            PrintPlace(("tab" + std::to_string(t)).c_str(),
+                       kTrackTabsHit.left + tabWidth * t + tabWidth / 2,
+                       (kTrackTabsHit.top + kTrackTabsHit.bottom) / 2);
+        }
+        for (int f = 0; f < kSettingsFieldCount; ++f) {
+            const HitArea field = SettingsFieldHit(f);
+            PrintPlace(("field" + std::to_string(f)).c_str(), (field.left + field.right) / 2,
+                       (field.top + field.bottom) / 2);
+        }
         return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--golden-song") {
+        return WriteBytes(argv[2], SongFileBytes(GoldenSong())) ? 0 : 1;
     }
     if (argc < 3) {
         std::fprintf(stderr, "usage: web_editor_script SONG OUT_DIR ACTION...\n");

@@ -5,11 +5,12 @@
 // AudioWorklet.
 import { MemoryFiles } from './editor_files.js';
 import { songLink, songFromFragment, songNameFromFragment } from './song_link.js';
-import { RecoveryKeeper, recoveryCopy } from './editor_recovery.js';
+import { RecoveryKeeper, keepCopyAside, offerRecovery, recoveryRules } from './editor_recovery.js';
 import { userCatalogue } from './editor_texts.js';
 
 const RATE = 22050;            // the engine's rate: the AudioContext runs at it
-const LEAD_FRAMES = 1024;      // sound rendered ahead of the worklet's playing
+const BLOCK = 128;             // the worklet's block of frames
+const LONGEST_LEAD = 2048;     // the lead grows a block at a time while the worklet runs dry
 const WIDTH = 640;
 const HEIGHT = 480;
 const LEFT_BUTTON = 2;         // ButtonId::Left
@@ -69,14 +70,23 @@ function download(name, bytes, type) {
   setTimeout(() => URL.revokeObjectURL(link.href), 10000);
 }
 
-// The sound: made on the first press (browsers start sound only after one).
+// The sound: made on the first press (browsers start sound only after one). The page
+// keeps the worklet's queue `lead` frames ahead of its playing (to start with, a block
+// more than the device takes at once) and tops it up as the worklet reports each block
+// it takes; a block the worklet finds empty while more was coming grows the lead.
 class Sound {
   constructor() {
     this.context = null;
     this.node = null;
     this.starting = null;
     this.played = 0;   // frames the worklet has played, as it last said
+    this.taken = 0;    // frames it has taken from the chunks sent
+    this.sent = 0;     // frames sent to it
     this.peak = 0;     // the loudest sample it has played (full scale 1)
+    this.starved = 0;  // blocks it found empty while more was coming
+    this.lead = BLOCK;
+    this.soundStarts = []; // context frames where sound began after silence
+    this.onReport = null;
   }
 
   start() {
@@ -88,9 +98,19 @@ class Sound {
       node.connect(context.destination);
       node.port.onmessage = ({ data }) => {
         this.played = data.played;
+        this.taken = data.taken;
         this.peak = Math.max(this.peak, data.peak);
+        if (data.starved > this.starved) {
+          this.starved = data.starved;
+          this.lead = Math.min(LONGEST_LEAD, this.lead + BLOCK);
+        }
+        if (data.soundAt >= 0) this.soundStarts.push(data.soundAt);
+        this.onReport?.();
       };
       await context.resume();
+      // The device takes its buffer's worth of blocks at once: the lead starts a block
+      // above that.
+      this.lead = Math.min(LONGEST_LEAD, BLOCK * (Math.ceil((context.baseLatency || 0) * RATE / BLOCK) + 1));
       this.context = context;
       this.node = node;
     })().catch((error) => console.warn(`no sound: ${error.message}`));
@@ -98,13 +118,10 @@ class Sound {
 
   running() { return this.context?.state === 'running'; }
 
-  // The frames the output has taken so far, by the device's clock when it runs.
-  framesNow() {
-    return this.running() ? this.context.currentTime * RATE : performance.now() * (RATE / 1000);
-  }
+  // Frames sent and not yet taken, as far as the worklet has said.
+  queued() { return this.sent - this.taken; }
 
-  play(samples) {
-    if (!this.running()) return;
+  play(samples, more) {
     const frames = samples.length / 2;
     const left = new Float32Array(frames);
     const right = new Float32Array(frames);
@@ -112,10 +129,15 @@ class Sound {
       left[i] = samples[2 * i] / 32768;
       right[i] = samples[2 * i + 1] / 32768;
     }
-    this.node.port.postMessage([left, right], [left.buffer, right.buffer]);
+    this.sent += frames;
+    this.node.port.postMessage({ left, right, more }, [left.buffer, right.buffer]);
   }
+
+  // Nothing more to come for now: an empty queue is no longer late.
+  end() { this.node?.port.postMessage({ more: false }); }
 }
 const sound = new Sound();
+sound.onReport = () => editor?.topUpSound();
 window.zqkSound = sound; // for the page's tests and the console
 
 // Writes `bytes` over the file behind a File System Access handle, asking for leave to
@@ -140,7 +162,7 @@ async function writeToHandle(handle, bytes) {
 class EditorSession {
   // `handle`: the file the song came from when the user picked it through the File System
   // Access API (its saves go back there); null for links, drops and the plain chooser.
-  constructor(instance, files, path, handle = null) {
+  constructor(instance, files, path, rules, handle = null) {
     this.exports = instance.exports;
     this.files = files;
     this.path = path;
@@ -151,12 +173,12 @@ class EditorSession {
     this.boxUp = false;
     this.restored = false;    // opened from a recovery copy: unsaved until saved
     this.savedChanges = 0;
-    this.audioClock = null;   // the sound clock's reading at the last frame
-    this.audioSource = false; // whether that reading was the device's
-    this.wanted = 0;          // frames of sound the time so far asks for
-    this.made = 0;            // frames rendered
-    this.frames = 0;          // editor frames run
-    this.recovery = new RecoveryKeeper(this.name, () => this.songBytes());
+    this.audioClock = null;   // without a sound device: the clock's frames at the last render
+    this.owed = 0;            // and the part of a frame the clock has run past it
+    this.streaming = false;   // chunks go to the worklet
+    this.frames = 0;          // animation frames, each an editor frame run or skipped as still
+    this.ran = 0;             // editor frames run
+    this.recovery = new RecoveryKeeper(this.name, () => this.songBytes(), rules);
     this.scratch = this.exports.zqk_editor_alloc(256);
     this.rect = this.exports.zqk_editor_alloc(16);
   }
@@ -253,6 +275,7 @@ class EditorSession {
     const instead = await showBox(tr('Save Song'), fillIn('Download %s instead?', this.name),
       { question: true });
     this.boxUp = wasUp;
+    wake();
     if (!instead) return;
     this.markSaved(changes);
     download(this.name, bytes, 'application/octet-stream');
@@ -270,30 +293,56 @@ class EditorSession {
     return { name: this.cString(name), bytes };
   }
 
-  // The sound the time since the last frame asks for, and as much ahead.
-  renderSound() {
-    const source = sound.running();
-    const now = sound.framesNow();
-    if (this.audioClock !== null && source === this.audioSource) {
-      this.wanted += Math.max(0, Math.min(now - this.audioClock, RATE));
-    }
-    this.audioClock = now;
-    this.audioSource = source;
-    const ahead = source ? LEAD_FRAMES : 0;
-    const frames = Math.floor(this.wanted + ahead - this.made);
-    if (frames <= 0) return;
+  renderAudio(frames) {
     const pointer = this.exports.zqk_editor_render_audio(frames);
-    const samples = new Int16Array(this.exports.memory.buffer, pointer, 2 * frames);
-    sound.play(samples);
-    this.made += frames;
+    return new Int16Array(this.exports.memory.buffer, pointer, 2 * frames);
   }
 
-  // One animation frame: sound, the editor's frame, then what it asked of the page.
+  // The worklet's queue topped up to its lead while the stream is not silence (after each
+  // frame and each block the worklet takes); a still editor renders nothing. Without a
+  // sound device the stream follows the clock, so the song still steps.
+  topUpSound() {
+    if (!this.running) return;
+    const needed = this.exports.zqk_editor_sound_needed() !== 0;
+    if (!sound.running()) {
+      const now = performance.now() * (RATE / 1000);
+      const elapsed = this.audioClock === null ? 0 : Math.min(now - this.audioClock, RATE);
+      this.audioClock = now;
+      this.owed = needed ? this.owed + elapsed : 0;
+      const frames = Math.floor(this.owed);
+      if (frames > 0) this.renderAudio(frames);
+      this.owed -= frames;
+      return;
+    }
+    this.audioClock = null;
+    if (!needed) {
+      if (this.streaming) sound.end();
+      this.streaming = false;
+      return;
+    }
+    const frames = sound.lead - sound.queued();
+    if (frames <= 0) return;
+    const samples = this.renderAudio(frames);
+    // A chunk that ends the sound tells the worklet so: its empty queue is then no
+    // late block.
+    this.streaming = this.exports.zqk_editor_sound_needed() !== 0;
+    sound.play(samples, this.streaming);
+  }
+
+  // One animation frame: the editor's frame unless it stands still, its sound, then what
+  // it asked of the page.
+  // True when the editor stood still and skipped the frame.
   frame() {
-    if (!this.running || this.boxUp) return;
-    this.renderSound();
-    if (this.exports.zqk_editor_frame() === 0) this.running = false;
+    if (!this.running || this.boxUp) return false;
     this.frames += 1;
+    if (this.exports.zqk_editor_frame_needed() === 0) {
+      this.topUpSound();
+      this.recovery.afterFrame(this.exports.zqk_editor_change_count(), performance.now());
+      return true;
+    }
+    this.ran += 1;
+    if (this.exports.zqk_editor_frame() === 0) this.running = false;
+    this.topUpSound();
     for (const path of this.files.takeRenamed()) {
       if (path === this.path) this.saved(this.files.get(path).slice());
     }
@@ -306,6 +355,7 @@ class EditorSession {
     } else if (!this.running) {
       showClosed();
     }
+    return false;
   }
 
   paint() {
@@ -326,6 +376,7 @@ class EditorSession {
       this.exports.zqk_editor_message_done();
     }
     this.boxUp = false;
+    wake();
   }
 
   pointer(event) {
@@ -357,6 +408,7 @@ async function closeWithQuestion(session) {
     { question: true });
   session.boxUp = false;
   session.exports.zqk_editor_close(save ? 1 : 0);
+  wake();
 }
 
 function showClosed() {
@@ -376,22 +428,34 @@ async function openSong(bytes, name, handle = null) {
   instance.exports._initialize();
   const safeName = (name || 'song.zqk').replace(/[/\\]/g, '_');
   const path = `/${safeName.toLowerCase().endsWith('.zqk') ? safeName : `${safeName}.zqk`}`;
-  // Unsaved changes of the same song kept from an earlier visit: offered back, and kept
-  // when declined (a later visit asks again).
+  // Unsaved changes of the same song kept from an earlier visit are offered back, as the
+  // desktop offers its copies (not for a file that is empty: no song to compare with).
+  const rules = recoveryRules(instance.exports);
+  const fileBytes = bytes;
   let restored = false;
-  const copy = await recoveryCopy(path.slice(1));
-  if (copy && !(bytes && copy.length === bytes.length && copy.every((v, i) => v === bytes[i]))) {
-    restored = await showBox(tr('Recovery'), tr('Unsaved changes were found. Restore them?'), { question: true });
-    if (restored) bytes = copy;
+  if (!bytes || bytes.length > 0) {
+    ({ bytes, restored } = await offerRecovery(path.slice(1), bytes, rules, {
+      ask: (text, caption) => showBox(tr(caption), tr(text), { question: true }),
+      tell: (text, caption, kept) => showBox(tr(caption), fillIn(text, kept)),
+    }));
   }
   if (bytes) files.put(path, bytes);
-  const session = new EditorSession(instance, files, path, handle);
+  const session = new EditorSession(instance, files, path, rules, handle);
   session.restored = restored;
   session.translate(catalogue);
   editor = session;
+  wake();
   context2d.fillStyle = '#000';
   context2d.fillRect(0, 0, WIDTH, HEIGHT);
-  if (!session.start()) {
+  if (!session.start() && restored) {
+    // A copy that holds no song: kept aside, and the song opened as it was.
+    session.exports.zqk_editor_message_done();
+    const aside = await keepCopyAside(path.slice(1));
+    await showBox(tr(rules.caption), fillIn(rules.broken, aside ?? path.slice(1)));
+    if (editor === session) await openSong(fileBytes, name);
+    return;
+  }
+  if (!session.running) {
     // Not a song: the editor's own message, then a new song in its place.
     await session.showMessages();
     if (editor === session) await openSong(null, 'song.zqk');
@@ -433,9 +497,30 @@ function fitScale() {
   canvas.style.height = `${HEIGHT * scale}px`;
 }
 
+// The frame loop sleeps while the editor stands still: input, a new song, a closed box,
+// the editor's next timed thing or the recovery copy's time wakes it.
+let sleeping = false;
+let wakeTimer = 0;
+function wake(now = false) {
+  if (!sleeping) return;
+  sleeping = false;
+  clearTimeout(wakeTimer);
+  if (now) {
+    loop();
+  } else {
+    requestAnimationFrame(loop);
+  }
+}
+
 function loop() {
   try {
-    editor?.frame();
+    if (editor?.frame()) {
+      sleeping = true;
+      const timed = editor.exports.zqk_editor_wake_ms();
+      const ms = Math.min(timed < 0 ? Infinity : timed, editor.recovery.dueIn(performance.now()));
+      if (ms !== Infinity) wakeTimer = setTimeout(wake, ms);
+      return;
+    }
   } catch (error) {
     console.error(error);
     editor = null;
@@ -443,6 +528,9 @@ function loop() {
   requestAnimationFrame(loop);
 }
 
+for (const type of ['pointermove', 'pointerup', 'keyup']) {
+  canvas.addEventListener(type, () => wake());
+}
 canvas.addEventListener('pointermove', (event) => editor?.pointer(event));
 canvas.addEventListener('pointerdown', (event) => {
   sound.start();
@@ -500,6 +588,12 @@ async function chooseSong() {
   await openSong(new Uint8Array(await file.arrayBuffer()), file.name, handle);
 }
 
+// A press on a still editor is taken at once, not at the next animation frame: the frame
+// it would have waited for runs now (nothing counts frames while the editor stands
+// still), so its note sounds a frame sooner.
+for (const type of ['pointerdown', 'keydown']) {
+  canvas.addEventListener(type, () => wake(true));
+}
 $('chooser').addEventListener('change', async () => {
   const [file] = $('chooser').files;
   $('chooser').value = '';
